@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// The largest width or height of the game window and its back buffer, in pixels; createWindow
-// refuses more.
+// The largest width or height of the game window and its back buffer, in pixels: the one limit
+// of the window, the renderer's settings and the device; createWindow and the device's reset
+// refuse more.
 constexpr int kMaxWindowSide = 8192;
 
 // The entry of a message box's own process: when argv asks for a box (as showMessageBox starts
@@ -17,8 +18,10 @@ constexpr int kMaxWindowSide = 8192;
 int runMessageBoxProcess(int argc, char** argv);
 
 // After acquireSingleInstance refused: true when the running copy was asked to come to the
-// front (a hand-over), false when it could not be (nobody listens on its socket, or it has
-// no window yet: starting, or stopped at a message), which was then written to standard error.
+// front (a hand-over), false when it could not be (no request could be made, nobody listens on
+// its socket, or it has no window yet: starting, or stopped at a message), which was then
+// written to standard error. A failed hand-over never starts a second copy: two copies would
+// write the same save and settings.
 bool singleInstanceHandedOver();
 
 }  // namespace platform

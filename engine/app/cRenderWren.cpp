@@ -1,5 +1,6 @@
 #include "engine/app/cRenderWren.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "engine/core/ErrorCallStack.h"
@@ -10,6 +11,7 @@
 #include "engine/app/GameEntry.h"
 #include "engine/app/cLogic.h"
 #include "engine/core/StartupChecks.h"
+#include "engine/core/UnsavedData.h"
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cSettingsManager.h"
 #include "engine/media/cGraphics.h"
@@ -301,6 +303,7 @@ cStringA firstCommandWord(const cStringA& commandLine) {
 int WinMain(const char* commandLine, const char* dataFolder) {
     if (!checkSingleInstance()) return platform::singleInstanceHandedOver() ? 0 : 1;
     const unsigned reportsBefore = fatalReportCount();
+    setUnsavedDataNotice(cStringA());
 
     cRenderWren* core = nullptr;
     guardedStep(SIG_WINMAIN, [&] { core = new cRenderWren(dataFolder, nullptr, nullptr); });
@@ -320,9 +323,18 @@ int WinMain(const char* commandLine, const char* dataFolder) {
         }
         core->setMessageHook(nullptr);
         guardedStep(SIG_WINMAIN, [&] { entry.destroy(game); });
+        // Data that could not be stored is told once more, while the window is still there.
+        const cStringA unsaved = unsavedDataNotice();
+        if (!unsaved.isEmpty()) {
+            std::fprintf(stderr, "Warning\n%s\n", unsaved.c_str());
+            std::fflush(stderr);
+            guardedStep(SIG_WINMAIN, [&] { writeGameLog("  warning: the game ends with data that is not saved"); });
+            platform::showMessageBox("Warning", unsaved);
+        }
     }
     guardedStep(SIG_WINMAIN, [&] { delete core; });
     platform::releaseSingleInstance();
     // A fatal report is a failure, whatever ended the program after it.
-    return fatalReportCount() == reportsBefore ? 0 : 1;
+    if (fatalReportCount() != reportsBefore) return 1;
+    return unsavedDataNotice().isEmpty() ? 0 : EXIT_DATA_NOT_SAVED;
 }

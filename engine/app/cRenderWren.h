@@ -82,8 +82,14 @@ cStringA buildWindowClassName();
 bool checkSingleInstance();
 // The first blank-delimited word of the command line (empty for a blank line).
 cStringA firstCommandWord(const cStringA& commandLine);
+// The exit code of a run that ended with the user's data not stored (the last save failed,
+// and failed again when tried at the end); a fatal report's 1 comes first.
+constexpr int EXIT_DATA_NOT_SAVED = 3;
+
 // The program's entry: single instance, core, game object, message loop, shutdown. Returns 0
 // after a normal end and after handing over to a running copy; 1 after a fatal report, and
-// when a running copy holds the lock without a window to bring forward.
+// when a running copy holds the lock but cannot be asked to come forward (no window, nobody
+// listening, no request possible); EXIT_DATA_NOT_SAVED when the game ends with data it could
+// not store, which is then shown once more (a warning box and standard error).
 // dataFolder: "Data" (beside the executable) or an absolute folder.
 int WinMain(const char* commandLine, const char* dataFolder = "Data");

@@ -41,10 +41,14 @@ cStringW readVersion(const char* path) {
     return version;
 }
 
+// The names a reset leftover gets when its own name is taken: name + ".kept", then
+// name + ".kept_2" and so on; the reset keeps them like the files they stand for.
+const char* const kLeftoverPatterns[] = {"config.ini.damaged*", "*.kept", "*.kept_*"};
+
 // Names (fnmatch patterns) of the files of "$common$/" that a reset keeps: the settings'
-// kept copies, and what the game adds (its save file).
+// kept copies, the leftovers moved back under new names, and what the game adds (its save).
 std::vector<std::string>& keptNames() {
-    static std::vector<std::string> names{"config.ini.damaged*"};
+    static std::vector<std::string> names(std::begin(kLeftoverPatterns), std::end(kLeftoverPatterns));
     return names;
 }
 
@@ -58,26 +62,72 @@ bool isKeptName(const std::string& name) {
     return false;
 }
 
-// Moves the files waiting in the kept folder back under their own names (never over a file
-// that is there again) and removes the folder when it is empty. Also finishes a reset that
-// was interrupted between the two moves. Returns the names moved back.
-std::vector<std::string> restoreKeptFiles(const std::string& common) {
-    std::vector<std::string> restored;
-    const std::string folder = common + kKeptFolder + "/";
-    for (const std::string& name : listFolder(folder)) {
-        int error = moveWithoutReplacing(folder + name, common + name);
-        if (error == 0)
-            restored.push_back(name);
-        else
-            logGameQuietly("  warning: \"" + cStringA(folder + name) + "\" cannot be moved back (" +
-                           cStringA(std::strerror(error)) + "); it stays there");
+// Moves from (a real path) to folder + name, or, when that name is taken, to the first free
+// name of name + ".kept", name + ".kept_2", ... Never replaces anything. Returns 0 and the name
+// used, or the errno of the failure.
+int moveToFreeName(const std::string& from, const std::string& folder, const std::string& name, std::string* used) {
+    int error = moveWithoutReplacing(from, folder + name);
+    *used = name;
+    for (int n = 1; error == EEXIST && n < 1000; ++n) {
+        *used = name + (n == 1 ? std::string(".kept") : ".kept_" + std::to_string(n));
+        error = moveWithoutReplacing(from, folder + *used);
     }
-    ::rmdir(folder.c_str());
-    return restored;
+    return error;
+}
+
+// What bringing the kept files back did: the names now in "$common$/" and the lines for the
+// log (written after a reset, which deletes the log file).
+struct Restored {
+    std::vector<std::string> names;
+    std::vector<cStringA> notes;
+    bool moved = false;   // something changed in "$common$/"
+};
+
+// Moves the entries waiting in the kept folder back: under their own names, or beside them
+// under a new name when the name is taken again (nothing is replaced). Whatever cannot be
+// brought back stays where it is, and the kept folder itself (or whatever stands in its
+// place) is then moved aside under a new dot name: a leftover never stops a reset. Also
+// finishes a reset that was interrupted between the two moves.
+Restored restoreKeptFiles(const std::string& common) {
+    Restored result;
+    const std::string folder = common + kKeptFolder + "/";
+    struct stat st {};
+    if (::lstat((common + kKeptFolder).c_str(), &st) != 0) return result;
+    if (S_ISDIR(st.st_mode)) {
+        for (const std::string& name : listFolder(folder)) {
+            std::string used;
+            int error = moveToFreeName(folder + name, common, name, &used);
+            if (error != 0) {
+                result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "/" + cStringA(name) +
+                                       "\" cannot be moved back (" + cStringA(std::strerror(error)) + ")");
+                continue;
+            }
+            result.moved = true;
+            result.names.push_back(used);
+            if (used != name)
+                result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "/" + cStringA(name) +
+                                       "\" was left by an earlier reset and \"" + cStringA(name) +
+                                       "\" is taken; it is kept as \"" + cStringA(used) + "\"");
+        }
+        if (::rmdir(folder.c_str()) == 0) return result;
+    }
+    // Something stays in the kept folder's place (an entry that could not be moved back, a
+    // folder that cannot be listed, a file of that name): it goes aside, dot-named, so a reset
+    // never deletes it, and the reset gets a kept folder of its own.
+    std::string used;
+    int error = moveToFreeName(common + kKeptFolder, common, kKeptFolder, &used);
+    if (error == 0)
+        result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "\" could not be emptied; it is kept as \"" +
+                               cStringA(used) + "\"");
+    else
+        result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "\" could not be emptied nor moved aside (" +
+                               cStringA(std::strerror(error)) + ")");
+    return result;
 }
 
 // Sets the kept files aside in the kept folder; a file that cannot be set aside stops the
-// reset (thrown text), since deleting the folder would take it with it.
+// reset (thrown text), since deleting the folder would take it with it. The kept folder is
+// new (restoreKeptFiles cleared its place).
 void setKeptFilesAside(const std::string& common) {
     const std::string folder = common + kKeptFolder + "/";
     for (const std::string& name : listFolder(common)) {
@@ -85,7 +135,8 @@ void setKeptFilesAside(const std::string& common) {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             throw cStringA("The user data in \"" + cStringA(common) + "\" must be reset, but \"" + cStringA(name) +
                            "\" cannot be kept: " + getSystemErrorText() + ". Nothing was deleted.");
-        int error = moveWithoutReplacing(common + name, folder + name);
+        std::string used;
+        int error = moveToFreeName(common + name, folder, name, &used);
         if (error != 0)
             throw cStringA("The user data in \"" + cStringA(common) + "\" must be reset, but \"" + cStringA(name) +
                            "\" cannot be kept: " + cStringA(std::strerror(error)) + ". Nothing was deleted.");
@@ -116,7 +167,7 @@ void keepDamagedSettings() {
 
 // A reset never loses the player's save: the kept files are set aside first and come back
 // under their own names. The log is deleted with the folder, so the reset is logged after it.
-void resetUserData(const cStringA& reason) {
+void resetUserData(const cStringA& reason, Restored earlier) {
     // The stored copy is deleted and written anew.
     if (cResourceManager* resources = getResourceManager()) resources->unload(kStoredVersion);
     cFileManager* files = getFileManager();
@@ -133,13 +184,16 @@ void resetUserData(const cStringA& reason) {
         keepDamagedSettings();
         setKeptFilesAside(folder);
         deleteFolder(common);   // leaves the dot-named kept folder, so the folder stays
-        kept = restoreKeptFiles(folder);
+        Restored restored = restoreKeptFiles(folder);
+        kept = restored.names;
+        earlier.notes.insert(earlier.notes.end(), restored.notes.begin(), restored.notes.end());
         files->rescan();
     } else {
         logGameQuietly("  warning: the user data folder \"" + common + "\" is not the game's own folder; nothing is deleted\n");
         files->rescan();
     }
     copyVersionFile();
+    for (const cStringA& note : earlier.notes) logGameQuietly(note);
     cStringA keptText;
     for (const std::string& name : kept) keptText += (keptText.isEmpty() ? "" : ", ") + cStringA(name);
     logGameQuietly("  the user data was reset: " + reason + "; kept: " + (kept.empty() ? cStringA("nothing") : keptText));
@@ -169,20 +223,24 @@ void checkDirectX() {
 }
 
 void setUserFilesKeptByReset(const std::vector<std::string>& patterns) {
-    keptNames() = {"config.ini.damaged*"};
+    keptNames().assign(std::begin(kLeftoverPatterns), std::end(kLeftoverPatterns));
     keptNames().insert(keptNames().end(), patterns.begin(), patterns.end());
 }
 
 void checkUserDataVersion() {
     cFileManager* files = getFileManager();
+    // A reset that was cut short left the kept files aside: bring them back first. What that
+    // says is logged after a reset (which deletes the log), or at once when none follows.
+    Restored restored;
     {
-        // A reset that was cut short left the kept files aside: bring them back first.
         std::string common = files->getCommonPath();
         if (!common.empty() && common.back() != '/') common += '/';
-        if (!restoreKeptFiles(common).empty()) files->rescan();
+        restored = restoreKeptFiles(common);
+        if (restored.moved) files->rescan();
     }
+    auto reset = [&](const cStringA& reason) { resetUserData(reason, std::move(restored)); };
     if (!files->exists(kStoredVersion)) {
-        resetUserData("\"" + cStringA(kStoredVersion) + "\" is missing");
+        reset("\"" + cStringA(kStoredVersion) + "\" is missing");
         return;
     }
     cStringW shipped = readVersion(kShippedVersion), stored;
@@ -192,13 +250,15 @@ void checkUserDataVersion() {
         // A damaged copy counts as missing: the reset writes a good one.
         std::string text;
         failureText(std::current_exception(), &text);
-        resetUserData("\"" + cStringA(kStoredVersion) + "\" cannot be read (" + cStringA(text) + ")");
+        reset("\"" + cStringA(kStoredVersion) + "\" cannot be read (" + cStringA(text) + ")");
         return;
     }
     if (!shipped.equals(stored)) {
-        resetUserData("the stored user-data version \"" + stored.toNarrow() + "\" is not the game's \"" +
-                      shipped.toNarrow() + "\"");
+        reset("the stored user-data version \"" + stored.toNarrow() + "\" is not the game's \"" + shipped.toNarrow() +
+              "\"");
+        return;
     }
+    for (const cStringA& note : restored.notes) logGameQuietly(note);
 }
 
 bool copyVersionFile() {

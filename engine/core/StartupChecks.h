@@ -25,11 +25,16 @@ void setGraphicsTest(GraphicsTest test);
 // (see setUserFilesKeptByReset), which are set aside first and come back under their own names
 // (a damaged "config.ini" is kept as a copy first); the file manager rescans, the version file
 // is copied and the reset is logged with what was kept. A kept file that cannot be set aside
-// stops the reset with a thrown text before anything is deleted. Needs the file manager and
-// the resource manager.
+// stops the reset with a thrown text before anything is deleted.
+// First, always, whatever an earlier reset left in the kept folder comes back: under its own
+// name, or beside it as name + ".kept" (".kept_2", ...) when the name is taken; what cannot
+// come back stays, and the folder then goes aside as ".kept-by-reset.kept" (...). Nothing is
+// replaced or deleted, each such step is logged, and the check goes on. Needs the file
+// manager and the resource manager.
 void checkUserDataVersion();
 // The names (fnmatch patterns, e.g. "data_damaged*.ssp") of the files directly in "$common$/"
-// that a user-data reset keeps, besides the kept copies of damaged settings.
+// that a user-data reset keeps, besides the kept copies of damaged settings and the leftovers
+// of earlier resets kept under new names ("*.kept", "*.kept_*").
 void setUserFilesKeptByReset(const std::vector<std::string>& patterns);
 // Copies "Config/version.ini" to "$common$/version.ini"; up to 11 attempts 100 ms apart,
 // false when all failed (no message).

@@ -1,6 +1,8 @@
 #include "engine/core/cLogChannel.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -31,6 +33,12 @@ std::string formatV(const char* format, va_list args) {
     return std::string(big.data(), static_cast<size_t>(n));
 }
 
+// The failure of a channel's file, with the system's reason (a read-only or missing folder,
+// a full disk).
+cStringA unableToOpen(const cStringA& path, int error) {
+    return cStringA("Unable to open [" + path + "] log file.\nThe system reports: " + std::strerror(error) + "\n");
+}
+
 }  // namespace
 
 void cLogChannel::setClock(Clock clock) { clockHook() = std::move(clock); }
@@ -49,7 +57,7 @@ cLogChannel::cLogChannel(const cStringA& name, Silent) : m_path(pathOf(name)), m
 
 cLogChannel::cLogChannel(const cStringA& name, bool truncate) : m_path(pathOf(name)) {
     FILE* f = std::fopen(m_path.c_str(), truncate ? "w" : "a");
-    if (!f) throw cStringA(getErrorCallStack() + "Unable to open [" + m_path + "] log file.\n");
+    if (!f) throw cStringA(getErrorCallStack() + unableToOpen(m_path, errno));
     std::tm t = now();
     std::fprintf(f, "\n--- Log started at %02d/%02d/%02d - %02d:%02d:%02d ---\n\n", t.tm_mon + 1, t.tm_mday,
                  t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
@@ -61,7 +69,7 @@ void cLogChannel::append(const std::string& text) {
     FILE* f = std::fopen(m_path.c_str(), "a");
     if (!f) {
         m_silent = true;
-        cStringA message("Unable to open [" + m_path + "] log file.\n");
+        cStringA message(unableToOpen(m_path, errno));
         getErrorCallStack() = message;
         throw message;
     }

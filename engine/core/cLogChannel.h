@@ -16,13 +16,15 @@
 class cLogChannel {
 public:
     // Creates the channel; truncate empties the file, otherwise it is appended to. Throws a
-    // narrow cString: the error call stack's text + "Unable to open [<path>] log file.\n".
+    // narrow cString: the error call stack's text + "Unable to open [<path>] log file.\n" +
+    // "The system reports: <the system's reason>\n".
     cLogChannel(const cStringA& name, bool truncate);
     virtual ~cLogChannel() = default;
 
     // One entry; format is a printf format (pass arbitrary text as the argument of "%s").
-    // Throws a narrow cString "Unable to open [<path>] log file.\n" (also stored as the error
-    // call stack) when the file cannot be opened; the channel is silent afterwards.
+    // Throws a narrow cString "Unable to open [<path>] log file.\n" with the system's reason
+    // as above (also stored as the error call stack) when the file cannot be opened; the
+    // channel is silent afterwards.
     virtual void write(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The same with a wide format; the text is stored as UTF-8.
     virtual void writeWide(const wchar_t* format, ...);

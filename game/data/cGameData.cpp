@@ -54,7 +54,17 @@ cGameData::cGameData(bool normalMode, const cStringA& packName) : m_services(ser
     load();
 }
 
-cGameData::~cGameData() = default;
+cGameData::~cGameData() {
+    // A save that failed is tried once more at the end (the disk may have room again by now),
+    // with the profiles as they were last saved; the end of the program tells what still fails.
+    if (!m_lastSaveFailed) return;
+    try {
+        if (saveAgain()) log("  the save file is saved at the end");
+        tellUnsaved();
+    } catch (...) {
+        // A destructor throws nothing; the failure stays as it was last told.
+    }
+}
 
 void cGameData::log(const std::string& line) const {
     if (m_services.log) m_services.log(line);
@@ -348,7 +358,8 @@ bool cGameData::readSaveFile() {
     // player's data all the same and must survive the next save.
     if (error == ENOENT) return false;
     if (error != 0) {
-        keepUnusableSave("cannot be read: " + std::string(std::strerror(error)), nullptr);
+        keepUnusableSave("cannot be read: " + std::string(std::strerror(error)),
+                         "cannot be read (" + std::string(std::strerror(error)) + ")", nullptr);
         return false;
     }
 
@@ -356,7 +367,7 @@ bool cGameData::readSaveFile() {
     try {
         image = decodeSaveFile(bytes.data(), bytes.size());
     } catch (const char* text) {
-        keepUnusableSave(std::string("refused: ") + text, &bytes);
+        keepUnusableSave(std::string("refused: ") + text, "is damaged (" + std::string(text) + ")", &bytes);
         return false;
     }
     m_lastSaveError.clear();
@@ -380,17 +391,33 @@ bool cGameData::readSaveFile() {
 // A save file that cannot be used is kept under a name of its own before a later save
 // replaces it, so the player's data can still be rescued by hand. Until it is kept, nothing
 // is saved over it. bytes: what was read of a damaged file; null when nothing could be read.
-void cGameData::keepUnusableSave(const std::string& reason, const std::vector<uint8_t>* bytes) {
+// The player is told what became of it: the game starts as if there were none.
+void cGameData::keepUnusableSave(const std::string& reason, const std::string& playerReason,
+                                 const std::vector<uint8_t>* bytes) {
     m_lastSaveError = "\"" + std::string(m_savePath) + "\" " + reason;
     log("  " + m_lastSaveError);
     m_unkeptSave.reset();
     if (bytes) m_unkeptSave = *bytes;
     m_saveBlocked = true;
-    keepSaveAside();
+    std::string failure;
+    const bool kept = keepSaveAside(&failure);
+    if (kept && m_keptAs.empty()) return;   // the file went away meanwhile: nothing to tell
+    std::string text = "Your saved game could not be used: the file \"" + m_realSavePath + "\" " + playerReason + ".\n\n";
+    if (kept)
+        text += "A copy of it is kept as \"" + keptPath(m_keptAs) + "\".";
+    else
+        text += "It could not be kept aside (" + failure + "), so nothing will be saved over it until it can be.";
+    text += "\n\nThe game starts without it, as for a new player.";
+    if (m_services.warn) m_services.warn(text);
 }
 
-bool cGameData::keepSaveAside() {
+std::string cGameData::keptPath(const std::string& name) const {
+    return std::filesystem::path(m_realSavePath).parent_path().string() + "/" + name;
+}
+
+bool cGameData::keepSaveAside(std::string* failure) {
     const std::string folder = std::filesystem::path(m_realSavePath).parent_path().string() + "/";
+    m_keptAs.clear();
     // The same damaged file met at every start until the next save is kept once.
     if (m_unkeptSave) {
         for (int n = 1; n <= game::kSaveDamagedCopies; ++n) {
@@ -400,6 +427,7 @@ bool cGameData::keepSaveAside() {
             log("  the unusable save file is kept already as \"" + damagedCopyName(n) + "\"");
             m_saveBlocked = false;
             m_unkeptSave.reset();
+            m_keptAs = damagedCopyName(n);
             return true;
         }
     }
@@ -410,7 +438,10 @@ bool cGameData::keepSaveAside() {
         // there is no room for one), the file itself is moved aside.
         error = m_unkeptSave ? writeNewFile(kept, m_unkeptSave->data(), m_unkeptSave->size()) : ENOTSUP;
         if (error != 0 && error != EEXIST) error = moveWithoutReplacing(m_realSavePath, kept);
-        if (error == 0) log("  the unusable save file is kept as \"" + damagedCopyName(n) + "\"");
+        if (error == 0) {
+            log("  the unusable save file is kept as \"" + damagedCopyName(n) + "\"");
+            m_keptAs = damagedCopyName(n);
+        }
     }
     if (error == ENOENT) log("  the unusable save file is gone");
     if (error == 0 || error == ENOENT) {
@@ -418,9 +449,9 @@ bool cGameData::keepSaveAside() {
         m_unkeptSave.reset();
         return true;
     }
-    log("  the unusable save file could not be kept (" +
-        std::string(error == EEXIST ? "every name for a kept copy is taken" : std::strerror(error)) +
-        "); nothing is saved over it");
+    const std::string why = error == EEXIST ? "every name for a kept copy is taken" : std::strerror(error);
+    if (failure) *failure = why;
+    log("  the unusable save file could not be kept (" + why + "); nothing is saved over it");
     return false;
 }
 
@@ -428,17 +459,62 @@ void cGameData::save() {
     if (!m_normalMode || m_profiles.empty()) return;
     if (m_currentIndex >= 0 && m_currentIndex < getProfileCount())
         m_profiles[static_cast<size_t>(m_currentIndex)] = m_profile;
-    if (m_saveBlocked && !keepSaveAside()) {
-        m_lastSaveError = "\"" + std::string(m_savePath) + "\" is not saved: the unusable file there could not be kept";
-        log("  " + m_lastSaveError);
+    saveAgain();
+    if (!m_lastSaveFailed) {
+        m_toldSaveFailure.clear();
+    } else if (m_saveFailureText != m_toldSaveFailure) {
+        // Told once when saving starts to fail (and when the reason changes), not at every
+        // later save that fails the same way; the end of the program tells it again.
+        m_toldSaveFailure = m_saveFailureText;
+        tellSaveFailure();
+    }
+    tellUnsaved();
+}
+
+// Hands what the end of the program must tell (nothing once a save succeeded) to setUnsaved.
+void cGameData::tellUnsaved() {
+    if (!m_services.setUnsaved) return;
+    if (!m_lastSaveFailed) {
+        m_services.setUnsaved(std::string());
         return;
     }
-    if (!writeSaveFile()) log("  " + m_lastSaveError);
+    m_services.setUnsaved("Your progress could not be saved before the game ended.\n\n" + m_saveFailureText +
+                          "\n\nWhat you played since the last save that succeeded is not stored.");
+}
+
+// Writes the profile list as it stands; false (logged, with m_saveFailureText set) on failure.
+bool cGameData::saveAgain() {
+    m_lastSaveFailed = true;
+    std::string failure;
+    if (m_saveBlocked && !keepSaveAside(&failure)) {
+        m_lastSaveError = "\"" + std::string(m_savePath) + "\" is not saved: the unusable file there could not be kept";
+        m_saveFailureText = "The unusable file \"" + m_realSavePath + "\" could not be kept aside (" + failure +
+                            "), so nothing is saved over it.";
+        log("  " + m_lastSaveError);
+        return false;
+    }
+    if (!writeSaveFile()) {
+        log("  " + m_lastSaveError);
+        return false;
+    }
+    m_lastSaveFailed = false;
+    m_saveFailureText.clear();
+    return true;
+}
+
+void cGameData::tellSaveFailure() {
+    if (!m_services.warn) return;
+    const std::string folder = std::filesystem::path(m_realSavePath).parent_path().string();
+    m_services.warn("Your progress could not be saved.\n\n" + m_saveFailureText +
+                    "\n\nWhat you play now is not stored until a save succeeds. Free some space on the disk, or "
+                    "make the folder \"" + folder +
+                    "\" writable; the game saves again at the end of each level, and once more when it ends.");
 }
 
 bool cGameData::writeSaveFile() {
     if (m_realSavePath.empty()) {
         m_lastSaveError = "no folder for the save file";
+        m_saveFailureText = "There is no folder for the save file.";
         return false;
     }
     SaveImage image;
@@ -456,17 +532,23 @@ bool cGameData::writeSaveFile() {
         if (m_services.sleep) m_services.sleep(kRetryPauseMs);
     };
     if (!replaceFile(m_realSavePath, m_realTempPath, bytes.data(), bytes.size(), &failure, kOpenAttempts, pause)) {
+        // The log names the files as the program does; the player reads their real paths.
+        auto text = [&](const std::string& file, const char* what) { return "File \"" + file + "\" " + what + failure.reason; };
         switch (failure.step) {
         case FileReplaceFailure::CREATE:
-            m_lastSaveError = "File \"" + std::string(m_tempPath) + "\" cannot be created: " + failure.reason;
+            m_lastSaveError = text(m_tempPath, "cannot be created: ");
+            m_saveFailureText = text(m_realTempPath, "cannot be created: ");
             break;
         case FileReplaceFailure::WRITE:
-            m_lastSaveError = "File \"" + std::string(m_tempPath) + "\" cannot be written: " + failure.reason;
+            m_lastSaveError = text(m_tempPath, "cannot be written: ");
+            m_saveFailureText = text(m_realTempPath, "cannot be written: ");
             break;
         case FileReplaceFailure::REPLACE:
-            m_lastSaveError = "File \"" + std::string(m_savePath) + "\" cannot be replaced: " + failure.reason;
+            m_lastSaveError = text(m_savePath, "cannot be replaced: ");
+            m_saveFailureText = text(m_realSavePath, "cannot be replaced: ");
             break;
         }
+        m_saveFailureText += ".";
         return false;
     }
     m_lastSaveError.clear();

@@ -65,6 +65,11 @@ public:
         std::function<void(int milliseconds)> sleep;
         // A line for the log channel "game".
         std::function<void(const std::string& line)> log;
+        // Tells the player at once: a warning box, as the start-up warnings are shown.
+        std::function<void(const std::string& text)> warn;
+        // What the end of the program must tell the player again: the text of a save that
+        // still fails; empty once a save succeeded.
+        std::function<void(const std::string& text)> setUnsaved;
     };
     static Services defaultServices();
     static Services& services();  // the services the next game data uses
@@ -72,15 +77,20 @@ public:
     // normalMode true and an empty pack name for a normal start; false and the pack's
     // resource name when a single pack is played (no saving, no highscores, no tutorial).
     cGameData(bool normalMode, const cStringA& packName);
+    // When the last save failed, it is tried once more (the profiles as last saved); what still
+    // fails is handed to setUnsaved for the end of the program.
     ~cGameData() override;
 
     // ---- profiles, save file, highscores, volumes
     // Reads "$common$/data.ssp" (normal mode). A missing file is a first start. A file that is
     // there but cannot be read or is damaged is logged and kept beside it under a name of its
-    // own (kSaveDamagedFileName, then numbered); until it is kept, save() writes nothing.
+    // own (kSaveDamagedFileName, then numbered); until it is kept, save() writes nothing. The
+    // player is told (warn) that the saved game could not be used and where its copy is.
     void load();
     // Writes the save file through a temporary file (normal mode, at least one profile); the
-    // old file stays whole when anything fails. Failures are logged, never thrown.
+    // old file stays whole when anything fails. Failures are logged, never thrown; the first
+    // failure (and a failure for another reason) is told to the player with the reason (warn),
+    // and each result is handed to setUnsaved.
     void save();
     void saveNow() { save(); }
     int getProfileCount() const { return static_cast<int>(m_profiles.size()); }
@@ -101,6 +111,8 @@ public:
     void setMusicVolume(int32_t v) { m_musicVolume = v; }
     // The text of the last save-file failure (empty when the last load or save went well).
     const std::string& getLastSaveError() const { return m_lastSaveError; }
+    // True when the last save did not reach the file.
+    bool didLastSaveFail() const { return m_lastSaveFailed; }
 
     // ---- current level and its description
     int32_t getLevel() const { return m_profile.level; }
@@ -170,9 +182,13 @@ private:
     void setValueAt(int array, int32_t v, int32_t level);
     void fillPackList(bool hard);
     bool readSaveFile();
-    void keepUnusableSave(const std::string& reason, const std::vector<uint8_t>* bytes);
-    bool keepSaveAside();
+    void keepUnusableSave(const std::string& reason, const std::string& playerReason, const std::vector<uint8_t>* bytes);
+    bool keepSaveAside(std::string* failure = nullptr);
     bool writeSaveFile();
+    bool saveAgain();
+    void tellSaveFailure();
+    void tellUnsaved();
+    std::string keptPath(const std::string& name) const;
     void log(const std::string& line) const;
 
     Services m_services;
@@ -202,6 +218,11 @@ private:
     int32_t m_soundVolume = -1;
     int32_t m_musicVolume = -1;
     std::string m_lastSaveError;
+    // The last save's failure as the player reads it (real paths), and what was last told.
+    std::string m_saveFailureText, m_toldSaveFailure;
+    bool m_lastSaveFailed = false;
+    // The name the unusable save was kept under by keepSaveAside ("" when it was not).
+    std::string m_keptAs;
     // An unusable save file is on disk and not yet kept aside: nothing may be saved over it.
     bool m_saveBlocked = false;
     std::optional<std::vector<uint8_t>> m_unkeptSave;  // what was read of it, when anything was

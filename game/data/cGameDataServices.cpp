@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "engine/core/LogHooks.h"
+#include "engine/core/UnsavedData.h"
 #include "engine/core/cFileManager.h"
 #include "engine/core/cLogManager.h"
 #include "engine/core/cResourceManager.h"
@@ -47,6 +48,8 @@ cGameData::Services cGameData::defaultServices() {
     };
     s.sleep = [](int ms) { platform::sleepMs(static_cast<uint32_t>(ms)); };
     s.log = logLine;
+    s.warn = [](const std::string& text) { platform::showMessageBox("Warning", text); };
+    s.setUnsaved = [](const std::string& text) { setUnsavedDataNotice(cStringA(text)); };
     return s;
 }
 

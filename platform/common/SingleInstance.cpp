@@ -68,17 +68,25 @@ long lockHolder(const std::string& lockPath) {
     return n > 0 ? std::strtol(text, nullptr, 10) : 0;
 }
 
-// Asks the running copy to come to the front. True when it did or will (it answered that it
-// has a window, or has not answered yet); false when no process can bring a window forward:
-// nobody listens, or the holder answered that it has no window.
-bool askRunningInstance(const std::string& lockPath) {
+// What became of the request to the running copy.
+enum class Answer {
+    Raised,       // it comes to the front (it said so, or has not answered yet)
+    NoWindow,     // nobody listens, or the holder answered that it has no window
+    Unreachable,  // no request could be made at all (errno tells why)
+};
+
+// Asks the running copy to come to the front.
+Answer askRunningInstance(const std::string& lockPath, int* error) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return true;
+    if (fd < 0) {
+        *error = errno;
+        return Answer::Unreachable;
+    }
     socklen_t length = 0;
     sockaddr_un addr = socketAddress(lockPath, &length);
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
         close(fd);
-        return false;
+        return Answer::NoWindow;
     }
     const char request[] = "raise\n";
     ssize_t ignored = send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
@@ -88,7 +96,8 @@ bool askRunningInstance(const std::string& lockPath) {
     ssize_t n = 0;
     if (poll(&waiting, 1, kAnswerWaitMs) > 0) n = recv(fd, answer, sizeof answer - 1, 0);
     close(fd);
-    return !(n > 0 && std::strncmp(answer, kAnswerNoWindow, sizeof kAnswerNoWindow - 1) == 0);
+    if (n > 0 && std::strncmp(answer, kAnswerNoWindow, sizeof kAnswerNoWindow - 1) == 0) return Answer::NoWindow;
+    return Answer::Raised;
 }
 
 void listenForRequests(const std::string& lockPath) {
@@ -127,17 +136,26 @@ bool acquireSingleInstance(const std::string& name) {
         int error = errno;
         close(fd);
         if (error != EWOULDBLOCK) return true;
-        if (askRunningInstance(path)) {
+        int askError = 0;
+        const Answer answer = askRunningInstance(path, &askError);
+        if (answer == Answer::Raised) {
             g_handedOver = true;
             return false;
         }
-        // Ending silently would leave the user with nothing on the screen and no clue.
+        // Ending silently would leave the user with nothing on the screen and no clue. Starting
+        // anyway would let two copies write the same save and settings: the start fails.
         long holder = lockHolder(path);
         std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string();
-        std::fprintf(stderr,
-                     "Another copy of the game is running%s but has no window to bring to the front; it holds "
-                     "the lock \"%s\". Wait until it ends, or end it, and start again.\n",
-                     process.c_str(), path.c_str());
+        if (answer == Answer::Unreachable)
+            std::fprintf(stderr,
+                         "Another copy of the game is running%s but cannot be asked to come to the front: %s. It "
+                         "holds the lock \"%s\". Switch to it, or end it and start again.\n",
+                         process.c_str(), std::strerror(askError), path.c_str());
+        else
+            std::fprintf(stderr,
+                         "Another copy of the game is running%s but has no window to bring to the front; it holds "
+                         "the lock \"%s\". Wait until it ends, or end it, and start again.\n",
+                         process.c_str(), path.c_str());
         std::fflush(stderr);
         return false;
     }

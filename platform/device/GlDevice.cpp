@@ -24,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlTypes.h"
 #include "platform/device/DeviceMatrixMath.h"
@@ -563,9 +564,15 @@ public:
     }
 
     int32_t clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override {
-        // A clear of the whole target hides every draw kept before it (unless their depth is
-        // still to be tested against).
-        if ((flags & CLEAR_TARGET) && ((flags & CLEAR_ZBUFFER) || !m_keptDepthWrites)) dropKeptDraws();
+        // A clear of the whole target hides every draw kept before it, unless what they did to
+        // the depth or stencil buffer is still to be tested against: a clear that leaves depth
+        // or stencil as they are drops nothing that changed them (a draw writing depth, or an
+        // earlier clear of depth or stencil).
+        if ((flags & CLEAR_TARGET) && ((flags & CLEAR_ZBUFFER) || !m_keptDepthChanges) &&
+            ((flags & CLEAR_STENCIL) || !m_keptStencilChanges))
+            dropKeptDraws();
+        if (flags & CLEAR_ZBUFFER) m_keptDepthChanges = true;
+        if (flags & CLEAR_STENCIL) m_keptStencilChanges = true;
         KeptCommand command;
         command.clear = true;
         command.clearFlags = flags;
@@ -616,7 +623,8 @@ public:
     int32_t testCooperativeLevel() override { return DEV_OK; }
 
     int32_t reset(const PresentParams& params) override {
-        if (params.width == 0 || params.height == 0 || params.width > 16384 || params.height > 16384)
+        if (params.width == 0 || params.height == 0 || params.width > unsigned(platform::kMaxWindowSide) ||
+            params.height > unsigned(platform::kMaxWindowSide))
             return DEVERR_INVALIDCALL;
         m_context->makeCurrent();
         dropKeptDraws();   // their target goes
@@ -726,7 +734,7 @@ private:
         }
         for (GLuint texture : command.states.textures)
             if (texture) m_keptTextures.insert(texture);
-        if (command.states.depthTest && command.states.depthWrite) m_keptDepthWrites = true;
+        if (command.states.depthTest && command.states.depthWrite) m_keptDepthChanges = true;
         m_kept.push_back(command);
         if (m_kept.size() >= kMaxKeptCommands || m_keptVertices.size() + m_keptIndices.size() >= kMaxKeptBytes)
             runKeptDraws();
@@ -747,7 +755,8 @@ private:
         m_keptIndices.clear();
         m_keptConstants.clear();
         m_keptTextures.clear();
-        m_keptDepthWrites = false;
+        m_keptDepthChanges = false;
+        m_keptStencilChanges = false;
     }
 
     void runKeptDraws() {
@@ -1013,7 +1022,9 @@ private:
     std::vector<uint8_t> m_keptVertices, m_keptIndices;
     std::vector<float> m_keptConstants;
     std::unordered_set<GLuint> m_keptTextures;
-    bool m_keptDepthWrites = false;
+    // The kept commands change the depth (a draw writing it, a clear) or the stencil (a clear).
+    bool m_keptDepthChanges = false;
+    bool m_keptStencilChanges = false;
     bool m_inScene = false;
     cFramePacer m_pacer = cFramePacer::system();
 };

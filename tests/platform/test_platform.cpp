@@ -3,15 +3,26 @@
 // lock between two processes.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <fstream>
+#include <sstream>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "platform/device/Device.h"
 #include "platform/sdl/SdlTypes.h"
@@ -347,6 +358,61 @@ TEST_F(PlatformTest, SecondHolderOfTheLockAsksTheFirstToComeBack) {
     // Once released, the lock can be taken again.
     releaseSingleInstance();
     EXPECT_EQ(runSecond("Kestrelgate-x"), 1);
+}
+
+#if defined(__x86_64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr uint32_t kAuditArch = 0;
+#endif
+
+// From here on every socket() of this process fails with error; false when the system
+// refuses the filter.
+bool failEverySocket(int error) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (uint32_t(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A second start that cannot even make the request (socket() fails) has handed nothing over:
+// it is refused as a failure, never as a hand-over, and says why on standard error.
+TEST_F(PlatformTest, AHandOverThatCannotBeMadeIsAFailureWithItsReason) {
+    if (kAuditArch == 0) GTEST_SKIP() << "no socket filter for this architecture";
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
+    openWindow();
+    const std::string errors = (root / "stderr.txt").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        releaseSingleInstance();  // the inherited copies, not the parent's lock
+        FILE* out = std::freopen(errors.c_str(), "w", stderr);
+        if (!out || !failEverySocket(EMFILE)) _exit(3);
+        const bool started = acquireSingleInstance("Kestrelgate-x");
+        _exit(started ? 1 : singleInstanceHandedOver() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_NE(WEXITSTATUS(status), 3) << "the socket filter could not be set";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: started as a second copy; 2: counted as handed over";
+    EXPECT_NE(text.str().find("cannot be asked to come to the front: " + std::string(std::strerror(EMFILE))),
+              std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find(singleInstanceLockPath("Kestrelgate-x")), std::string::npos) << text.str();
+    EXPECT_TRUE(drain().empty());  // no request reached the running copy
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "engine/media/cSound.h"
 #include "engine/scene/cEngineSceneServices.h"
 #include "engine/core/cTimer.h"
+#include "game/data/cProfile.h"
 #include "game/flow/cGame.h"
 #include "tests/engine/core/test_core_env.h"
 #include "tests/game/flow/test_game_env.h"
@@ -427,7 +430,11 @@ TEST_F(CoreTest, AnUnwritableLogFolderIsReportedOnceAndReleaseGoesOn) {
     setenv("XDG_DATA_HOME", "/dev/null", 1);   // "$common$" can never be made
     EXPECT_EQ(WinMain("", builtDataFolder()), 1);
     ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
-    EXPECT_NE(platform::shownMessageBoxes()[0].find("game.log] log file."), std::string::npos);
+    // With the system's reason: the folder cannot be made inside a file.
+    EXPECT_NE(platform::shownMessageBoxes()[0].find("game.log] log file.\nThe system reports: " +
+                                                    std::string(std::strerror(ENOTDIR))),
+              std::string::npos)
+        << platform::shownMessageBoxes()[0];
     EXPECT_EQ(getErrorCallStack().find("~cRenderWren"), std::string::npos) << getErrorCallStack();
     // Every release step ran, although none of its lines reached a file.
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Release file manager..."), log.lines.end());
@@ -447,6 +454,71 @@ TEST_F(CoreTest, EntryRunsTheGameUntilTheWindowCloses) {
     EXPECT_EQ(getLogic(), nullptr);
     EXPECT_EQ(platform::window(), nullptr);
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Release file manager..."), log.lines.end());
+}
+
+// A save that fails is told at once and again at the end, and the run ends with its own exit
+// code; a damaged save is told at the next start with where its copy is.
+TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
+    namespace fs = std::filesystem;
+    game_test::DataFolder data(env.root());
+    platform::postMessage(platform::MSG_CLOSE);
+    ASSERT_EQ(WinMain("", data.path().c_str()), 0);   // makes the user folder
+    const std::string log = findFile(env.root() / "data", "game.log");
+    ASSERT_FALSE(log.empty());
+    const fs::path common = fs::path(log).parent_path();
+
+    // A player's save; its temporary file cannot be made. The start selects the player, which
+    // saves.
+    SaveImage image;
+    image.currentProfile = 0;
+    cProfile anna;
+    anna.setName(L"Anna");
+    anna.level = 1;
+    anna.reachedLevel = 3;
+    image.profiles.push_back(anna);
+    const std::vector<uint8_t> bytes = encodeSaveFile(image);
+    {
+        std::ofstream out(common / "data.ssp", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    fs::create_directory(common / "temp_data.ssp");
+    platform::clearShownMessageBoxes();
+    platform::postMessage(platform::MSG_CLOSE);
+    testing::internal::CaptureStderr();
+    const int rc = WinMain("", data.path().c_str());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, EXIT_DATA_NOT_SAVED);
+    const auto& boxes = platform::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u) << getErrorCallStack();
+    EXPECT_EQ(boxes[0].find("Warning\nYour progress could not be saved.\n\nFile \"" + (common / "temp_data.ssp").string() +
+                            "\" cannot be created: "),
+              0u)
+        << boxes[0];
+    EXPECT_EQ(boxes[1].find("Warning\nYour progress could not be saved before the game ended."), 0u) << boxes[1];
+    EXPECT_NE(errors.find("Your progress could not be saved before the game ended."), std::string::npos) << errors;
+    EXPECT_EQ(readAll((common / "data.ssp").string()), std::string(bytes.begin(), bytes.end()));
+
+    // The next start, with the way free again, saves and ends with 0.
+    fs::remove(common / "temp_data.ssp");
+    platform::clearShownMessageBoxes();
+    platform::postMessage(platform::MSG_CLOSE);
+    EXPECT_EQ(WinMain("", data.path().c_str()), 0);
+    EXPECT_TRUE(platform::shownMessageBoxes().empty()) << platform::shownMessageBoxes()[0];
+
+    // A damaged save: the start tells where its copy is kept and opens as for a new player.
+    {
+        std::ofstream out(common / "data.ssp", std::ios::binary | std::ios::trunc);
+        out << "not a save";
+    }
+    platform::clearShownMessageBoxes();
+    platform::postMessage(platform::MSG_CLOSE);
+    EXPECT_EQ(WinMain("", data.path().c_str()), 0);
+    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+    EXPECT_NE(platform::shownMessageBoxes()[0].find("A copy of it is kept as \"" + (common / "data_damaged.ssp").string() +
+                                                    "\""),
+              std::string::npos)
+        << platform::shownMessageBoxes()[0];
+    EXPECT_EQ(readAll((common / "data_damaged.ssp").string()), "not a save");
 }
 
 TEST(CoreCommandLine, FirstWordOnly) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/ErrorCallStack.h"
@@ -109,7 +111,8 @@ TEST_F(LogTest, UnopenableFilesThrowTheirText) {
         logs->getChannel(cStringA("no/such/folder"));
         FAIL() << "no failure";
     } catch (const cStringA& text) {
-        EXPECT_EQ(text, "earlier\nUnable to open [" + path + "] log file.\n");
+        EXPECT_EQ(text, "earlier\nUnable to open [" + path + "] log file.\nThe system reports: " +
+                            std::strerror(ENOENT) + "\n");
     }
     EXPECT_EQ(getErrorCallStack(), "earlier\n");
     // The failure is thrown once; the name then stands for a channel that stays silent.
@@ -126,7 +129,8 @@ TEST_F(LogTest, UnopenableFilesThrowTheirText) {
         channel->write("x");
         FAIL() << "no failure";
     } catch (const cStringA& text) {
-        std::string expected = "Unable to open [" + files->getCommonPath() + "gone.log] log file.\n";
+        std::string expected = "Unable to open [" + files->getCommonPath() + "gone.log] log file.\nThe system reports: " +
+                               std::strerror(EISDIR) + "\n";
         EXPECT_EQ(text, expected);
         EXPECT_EQ(getErrorCallStack(), expected);
     }

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/core/ErrorCallStack.h"
 #include "engine/core/StartupChecks.h"
 #include "engine/core/cFileManager.h"
 #include "engine/core/cIniFile.h"
@@ -174,6 +176,81 @@ TEST_F(Startup, ResetKeepsDamagedSettingsAndFinishesAnInterruptedReset) {
     EXPECT_EQ(readDiskFile(common / "data.ssp"), "save 2");
     EXPECT_FALSE(fs::exists(common / ".kept-by-reset"));
     EXPECT_EQ(readDiskFile(common / "other.txt"), "other");
+}
+
+// Whatever an earlier reset left in the kept folder never stops a reset: it comes back, beside
+// the save under a new name when its own is taken, and nothing is replaced or deleted. Each
+// row runs two resets in a row; every save's bytes are in "$common$/" after each.
+TEST_F(Startup, AResetGoesOnFromEveryLeftoverAndLosesNothing) {
+    const fs::path kept = common / ".kept-by-reset";
+    struct Row {
+        const char* what;
+        std::function<void()> leave;                           // the leftover, beside data.ssp = "new save"
+        std::vector<std::pair<std::string, std::string>> then; // files of "$common$/" and their bytes
+        const char* logged;
+    };
+    const std::vector<Row> rows = {
+        {"a kept file whose name is taken", [&] { writeDiskFile(kept / "data.ssp", "old save"); },
+         {{"data.ssp", "new save"}, {"data.ssp.kept", "old save"}}, "it is kept as \"data.ssp.kept\""},
+        {"a kept file whose name and first new name are taken",
+         [&] {
+             writeDiskFile(kept / "data.ssp", "old save");
+             writeDiskFile(common / "data.ssp.kept", "older save");
+         },
+         {{"data.ssp", "new save"}, {"data.ssp.kept", "older save"}, {"data.ssp.kept_2", "old save"}},
+         "it is kept as \"data.ssp.kept_2\""},
+        {"a kept folder of the save's name",
+         [&] { writeDiskFile(kept / "data.ssp" / "inside", "old save"); },
+         {{"data.ssp", "new save"}, {"data.ssp.kept/inside", "old save"}}, "it is kept as \"data.ssp.kept\""},
+        {"a kept file whose name a folder took",
+         [&] {
+             fs::remove(common / "data.ssp");
+             writeDiskFile(common / "data.ssp" / "inside", "new save");
+             writeDiskFile(kept / "data.ssp", "old save");
+         },
+         {{"data.ssp/inside", "new save"}, {"data.ssp.kept", "old save"}}, "it is kept as \"data.ssp.kept\""},
+        {"an unreadable kept file whose name is taken",
+         [&] {
+             writeDiskFile(kept / "data.ssp", "old save");
+             fs::permissions(kept / "data.ssp", fs::perms::none);
+         },
+         {{"data.ssp", "new save"}, {"data.ssp.kept", "old save"}}, "it is kept as \"data.ssp.kept\""},
+        {"a file in the kept folder's place", [&] { writeDiskFile(kept, "old save"); },
+         {{"data.ssp", "new save"}, {".kept-by-reset.kept", "old save"}},
+         "\".kept-by-reset\" could not be emptied; it is kept as \".kept-by-reset.kept\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        stop();
+        fs::remove_all(common);
+        setUserFilesKeptByReset({"data.ssp", "data_damaged*.ssp"});
+        writeDiskFile(common / "data.ssp", "new save");
+        writeDiskFile(common / "version.ini", utf16(L"[UserData]\r\nversion=\"0.9\"\r\n"));
+        writeDiskFile(common / "other.txt", "goes");
+        row.leave();
+        start(false);
+        for (int reset = 1; reset <= 2; ++reset) {
+            SCOPED_TRACE("reset " + std::to_string(reset));
+            if (reset == 2) {
+                writeDiskFile(common / "version.ini", utf16(L"[UserData]\r\nversion=\"0.9\"\r\n"));
+                resources->unload("$common$/version.ini");
+                files->rescan();
+            }
+            ASSERT_NO_THROW(checkUserDataVersion()) << getErrorCallStack();
+            EXPECT_EQ(readDiskFile(common / "version.ini"), readDiskFile(data / "config" / "version.ini"));
+            EXPECT_FALSE(fs::exists(common / "other.txt"));
+            EXPECT_FALSE(fs::exists(kept));
+            for (const auto& [name, bytes] : row.then) {
+                fs::permissions(common / name, fs::perms::owner_read | fs::perms::owner_write);
+                EXPECT_EQ(readDiskFile(common / name), bytes) << name;
+            }
+            if (reset == 1) {
+                const std::string log = readDiskFile(common / "game.log");
+                EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+                EXPECT_NE(log.find("the user data was reset"), std::string::npos) << log;
+            }
+        }
+    }
 }
 
 TEST_F(Startup, DeleteFolderKeepsDotNamesAndNeverFollowsLinks) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 
 #include "engine/core/cFileManager.h"
@@ -17,6 +18,7 @@
 #include "engine/core/cSettingsManager.h"
 #include "engine/media/cVertexShader.h"
 #include "tests/engine/core/test_file_env.h"
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "tests/engine/media/test_graphics_support.h"
 
@@ -468,6 +470,111 @@ TEST_F(Pixels, AResetDeviceHasTheNewSizeAndRefusesAnEmptyOne) {
     params.width = 800;
     params.height = 600;
     ASSERT_EQ(d->reset(params), DEV_OK);
+}
+
+// The device's back buffer has the window's size limit: one side past it is refused.
+TEST_F(Pixels, AResetPastTheWindowSizeLimitIsRefused) {
+    cDevice* d = graphics->getDevice();
+    PresentParams params;
+    params.width = uint32_t(platform::kMaxWindowSide) + 1;
+    params.height = 1;
+    EXPECT_EQ(d->reset(params), DEVERR_INVALIDCALL);
+    std::swap(params.width, params.height);
+    EXPECT_EQ(d->reset(params), DEVERR_INVALIDCALL);
+    EXPECT_EQ(d->getPresentParams().width, 800u);
+    params.width = uint32_t(platform::kMaxWindowSide);
+    EXPECT_EQ(d->reset(params), DEV_OK);
+    params.width = 800;
+    params.height = 600;
+    ASSERT_EQ(d->reset(params), DEV_OK);
+}
+
+// A clear that leaves the colour (or clears it alone) keeps or clears the depth exactly as its
+// flags say, whatever was kept before it. The depth is read back through probe squares drawn
+// at depth 0.5 with the test LESS: a probe shows where the depth is above 0.5.
+TEST_F(Pixels, ClearsOfDepthHoldWhateverColourClearFollows) {
+    struct V {
+        float x, y, z;
+        uint32_t c;
+    };
+    cDevice* d = graphics->getDevice();
+    DeviceMatrix toPixels;
+    toPixels.m[0][0] = 2.0f / 800;
+    toPixels.m[1][1] = -2.0f / 600;
+    toPixels.m[3][0] = -1;
+    toPixels.m[3][1] = 1;
+    d->setTransform(TransformKind::World, DeviceMatrix());
+    d->setTransform(TransformKind::View, DeviceMatrix());
+    d->setTransform(TransformKind::Projection, toPixels);
+    d->setVertexFormat(VF_POSITION | VF_DIFFUSE);
+    d->setRenderState(RenderState::AlphaBlendEnable, 0);
+    d->setRenderState(RenderState::AlphaTestEnable, 0);
+    d->setRenderState(RenderState::CullMode, CULL_NONE);
+    d->setTexture(0, nullptr);
+    d->setStageState(0, StageState::ColorOp, TOP_SELECTARG1);
+    d->setStageState(0, StageState::ColorArg1, TA_DIFFUSE);
+    // A 20 x 20 square at (x, y), depth z; writeDepth: ZFunc ALWAYS with depth writes, otherwise
+    // the probe: ZFunc LESS without writes.
+    auto square = [&](float x, float y, float z, uint32_t color, bool writeDepth) {
+        const std::array<V, 6> v{V{x, y, z, color},      V{x + 20, y, z, color}, V{x, y + 20, z, color},
+                                 V{x + 20, y, z, color}, V{x, y + 20, z, color}, V{x + 20, y + 20, z, color}};
+        d->setRenderState(RenderState::ZEnable, 1);
+        d->setRenderState(RenderState::ZFunc, writeDepth ? CMP_ALWAYS : CMP_LESS);
+        d->setRenderState(RenderState::ZWriteEnable, writeDepth ? 1 : 0);
+        ASSERT_EQ(d->drawPrimitiveUp(PrimitiveType::TriangleList, 2, v.data(), sizeof(V)), DEV_OK);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> steps;   // after a full clear to black and depth 1
+        uint32_t colorAt10;             // the colour at (10, 10) before the probe
+        bool probeShows;                // the depth at (10, 10) is above 0.5
+    };
+    const Case cases[] = {
+        {"depth cleared to 0.25, then the colour alone",
+         [&] {
+             d->clear(CLEAR_ZBUFFER, 0, 0.25f, 0);
+             d->clear(CLEAR_TARGET, kGreen, 1.0f, 0);
+         },
+         kGreen, false},
+        {"depth and stencil cleared to 0.25, then the colour alone",
+         [&] {
+             d->clear(CLEAR_ZBUFFER | CLEAR_STENCIL, 0, 0.25f, 0);
+             d->clear(CLEAR_TARGET, kGreen, 1.0f, 0);
+         },
+         kGreen, false},
+        {"a square drawn, then the depth alone cleared to 0.25: the colour stays",
+         [&] {
+             square(0, 0, 0.9f, kRed, false);
+             d->clear(CLEAR_ZBUFFER, kGreen, 0.25f, 0);
+         },
+         kRed, false},
+        {"depth written at 0.25 by a square, then the colour alone",
+         [&] {
+             square(0, 0, 0.25f, kRed, true);
+             d->clear(CLEAR_TARGET, kGreen, 1.0f, 0);
+         },
+         kGreen, false},
+        {"depth cleared to 0.25, then colour and depth to 0.75",
+         [&] {
+             d->clear(CLEAR_ZBUFFER, 0, 0.25f, 0);
+             d->clear(CLEAR_TARGET | CLEAR_ZBUFFER, kGreen, 0.75f, 0);
+         },
+         kGreen, true},
+    };
+    std::vector<uint32_t> px;
+    uint32_t w = 0, h = 0;
+    auto pixel = [&](int x, int y) { return px[size_t(y) * w + size_t(x)]; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d->clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f, 0);
+        ASSERT_EQ(d->readBackBuffer(&px, &w, &h), DEV_OK);
+        c.steps();
+        ASSERT_EQ(d->readBackBuffer(&px, &w, &h), DEV_OK);
+        EXPECT_PRED3(nearColor, pixel(10, 10), c.colorAt10, 1);
+        square(0, 0, 0.5f, kBlue, false);
+        ASSERT_EQ(d->readBackBuffer(&px, &w, &h), DEV_OK);
+        EXPECT_PRED3(nearColor, pixel(10, 10), c.probeShows ? kBlue : c.colorAt10, 1);
+    }
 }
 
 TEST_F(Pixels, TheFadeDarkensTheWholeFrameAndAScreenshotIsKept) {

@@ -95,6 +95,8 @@ protected:
         s.applyVolumes = [this](int32_t sound, int32_t music) { m_applied = {sound, music}; };
         s.sleep = [this](int ms) { m_sleeps.push_back(ms); };
         s.log = [this](const std::string& line) { m_log.push_back(line); };
+        s.warn = [this](const std::string& text) { m_warnings.push_back(text); };
+        s.setUnsaved = [this](const std::string& text) { m_unsaved = text; };
     }
     void TearDown() override {
         m_data.reset();
@@ -123,6 +125,8 @@ protected:
     std::pair<int32_t, int32_t> m_applied{-100, -100};
     std::vector<int> m_sleeps;
     std::vector<std::string> m_log;
+    std::vector<std::string> m_warnings;   // told to the player at once
+    std::string m_unsaved = "(never set)"; // what the end of the program would tell
     std::unique_ptr<cGameData> m_data;
     cGameData::Services m_saved;
 };

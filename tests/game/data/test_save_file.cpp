@@ -1,4 +1,5 @@
 // The save file: its exact bytes, damaged files, and saving that never loses the old file.
+#include <cerrno>
 #include <cstring>
 
 #include "game/data/cProfile.h"
@@ -281,13 +282,24 @@ TEST_F(SaveFile, DamagedSaveStartsAsWithoutOneAndIsKeptAside) {
     EXPECT_NE(data.getLastSaveError(), "");
     ASSERT_FALSE(m_log.empty());
     EXPECT_NE(m_log[0].find("data.ssp"), std::string::npos);
+    // The player is told, with where the copy is.
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("Your saved game could not be used"), std::string::npos) << m_warnings[0];
+    EXPECT_NE(m_warnings[0].find("is damaged"), std::string::npos) << m_warnings[0];
+    EXPECT_NE(m_warnings[0].find("A copy of it is kept as \"" + (m_folder / "data_damaged.ssp").string() + "\""),
+              std::string::npos)
+        << m_warnings[0];
     // The damaged bytes stay where they were and a copy is kept before any later save.
     EXPECT_EQ(readSave(), bytes);
     std::ifstream kept(m_folder / "data_damaged.ssp", std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept), {}), bytes);
-    // Later starts before the next save meet the same bytes: they are not kept twice.
+    // Later starts before the next save meet the same bytes: they are not kept twice, and each
+    // start tells where the copy is.
+    m_warnings.clear();
     for (int start = 0; start < 2; ++start) make();
     EXPECT_FALSE(std::filesystem::exists(m_folder / "data_damaged_2.ssp"));
+    ASSERT_EQ(m_warnings.size(), 2u);
+    EXPECT_NE(m_warnings[1].find((m_folder / "data_damaged.ssp").string()), std::string::npos) << m_warnings[1];
     EXPECT_EQ(readSave(), bytes);
     cGameData& again = make();
     again.addProfile(cStringW(L"New"));
@@ -319,6 +331,7 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
         const char* logged;  // a text some log line holds after loading ("" for no line at all)
         bool savedOver;      // the save after loading writes a new data.ssp
         std::function<void()> check;
+        const char* told = "";  // a text the player's warning at the start holds ("": none)
     };
     const bool haveProcMem = fs::exists("/proc/self/mem");
     std::vector<Row> rows = {
@@ -334,14 +347,16 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
          [&] {
              EXPECT_TRUE(fs::is_directory(m_folder / "data_damaged.ssp"));
              EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp" / "inside"), firstCopy);
-         }},
+         },
+         "cannot be read"},
         {"unreadable: an I/O error",
          [&] { fs::create_symlink("/proc/self/mem", savePath()); },  // reading address 0 fails with EIO
          "cannot be read", true,
          [&] {
              std::error_code ec;
              EXPECT_EQ(fs::read_symlink(m_folder / "data_damaged.ssp", ec), "/proc/self/mem");
-         }},
+         },
+         "data_damaged.ssp\""},
         {"damaged and not keepable",
          [&] {
              put(savePath(), damaged);
@@ -358,7 +373,8 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
              EXPECT_EQ(m_data->getLastSaveError(), "");
              EXPECT_EQ(fileBytes(m_folder / keptName(50)), damaged);
              EXPECT_EQ(readSave().size(), 1340u + 8304u);
-         }},
+         },
+         "It could not be kept aside (every name for a kept copy is taken)"},
         {"second incident",
          [&] {
              put(m_folder / "data_damaged.ssp", firstCopy);
@@ -368,7 +384,8 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
          [&] {
              EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), firstCopy);
              EXPECT_EQ(fileBytes(m_folder / "data_damaged_2.ssp"), damaged);
-         }},
+         },
+         "data_damaged_2.ssp\""},
         {"profile index outside the list",
          [&] {
              std::vector<uint8_t> bytes = good;
@@ -389,6 +406,7 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
         fs::create_directories(m_folder);
         m_log.clear();
         m_sleeps.clear();
+        m_warnings.clear();
         row.prepare();
         const std::vector<uint8_t> before = fs::is_regular_file(fs::symlink_status(savePath())) ? readSave() : std::vector<uint8_t>();
 
@@ -400,6 +418,13 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
         else
             EXPECT_EQ(log, "");
         const size_t profiles = static_cast<size_t>(data.getProfileCount());
+        if (*row.told) {
+            ASSERT_EQ(m_warnings.size(), 1u);
+            EXPECT_NE(m_warnings[0].find(row.told), std::string::npos) << m_warnings[0];
+        } else {
+            EXPECT_TRUE(m_warnings.empty()) << m_warnings[0];
+        }
+        m_warnings.clear();
 
         data.addProfile(cStringW(L"New"));
         if (row.savedOver) {
@@ -450,6 +475,71 @@ TEST_F(SaveFile, AFailedWriteLeavesTheOldSaveWhole) {
     m_data->saveNow();
     EXPECT_EQ(m_data->getLastSaveError(), "");
     EXPECT_EQ(readSave().size(), 1340u + 2 * 8304u);
+}
+
+// A failed save is told to the player at once with its reason, once per run of failures (and
+// again when the reason changes); the end of the program gets what still fails after one
+// more try at the end.
+TEST_F(SaveFile, AFailedSaveIsToldAtOnceAndAgainAtTheEndWhileItStillFails) {
+    namespace fs = std::filesystem;
+    const fs::path temp = m_folder / "temp_data.ssp";
+    make().addProfile(cStringW(L"Anna"));
+    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_EQ(m_unsaved, "");
+    EXPECT_FALSE(m_data->didLastSaveFail());
+
+    fs::create_directory(temp);   // the temporary file cannot be created
+    m_data->saveNow();
+    EXPECT_TRUE(m_data->didLastSaveFail());
+    ASSERT_EQ(m_warnings.size(), 1u);
+    const std::string& told = m_warnings[0];
+    EXPECT_EQ(told.find("Your progress could not be saved.\n\nFile \"" + temp.string() + "\" cannot be created: " +
+                        std::strerror(EISDIR) + "."),
+              0u)
+        << told;
+    EXPECT_NE(told.find("make the folder \"" + m_folder.string() + "\" writable"), std::string::npos) << told;
+    EXPECT_NE(m_unsaved.find("could not be saved before the game ended"), std::string::npos) << m_unsaved;
+    EXPECT_NE(m_unsaved.find(std::strerror(EISDIR)), std::string::npos) << m_unsaved;
+    m_data->saveNow();   // the same failure again: logged, not told again
+    EXPECT_EQ(m_warnings.size(), 1u);
+    if (fs::exists("/dev/full")) {   // another reason is told
+        fs::remove(temp);
+        fs::create_symlink("/dev/full", temp);
+        m_data->saveNow();
+        ASSERT_EQ(m_warnings.size(), 2u);
+        EXPECT_NE(m_warnings[1].find("cannot be written: " + std::string(std::strerror(ENOSPC))), std::string::npos)
+            << m_warnings[1];
+        fs::remove(temp);
+        fs::create_directory(temp);
+        m_data->saveNow();
+    }
+    const size_t toldSoFar = m_warnings.size();
+    // A save that succeeds clears what the end would tell; the next failure is told again.
+    fs::remove(temp);
+    m_data->saveNow();
+    EXPECT_EQ(m_unsaved, "");
+    EXPECT_EQ(m_warnings.size(), toldSoFar);
+    fs::create_directory(temp);
+    m_data->saveNow();
+    EXPECT_EQ(m_warnings.size(), toldSoFar + 1);
+
+    // At the end the failed save is tried once more: still failing, the end tells it.
+    const std::vector<uint8_t> before = readSave();
+    m_unsaved.clear();
+    m_data.reset();
+    EXPECT_NE(m_unsaved.find("could not be saved before the game ended"), std::string::npos) << m_unsaved;
+    EXPECT_EQ(readSave(), before);
+
+    // Once the way is free by the end, the last save reaches the file and nothing is told.
+    cGameData& data = make();
+    data.addProfile(cStringW(L"Bert"));
+    EXPECT_TRUE(data.didLastSaveFail());
+    fs::remove(temp);
+    m_warnings.clear();
+    m_data.reset();
+    EXPECT_EQ(m_unsaved, "");
+    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_EQ(readSave().size(), saveFileSize(2));
 }
 
 TEST_F(SaveFile, SinglePackModeNeitherReadsNorWrites) {
