@@ -483,6 +483,7 @@ TEST_F(Pixels, AResetPastTheWindowSizeLimitIsRefused) {
     EXPECT_EQ(d->reset(params), DEVERR_INVALIDCALL);
     EXPECT_EQ(d->getPresentParams().width, 800u);
     params.width = uint32_t(platform::kMaxWindowSide);
+    params.height = 1;
     EXPECT_EQ(d->reset(params), DEV_OK);
     params.width = 800;
     params.height = 600;
