@@ -59,7 +59,7 @@ cGameData::~cGameData() {
     // with the profiles as they were last saved; the end of the program tells what still fails.
     if (!m_lastSaveFailed) return;
     try {
-        if (saveAgain()) log("  the save file is saved at the end");
+        if (storeProfiles()) log("  the save file is saved at the end");
         tellUnsaved();
     } catch (...) {
         // A destructor throws nothing; the failure stays as it was last told.
@@ -459,7 +459,7 @@ void cGameData::save() {
     if (!m_normalMode || m_profiles.empty()) return;
     if (m_currentIndex >= 0 && m_currentIndex < getProfileCount())
         m_profiles[static_cast<size_t>(m_currentIndex)] = m_profile;
-    saveAgain();
+    storeProfiles();
     if (!m_lastSaveFailed) {
         m_toldSaveFailure.clear();
     } else if (m_saveFailureText != m_toldSaveFailure) {
@@ -483,7 +483,7 @@ void cGameData::tellUnsaved() {
 }
 
 // Writes the profile list as it stands; false (logged, with m_saveFailureText set) on failure.
-bool cGameData::saveAgain() {
+bool cGameData::storeProfiles() {
     m_lastSaveFailed = true;
     std::string failure;
     if (m_saveBlocked && !keepSaveAside(&failure)) {

@@ -185,7 +185,7 @@ private:
     void keepUnusableSave(const std::string& reason, const std::string& playerReason, const std::vector<uint8_t>* bytes);
     bool keepSaveAside(std::string* failure = nullptr);
     bool writeSaveFile();
-    bool saveAgain();
+    bool storeProfiles();
     void tellSaveFailure();
     void tellUnsaved();
     std::string keptPath(const std::string& name) const;
