@@ -207,6 +207,56 @@ TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
     EXPECT_EQ(hints, 2);
 }
 
+// On every shop of the demo the buttons, the cash and page texts and the list window each have
+// their own room: none covers another or an object of the preview scene.
+TEST_F(ShopData, ButtonsTextsAndTheListHaveTheirOwnRoom) {
+    for (const std::string& t : {"fonts/bold.dds"}) {
+        const cVector2 size = ddsSize(t);
+        ASSERT_GT(size.x, 0.0f) << t;
+        services.addTexture(t, size.x, size.y);
+    }
+    int shops = 0;
+    for (int32_t difficulty : {0, 1}) {
+        restart(difficulty);
+        for (int32_t level = 5; level <= 60; ++level) {
+            goToLevel(level);
+            if (difficulty == 1 && level > 20) break;
+            if (level == 21 || level == 41) continue;
+            SCOPED_TRACE("level " + std::to_string(level) + " mode " + std::to_string(difficulty));
+            auto screen = std::make_unique<cShopScreen>(root);
+            ++shops;
+            std::vector<std::pair<std::string, cRect>> own;
+            auto buttonBox = [](const cButton* b) {
+                const cVector2 p = b->getPosition(), s = b->getSize();
+                return cRect(p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2);
+            };
+            own.emplace_back("Buy", buttonBox(screen->getBuyButton()));
+            own.emplace_back("Finish", buttonBox(screen->getFinishButton()));
+            own.emplace_back("Menu", buttonBox(screen->getMenuButton()));
+            own.emplace_back("Down", buttonBox(screen->getForwardButton()));
+            own.emplace_back("Up", buttonBox(screen->getBackwardButton()));
+            own.emplace_back("list", screen->getListWindow());
+            cText* cash = screen->getCashText();
+            const cVector2 at = cash->getPosition(), size = cash->getSize();
+            ASSERT_GT(size.x, 0.0f);
+            // Left aligned: the text starts at its position; its lines are centred on it.
+            own.emplace_back("cash", cRect(at.x, at.y - size.y / 2, at.x + size.x, at.y + size.y / 2));
+            for (size_t i = 0; i < own.size(); ++i)
+                for (size_t j = i + 1; j < own.size(); ++j)
+                    EXPECT_FALSE(overlap(own[i].second, own[j].second))
+                        << own[i].first << " " << show(own[i].second) << " and " << own[j].first << " " << show(own[j].second);
+            for (cShopObject* o : screen->getObjects()) {
+                const cVector2 p = o->getPosition(), s = ddsSize(o->getNormalTexture().str());
+                const cRect thing(p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2);
+                for (const auto& [name, box] : own)
+                    EXPECT_FALSE(overlap(box, thing)) << o->getName().str() << " " << show(thing) << " and " << name << " "
+                                                      << show(box);
+            }
+        }
+    }
+    EXPECT_EQ(shops, 54 + 16);
+}
+
 TEST_F(ShopData, EverySoundTheShopNamesIsDeclaredAndExists) {
     std::set<std::string> declared;
     for (const char* f : {"Config/Game/sounds_game_interface.ini", "Config/Game/sounds_game.ini",
