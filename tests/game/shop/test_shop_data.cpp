@@ -1,7 +1,9 @@
 // The shop's demo data, walked as the game walks it: on every level of the demo packs that
 // has a shop (both game modes in world 1) the screen is built from the shipped files, every
 // offer is pointed at in turn, and every picture and icon the objects and buttons can show,
-// and every sound the shop's files name, must exist in the built Data folder.
+// and every sound the shop's files name, must exist in the built Data folder. On the same
+// shops every bubble stands beside what it points at, and the buttons, texts and the list
+// have their own room.
 
 #include <algorithm>
 #include <filesystem>

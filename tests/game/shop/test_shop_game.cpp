@@ -2,7 +2,8 @@
 // entry shows its preview and description (saved as a headless frame), a click selects it,
 // Buy buys and Finish leaves. The save then holds the level and the price; after a restart a
 // replayed level keeps the purchase, and a purchase left behind through the menu at the
-// reached level is offered again at the same cash and charged once.
+// reached level is offered again at the same cash and charged once. The list, read back from
+// the drawn frames, shows nothing outside its window while it opens and pages.
 
 #include "engine/media/cInput.h"
 #include "engine/scene/cButton.h"
