@@ -21,8 +21,8 @@ using namespace game_test;
 
 namespace {
 
-// The demo's list: entry n centred at (665, 156 + 72 n); Buy at (590, 575), Finish (735, 575).
-constexpr float kEntryX = 665.0f, kFirstEntryY = 156.0f;
+// The demo's list: entry n centred at (665, 158 + 72 n); Buy at (590, 575), Finish (735, 575).
+constexpr float kEntryX = 665.0f, kFirstEntryY = 158.0f;
 
 class ShopGame : public GameFixture {
 protected:
