@@ -26,7 +26,8 @@ cMiniGameStatusPanel* getMiniGameStatusPanel() { return cMiniGameStatusPanel::in
 
 cMiniGameStatusPanel::cMiniGameStatusPanel(cSceneNode* parent, cMiniGameOwner* owner)
     : cMiniGamePanel(parent, owner), m_game_owner(owner), m_score_text(new cText(this)),
-      m_time_text(new cText(this)), m_pause_button(new cButton(this)), m_hint_desc(new cPicture(this)) {
+      m_time_text(new cText(this)), m_pause_button(new cButton(this)), m_hint_desc(new cPicture(this)),
+      m_strip(new cPicture(parent)) {
     for (cButton*& button : m_hint_buttons) button = new cButton(this);
     m_freeze_time = false;
     loadConfig(effectIni(minigame_files::kStatusPanel), cStringW());
@@ -45,6 +46,7 @@ cMiniGameStatusPanel::~cMiniGameStatusPanel() {
     delete m_time_text;
     delete m_pause_button;
     delete m_hint_desc;
+    delete m_strip;
     for (cButton* button : m_hint_buttons) delete button;
     for (cText* line : m_name_lines) delete line;
     m_name_lines.clear();
@@ -66,6 +68,7 @@ void cMiniGameStatusPanel::loadConfig(const cIniFile& ini, const cStringW&) {
     }
     // 4. The pause button; 5. the handlers; 6. the attached texts; 7. the texts' first values.
     m_pause_button->loadFromIni(ini, L"PAUSE");
+    m_strip->loadFromIni(ini, L"STRIP");
     m_pause_button->setClickHandler(&cMiniGameStatusPanel::onButton);
     for (cButton* button : m_hint_buttons) button->setClickHandler(&cMiniGameStatusPanel::onButton);
     attach(m_score_text);

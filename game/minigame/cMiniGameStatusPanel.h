@@ -7,6 +7,9 @@
 // button from x = 1100. It never pauses the game; the other mini-game panels send it out and
 // bring it back. Its other children (hint buttons and explanation, name lines, background,
 // hint stars) keep their screen positions when the panel moves.
+//
+// The strip picture (section STRIP) stands behind the panel's place as a child of the panel's
+// parent: it stays shown while the panel is away, so that place is never bare.
 
 #include <array>
 #include <vector>
@@ -58,6 +61,7 @@ public:
     cButton* getHintButton(int i) const { return i >= 0 && i < kHintButtons ? m_hint_buttons[size_t(i)] : nullptr; }
     cButton* getPauseButton() const { return m_pause_button; }
     cPicture* getHintDescription() const { return m_hint_desc; }
+    cPicture* getStrip() const { return m_strip; }
     float getHintDescriptionState() const { return m_hint_desc_state; }
 
 protected:
@@ -79,6 +83,7 @@ private:
     std::array<cButton*, kHintButtons> m_hint_buttons{};
     cButton* m_pause_button;
     cPicture* m_hint_desc;
+    cPicture* m_strip;
     float m_hint_desc_timer = 0.0f;
     float m_hint_desc_alpha = 0.0f;
     float m_hint_desc_state = 1.0f;   // 1 waiting, -1 shown, 0 done

@@ -1,6 +1,7 @@
 #include "game/shop/cShopScreen.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/LogHooks.h"
 #include "engine/core/cIniFile.h"
@@ -103,6 +104,9 @@ void cShopScreen::loadFromIni(const cIniFile& ini, const cStringW& section) {
     m_background->loadFromIni(ini, section);
     m_sold_out->loadFromIni(ini, L"EVERYTHING_SOLD");
     m_list_area->loadFromIni(ini, L"LIST_BUTTONS");
+    // The list area masks the entries: they are drawn only over its visible pixels.
+    m_list_area->setRenderFlags(RF_WRITE_TO_STENCIL, true);
+    m_list_area->setQuadWord(kListMaskWord);
     readVector(ini, L"LIST_BUTTONS", L"size", &m_list_size);
     readFloat(ini, L"LIST_BUTTONS", L"speed_scroll", &m_scroll_speed);
     int32_t visible = 0;
@@ -230,8 +234,29 @@ void cShopScreen::addButton(const cStringW& top, const cStringW& bottom, cShopOb
     button->setClickHandler(&cShopScreen::onSelect);
     button->setTopText(top);
     button->setBottomText(bottom);
+    maskEntry(button);
     refreshControls();
     m_buttons.push_back(button);
+}
+
+cRect cShopScreen::getListWindow() const {
+    const cVector2 c = m_list_area->getPosition();
+    return cRect(c.x - m_list_size.x / 2.0f, c.y - m_list_size.y / 2.0f, c.x + m_list_size.x / 2.0f,
+                 c.y + m_list_size.y / 2.0f);
+}
+
+void cShopScreen::maskEntry(cShopButton* button) {
+    auto mask = [](cSprite* part) {
+        part->setRenderFlags(RF_USE_STENCIL, true);
+        part->setQuadWord(kListMaskWord);
+    };
+    for (cSprite* part : std::initializer_list<cSprite*>{button, button->getIcon(), button->getSoldPicture()}) mask(part);
+    // A text hands its flags only to the glyphs it holds now: those of every rebuild are masked
+    // after the update that built them.
+    for (cText* text : {button->getTopText(), button->getBottomText()}) {
+        mask(text);
+        for (cPicture* glyph : text->getGlyphs()) mask(glyph);
+    }
 }
 
 bool cShopScreen::containsPoint(const cVector2& point) const {
@@ -401,6 +426,7 @@ void cShopScreen::update() {
     updateInfoCloud();
     updateBuyBlink();
     cSceneNode::update();
+    for (cShopButton* b : m_buttons) maskEntry(b);
 }
 
 void cShopScreen::updateInfoCloud() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/cRect.h"
 #include "engine/core/cString.h"
 #include "engine/core/cVector2.h"
 #include "engine/scene/cSceneNode.h"
@@ -30,6 +31,11 @@ public:
     static constexpr const char* kConfig = "Config/Shop/shop.ini";
     // The offers, in list order.
     static constexpr int kItemCount = 17;
+    // The depth word of the list mask: the list area picture writes it wherever it is drawn,
+    // and every part of an entry is drawn only where that word was written, so an entry shows
+    // only over the list area, also while the list pages. The list area picture therefore lies
+    // below the entries and covers the window where they are to show.
+    static constexpr uint32_t kListMaskWord = 1;
 
     explicit cShopScreen(cSceneNode* parent);
     ~cShopScreen() override;
@@ -39,6 +45,8 @@ public:
     void onEnable() override;
     void onDisable() override;
     bool containsPoint(const cVector2& point) const override;
+    // The list window: the list size centred on the list area picture.
+    cRect getListWindow() const;
     bool isNotScrolling() const override { return !m_scrolling; }
 
     // The button handlers (run with the button; the screen is its parent).
@@ -85,6 +93,8 @@ public:
 private:
     void addItem(const cStringA& name);
     void addButton(const cStringW& top, const cStringW& bottom, cShopObject* object);
+    // Every part of the entry is drawn only over the list area (kListMaskWord).
+    static void maskEntry(cShopButton* button);
     void refreshControls();
     void forward(bool dismiss);
     void backward();

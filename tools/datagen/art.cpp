@@ -4,6 +4,10 @@
 //
 // path      the file under the Data folder, lower case, "/" separators, .dds or .png
 // shape     rect roundrect circle ellipse diamond star ring triangle frame (a hollow border),
+//           bubble (a speech bubble cut for nine slices of a quarter of its size each: a rounded
+//           body clear of the outer half of the border strips, and in the first half of each
+//           edge strip a pointer whose tip touches the image's edge at an eighth of its size
+//           from the centre towards the top or the left: the clouds of the shop),
 //           the figures guest and waitress, table (a guest's stool at the left, the round
 //           table at the right), or an item look (below), which also sets the colour
 // colour    #rrggbb or #aarrggbb, the fill; the outline is a darker shade of it ("-" with a look)
@@ -54,12 +58,13 @@ const char* kStampFile = ".art-lines";
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxFrames = 1024;
 
-enum class Shape { Rect, RoundRect, Circle, Ellipse, Diamond, Star, Ring, Triangle, Frame, Bar, Glass, Guest, Waitress, Table };
+enum class Shape { Rect, RoundRect, Circle, Ellipse, Diamond, Star, Ring, Triangle, Frame, Bubble, Bar, Glass, Guest, Waitress, Table };
 
 const std::pair<const char*, Shape> kShapes[] = {
     {"rect", Shape::Rect},       {"roundrect", Shape::RoundRect}, {"circle", Shape::Circle},
     {"ellipse", Shape::Ellipse}, {"diamond", Shape::Diamond},     {"star", Shape::Star},
     {"ring", Shape::Ring},       {"triangle", Shape::Triangle},   {"frame", Shape::Frame},
+    {"bubble", Shape::Bubble},
     {"bar", Shape::Bar},
     {"guest", Shape::Guest},     {"waitress", Shape::Waitress},   {"table", Shape::Table},
 };
@@ -280,12 +285,23 @@ struct ShapeField {
     Shape shape;
     float hx, hy;
     std::vector<Vec> polygon;
+    std::vector<std::vector<Vec>> pointers;   // of a bubble
 
     ShapeField(Shape s, float w, float h) : shape(s), hx(w / 2), hy(h / 2) {
         const float r = std::min(hx, hy);
         if (s == Shape::Diamond) polygon = {{0, -hy}, {hx, 0}, {0, hy}, {-hx, 0}};
         if (s == Shape::Triangle) polygon = {{0, -hy}, {hx, hy}, {-hx, hy}};
         if (s == Shape::Glass) polygon = {{-hx, -hy}, {hx, -hy}, {hx * 0.7f, hy}, {-hx * 0.7f, hy}};
+        if (s == Shape::Bubble) {
+            // Pointers: left, right, top, bottom; each in its edge strip's cell from a quarter to
+            // a half of the side, the tip on the image's edge.
+            const float cx = hx / 2, cy = hy / 2, inX = hx - cx * 0.9f, inY = hy - cy * 0.9f;
+            const float y0 = -cy + hy / 32, y1 = -hy / 32, x0 = -cx + hx / 32, x1 = -hx / 32;
+            pointers = {{{-hx, -cy / 2}, {-inX, y0}, {-inX, y1}},
+                        {{hx, -cy / 2}, {inX, y1}, {inX, y0}},
+                        {{-cx / 2, -hy}, {x1, -inY}, {x0, -inY}},
+                        {{-cx / 2, hy}, {x0, inY}, {x1, inY}}};
+        }
         if (s == Shape::Star)
             for (int k = 0; k < 10; ++k) {
                 const float angle = float(k) * 3.14159265f / 5.0f, radius = k % 2 ? r * 0.45f : r;
@@ -310,6 +326,13 @@ struct ShapeField {
         case Shape::Frame: {
             const float box = boxDistance(p, hx, hy);
             return std::max(box, -(box + frameBorder(2 * hx, 2 * hy)));
+        }
+        case Shape::Bubble: {
+            // The body leaves the outer third of each border strip (a quarter of the side) free.
+            const float bx = hx * 0.68f, by = hy * 0.68f, round = std::min(hx, hy) * 0.2f;
+            float d = boxDistance(p, bx - round, by - round) - round;
+            for (const std::vector<Vec>& pointer : pointers) d = std::min(d, polygonDistance(p, pointer));
+            return d;
         }
         default: return polygonDistance(p, polygon);
         }

@@ -136,9 +136,14 @@ TEST_F(MiniGameData, PanelsStartHiddenAboveTheEffectsAndTheStatusPanelStaysLeft)
         const cIniFile& f = ini(file);
         EXPECT_EQ(f.getValue(L"COMMON", L"visible"), cStringW(L"0")) << file;
         EXPECT_EQ(f.getValue(L"COMMON", L"enabled"), cStringW(L"0")) << file;
-        for (const std::wstring& s : sections(f)) EXPECT_GE(number(f, s.c_str(), L"deep"), 9000.0f) << file << " " << cStringW(s).toNarrow();
+        for (const std::wstring& s : sections(f))
+            if (s != L"STRIP") EXPECT_GE(number(f, s.c_str(), L"deep"), 9000.0f) << file << " " << cStringW(s).toNarrow();
     }
     const cIniFile& status = ini(minigame_files::kStatusPanel);
+    // The strip behind the panel's place lies below everything of the picture and stays shown.
+    EXPECT_LT(number(status, L"STRIP", L"deep"), 10.0f);
+    EXPECT_NE(status.getValue(L"STRIP", L"visible"), cStringW(L"0"));
+    EXPECT_FALSE(status.getValue(L"STRIP", L"picture").empty());
     for (const wchar_t* section : {L"HINT", L"HINT_DESC"}) {
         EXPECT_EQ(status.getValue(section, L"visible"), cStringW(L"0"));
         EXPECT_EQ(status.getValue(section, L"enabled"), cStringW(L"0"));
@@ -150,7 +155,7 @@ TEST_F(MiniGameData, PanelsStartHiddenAboveTheEffectsAndTheStatusPanelStaysLeft)
         EXPECT_LE(p[0], minigame_files::kClickFieldLeft);
         EXPECT_TRUE(points.insert(status.getValue(L"HINT", key)).second) << "distinct";
     }
-    for (const wchar_t* section : {L"COMMON", L"ADD_PANEL", L"PAUSE", L"HINT_DESC"}) {
+    for (const wchar_t* section : {L"COMMON", L"ADD_PANEL", L"PAUSE", L"HINT_DESC", L"STRIP"}) {
         float p[2] = {1000.0f, 1000.0f};
         parseVector2(p, status.getValue(section, L"position"));
         EXPECT_LE(p[0], minigame_files::kClickFieldLeft) << cStringW(section).toNarrow();

@@ -2,9 +2,14 @@
 // level 7, a wrong click on the cover, every object found, the score stored for level 7, the
 // continue panel after the last effect, Enter to the shop with the mini game marked played and
 // saved; and the alert after too many misses with its time penalty, while misses far apart
-// never raise it.
+// never raise it. The strip left of the picture before Start, in play and while the status
+// panel is away.
 #include "tests/game/minigame/MiniGameTestSupport.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/media/cGraphics.h"
 #include "engine/media/cSound.h"
 #include "game/effects/EffectRegistry.h"
 #include "game/minigame/cExcellentPopup.h"
@@ -19,6 +24,56 @@ namespace {
 bool noEffects() {
     return getExcellentPopups().empty() && getFlyingObjects().empty() && getFlyScoreTexts().empty() &&
            cEffectRegistry<cFxSparkle>::instances().empty();
+}
+
+// Pixels of the strip left of the picture (x 0 to 175) in the last frame, every 4 pixels:
+// how many are black, and the brightest luminance of a column left of the names (x 10, y 250
+// to 370), where the panel's background stands behind the list.
+struct StripLook {
+    int black = 0;
+    int samples = 0;
+    int listBackground = 0;
+};
+StripLook lookAtTheStrip() {
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    StripLook look;
+    if (getGraphics()->readBackBuffer(&pixels, &w, &h) != 0 || w != 800 || h != 600) return look;
+    auto luminance = [&](int x, int y) {
+        const uint32_t p = pixels[size_t(y) * w + size_t(x)];
+        return int((((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000);
+    };
+    for (int y = 0; y < 600; y += 4)
+        for (int x = 0; x < 176; x += 4) {
+            ++look.samples;
+            look.black += (pixels[size_t(y) * w + size_t(x)] & 0xFFFFFFu) == 0;
+        }
+    for (int y = 250; y < 370; ++y) look.listBackground = std::max(look.listBackground, luminance(10, y));
+    return look;
+}
+
+// Before Start, in play and while the status panel is away the strip left of the picture shows
+// its own picture, and in play the list of names stands on the panel's dark background.
+TEST_F(MiniGameTest, TheStripLeftOfThePictureIsNeverBlack) {
+    startAtLevel8();
+    ASSERT_TRUE(until([&] { return scene->getStartPanel()->isVisible() && scene->getStartPanel()->isComplete(); }));
+    StripLook look = lookAtTheStrip();
+    ASSERT_GT(look.samples, 0);
+    EXPECT_EQ(look.black, 0) << "before Start";
+    genv->saveFrame("minigame_before_start.png");
+
+    play();
+    look = lookAtTheStrip();
+    EXPECT_EQ(look.black, 0) << "in play";
+    // The names are drawn in a light cream (luminance about 236): their background is dark.
+    EXPECT_LT(look.listBackground, 90) << "in play";
+    genv->saveFrame("minigame_in_play.png");
+
+    key(KEY_ESCAPE);
+    ASSERT_TRUE(until([&] { return !scene->getStatus()->isVisible() && scene->getMiniGamePausePanel()->isComplete(); }));
+    look = lookAtTheStrip();
+    EXPECT_EQ(look.black, 0) << "with the status panel away";
+    genv->saveFrame("minigame_status_away.png");
 }
 
 TEST_F(MiniGameTest, EveryObjectFoundPaysTheCostsAndTheBonusAndLeadsToTheShop) {

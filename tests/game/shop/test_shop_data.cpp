@@ -1,8 +1,11 @@
 // The shop's demo data, walked as the game walks it: on every level of the demo packs that
 // has a shop (both game modes in world 1) the screen is built from the shipped files, every
 // offer is pointed at in turn, and every picture and icon the objects and buttons can show,
-// and every sound the shop's files name, must exist in the built Data folder.
+// and every sound the shop's files name, must exist in the built Data folder. On the same
+// shops every bubble stands beside what it points at, and the buttons, texts and the list
+// have their own room.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -110,6 +113,150 @@ TEST_F(ShopData, EveryShopOfTheDemoFindsItsPictures) {
     }
     EXPECT_EQ(shops, 54 + 16);
     for (const std::string& name : names) EXPECT_TRUE(existsInData(name)) << name << " is missing";
+}
+
+// The size of a texture of the Data folder, from its DDS header ((0, 0) when it is missing).
+cVector2 ddsSize(const std::string& name) {
+    const std::string bytes = readData(name);
+    if (bytes.size() < 20 || bytes.compare(0, 4, "DDS ") != 0) return cVector2();
+    auto word = [&](size_t at) {
+        return float(uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+                     uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24);
+    };
+    return cVector2(word(16), word(12));
+}
+
+bool overlap(const cRect& a, const cRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string show(const cRect& r) {
+    return "(" + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + ")-(" + std::to_string(int(r.right)) +
+           "," + std::to_string(int(r.bottom)) + ")";
+}
+
+// How far the point lies outside the rectangle (0 inside or on its edge).
+float distanceTo(const cRect& r, const cVector2& p) {
+    const float dx = std::max({r.left - p.x, 0.0f, p.x - r.right});
+    const float dy = std::max({r.top - p.y, 0.0f, p.y - r.bottom});
+    return std::max(dx, dy);
+}
+
+// The bubble a player sees: the centre slice and the body of the border around it (the
+// bubble art leaves the outer 10 of its 16 border pixels to the pointers).
+cRect bubbleBody(const cTextCloud& cloud) {
+    const cRect c = cloud.getPieceRect(cTextCloud::PIECE_CENTER);
+    const cVector2 o = cloud.getOrigin();
+    return cRect(o.x + c.left - 6, o.y + c.top - 6, o.x + c.right + 6, o.y + c.bottom + 6);
+}
+
+// The description bubble of every offer of every shop of the demo, and the hint of the first
+// shop: each bubble stands beside what it points at (its tip within a few pixels of the thing,
+// its body clear of it), holds its text, stays on the screen and off the list, and the hint and
+// a description never cover each other.
+TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
+    for (const std::string& t : {"fonts/small.dds", "shop/interface/cloud.dds", "shop/interface/cloud_dark.dds"}) {
+        const cVector2 size = ddsSize(t);
+        ASSERT_GT(size.x, 0.0f) << t;
+        services.addTexture(t, size.x, size.y);
+    }
+    const cRect screenBox(0, 0, 800, 600);
+    int bubbles = 0, hints = 0;
+    for (int32_t difficulty : {0, 1}) {
+        restart(difficulty);
+        for (int32_t level = 5; level <= 60; ++level) {
+            goToLevel(level);
+            if (difficulty == 1 && level > 20) break;
+            if (level == 21 || level == 41) continue;
+            SCOPED_TRACE("level " + std::to_string(level) + " mode " + std::to_string(difficulty));
+            auto screen = std::make_unique<cShopScreen>(root);
+            const cRect list = screen->getListWindow();
+            std::vector<cRect> described;
+            for (cShopButton* b : screen->getButtons()) {
+                cShopObject* o = b->getItem();
+                SCOPED_TRACE(o->getName().str());
+                const cVector2 size = ddsSize(o->getNormalTexture().str());
+                ASSERT_GT(size.x, 0.0f) << o->getNormalTexture().str();
+                const cVector2 at = o->getPosition();
+                const cRect thing(at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2);
+                cAppearingCloud* cloud = screen->getDescriptionCloud();
+                o->placeCloud(cloud, screen->getPreviewOffset());
+                ASSERT_NE(cloud->getSide(), CLOUD_POINTER_NONE);
+                const cRect body = bubbleBody(*cloud);
+                const cVector2 text = cloud->getText()->getSize();
+                EXPECT_LE(text.x, cloud->getInnerSize().x + 1) << "the text runs out of its bubble";
+                EXPECT_LE(text.y, cloud->getInnerSize().y + 1) << "the text runs out of its bubble";
+                EXPECT_LE(distanceTo(thing, cloud->getPosition()), 4.0f) << "the tip misses " << show(thing);
+                EXPECT_FALSE(overlap(body, thing)) << "the bubble " << show(body) << " hides " << show(thing);
+                EXPECT_FALSE(overlap(body, list)) << "the bubble " << show(body) << " covers the list";
+                EXPECT_TRUE(body.left >= 0 && body.top >= 0 && body.right <= 800 && body.bottom <= 600)
+                    << "the bubble " << show(body) << " leaves the screen " << show(screenBox);
+                described.push_back(body);
+                ++bubbles;
+            }
+            if (cAppearingCloud* hint = screen->getHintCloud()) {
+                ++hints;
+                const cRect body = bubbleBody(*hint);
+                EXPECT_LE(distanceTo(list, hint->getPosition()), 4.0f) << "the hint's tip misses the list";
+                EXPECT_FALSE(overlap(body, list)) << "the hint " << show(body) << " covers the list";
+                EXPECT_LE(hint->getText()->getSize().x, hint->getInnerSize().x + 1);
+                for (const cRect& d : described)
+                    EXPECT_FALSE(overlap(body, d)) << "the hint " << show(body) << " and a description " << show(d) << " collide";
+            }
+        }
+    }
+    EXPECT_GT(bubbles, 300);
+    EXPECT_EQ(hints, 2);
+}
+
+// On every shop of the demo the buttons, the cash and page texts and the list window each have
+// their own room: none covers another or an object of the preview scene.
+TEST_F(ShopData, ButtonsTextsAndTheListHaveTheirOwnRoom) {
+    for (const std::string& t : {"fonts/bold.dds"}) {
+        const cVector2 size = ddsSize(t);
+        ASSERT_GT(size.x, 0.0f) << t;
+        services.addTexture(t, size.x, size.y);
+    }
+    int shops = 0;
+    for (int32_t difficulty : {0, 1}) {
+        restart(difficulty);
+        for (int32_t level = 5; level <= 60; ++level) {
+            goToLevel(level);
+            if (difficulty == 1 && level > 20) break;
+            if (level == 21 || level == 41) continue;
+            SCOPED_TRACE("level " + std::to_string(level) + " mode " + std::to_string(difficulty));
+            auto screen = std::make_unique<cShopScreen>(root);
+            ++shops;
+            std::vector<std::pair<std::string, cRect>> own;
+            auto buttonBox = [](const cButton* b) {
+                const cVector2 p = b->getPosition(), s = b->getSize();
+                return cRect(p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2);
+            };
+            own.emplace_back("Buy", buttonBox(screen->getBuyButton()));
+            own.emplace_back("Finish", buttonBox(screen->getFinishButton()));
+            own.emplace_back("Menu", buttonBox(screen->getMenuButton()));
+            own.emplace_back("Down", buttonBox(screen->getForwardButton()));
+            own.emplace_back("Up", buttonBox(screen->getBackwardButton()));
+            own.emplace_back("list", screen->getListWindow());
+            cText* cash = screen->getCashText();
+            const cVector2 at = cash->getPosition(), size = cash->getSize();
+            ASSERT_GT(size.x, 0.0f);
+            // Left aligned: the text starts at its position; its lines are centred on it.
+            own.emplace_back("cash", cRect(at.x, at.y - size.y / 2, at.x + size.x, at.y + size.y / 2));
+            for (size_t i = 0; i < own.size(); ++i)
+                for (size_t j = i + 1; j < own.size(); ++j)
+                    EXPECT_FALSE(overlap(own[i].second, own[j].second))
+                        << own[i].first << " " << show(own[i].second) << " and " << own[j].first << " " << show(own[j].second);
+            for (cShopObject* o : screen->getObjects()) {
+                const cVector2 p = o->getPosition(), s = ddsSize(o->getNormalTexture().str());
+                const cRect thing(p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2);
+                for (const auto& [name, box] : own)
+                    EXPECT_FALSE(overlap(box, thing)) << o->getName().str() << " " << show(thing) << " and " << name << " "
+                                                      << show(box);
+            }
+        }
+    }
+    EXPECT_EQ(shops, 54 + 16);
 }
 
 TEST_F(ShopData, EverySoundTheShopNamesIsDeclaredAndExists) {

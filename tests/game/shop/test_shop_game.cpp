@@ -2,7 +2,8 @@
 // entry shows its preview and description (saved as a headless frame), a click selects it,
 // Buy buys and Finish leaves. The save then holds the level and the price; after a restart a
 // replayed level keeps the purchase, and a purchase left behind through the menu at the
-// reached level is offered again at the same cash and charged once.
+// reached level is offered again at the same cash and charged once. The list, read back from
+// the drawn frames, shows nothing outside its window while it opens and pages.
 
 #include "engine/media/cInput.h"
 #include "engine/scene/cButton.h"
@@ -20,7 +21,7 @@ using namespace game_test;
 
 namespace {
 
-// The demo's list: entry n centred at (665, 158 + 72 n); Buy at (590, 570), Finish (735, 570).
+// The demo's list: entry n centred at (665, 158 + 72 n); Buy at (590, 575), Finish (735, 575).
 constexpr float kEntryX = 665.0f, kFirstEntryY = 158.0f;
 
 class ShopGame : public GameFixture {
@@ -60,6 +61,22 @@ protected:
         ASSERT_TRUE(reach(APP_STATE_LOGO));
         finishState(0);
         ASSERT_TRUE(reach(APP_STATE_MAIN_MENU));
+    }
+    // Pixels of the last frame just above and just below the list window (14 rows each, as wide
+    // as the window but its first 20 pixels, where the first shop's hint points at the list)
+    // that differ from the shop's background (taken left of the list, right of the preview).
+    static int rowPixelsOutsideTheList(const cShopScreen& screen) {
+        std::vector<uint32_t> pixels;
+        uint32_t w = 0, h = 0;
+        if (getGraphics()->readBackBuffer(&pixels, &w, &h) != 0 || w != 800 || h != 600) return -1;
+        const cRect window = screen.getListWindow();
+        auto at = [&](int x, int y) { return pixels[size_t(y) * w + size_t(x)]; };
+        const uint32_t background = at(530, int(window.top) - 8);
+        int wrong = 0;
+        for (int y0 : {int(window.top) - 14, int(window.bottom) + 1})
+            for (int y = y0; y < y0 + 14; ++y)
+                for (int x = int(window.left) + 20; x < int(window.right); ++x) wrong += at(x, y) != background;
+        return wrong;
     }
     static bool press(cButton* b) {
         if (!b || !b->isVisible() || !b->isEnabled() || !b->isActive()) return false;
@@ -105,11 +122,11 @@ TEST_F(ShopGame, PointSelectBuyFinishAndTheSave) {
     // Select, buy, finish.
     clickAt(kEntryX, kFirstEntryY);
     EXPECT_TRUE(first->isSelected());
-    clickAt(590.0f, 570.0f);
+    clickAt(590.0f, 575.0f);
     EXPECT_TRUE(first->isBought());
     EXPECT_EQ(screen->getCash(), cash - cost);
     genv->frames(30);  // the Buy button's own hover no longer matters
-    clickAt(735.0f, 570.0f);
+    clickAt(735.0f, 575.0f);
     ASSERT_TRUE(reach(APP_STATE_GAME));
 
     // Levels 6 to 8 won (reached 9), then level 6 chosen again and the game restarted on it.
@@ -132,6 +149,53 @@ TEST_F(ShopGame, PointSelectBuyFinishAndTheSave) {
     EXPECT_EQ(getGameData()->getCash(1, 6) - profile.values[PA_COUNTED_BEST_SCORE][5], cash - cost);
 }
 
+// The first shop opens with its list a page on and slides back; the player pages down and up.
+// At every frame of every movement no entry shows above or below the list window; the hint and
+// an entry's description are saved with the list after its first page down.
+TEST_F(ShopGame, TheListDrawsOnlyWhatItsWindowHolds) {
+    makeGame();
+    ASSERT_TRUE(reach(APP_STATE_LOGO));
+    getGameData()->addProfile(L"Pager");
+    winUpTo(5);
+    finishState(0);
+    ASSERT_TRUE(reach(APP_STATE_MAIN_MENU));
+    finishState(MENU_RESULT_PLAY);
+    ASSERT_TRUE(reach(APP_STATE_SHOP));
+    cShop* shop = game->getShop();
+    cShopScreen* screen = shop->getScreen();
+    ASSERT_GT(screen->getButtons().size(), size_t(screen->getVisibleCount()));
+    int checked = 0;
+    auto checkEveryFrameUntilAtRest = [&](const char* what) {
+        bool moved = false;
+        for (int i = 0; i < 400 && (!shop->isIdle() || screen->isScrolling() || !moved); ++i) {
+            moved = moved || screen->isScrolling();
+            genv->frame();
+            EXPECT_EQ(rowPixelsOutsideTheList(*screen), 0) << what << ", frame " << i;
+            ++checked;
+        }
+        EXPECT_FALSE(screen->isScrolling()) << what;
+    };
+    checkEveryFrameUntilAtRest("opening glimpse");
+    EXPECT_EQ(screen->getFirstVisible(), 0);
+    ASSERT_NE(screen->getHintCloud(), nullptr);
+    genv->framesUntil([&] { return screen->getHintCloud()->isVisible(); });
+    moveTo(kEntryX, kFirstEntryY);
+    genv->framesUntil([&] { return screen->getDescriptionCloud()->isVisible(); });
+    genv->frames(20);
+    EXPECT_TRUE(screen->getHintCloud()->isVisible());
+    genv->saveFrame("shop_first_hint_and_description.png");
+
+    moveTo(400.0f, 590.0f);
+    ASSERT_TRUE(press(screen->getForwardButton()));
+    checkEveryFrameUntilAtRest("page down");
+    EXPECT_GT(screen->getFirstVisible(), 0);
+    genv->saveFrame("shop_after_down.png");
+    ASSERT_TRUE(press(screen->getBackwardButton()));
+    checkEveryFrameUntilAtRest("page up");
+    EXPECT_EQ(screen->getFirstVisible(), 0);
+    EXPECT_GT(checked, 30);
+}
+
 TEST_F(ShopGame, APurchaseLeftThroughTheMenuIsOfferedAgainAndChargedOnce) {
     makeGame();
     ASSERT_TRUE(reach(APP_STATE_LOGO));
@@ -145,7 +209,7 @@ TEST_F(ShopGame, APurchaseLeftThroughTheMenuIsOfferedAgainAndChargedOnce) {
     const std::string name = shop->getScreen()->getButtons().at(0)->getItem()->getName();
     const int32_t cost = shop->getScreen()->getButtons().at(0)->getItem()->getCost();
     clickAt(kEntryX, kFirstEntryY);
-    clickAt(590.0f, 570.0f);
+    clickAt(590.0f, 575.0f);
     EXPECT_EQ(getGameData()->getCurrentProfile().values[PA_MONEY_SPENT][8], cost) << "stored at once";
     // Menu, Menu, Yes.
     ASSERT_TRUE(press(shop->getScreen()->getMenuButton()));
@@ -163,10 +227,10 @@ TEST_F(ShopGame, APurchaseLeftThroughTheMenuIsOfferedAgainAndChargedOnce) {
     ASSERT_FALSE(shop->getScreen()->getButtons().empty());
     EXPECT_EQ(shop->getScreen()->getButtons()[0]->getItem()->getName(), name);
     clickAt(kEntryX, kFirstEntryY);
-    clickAt(590.0f, 570.0f);
+    clickAt(590.0f, 575.0f);
     EXPECT_EQ(shop->getCash(), cash - cost);
     genv->frames(30);
-    clickAt(735.0f, 570.0f);
+    clickAt(735.0f, 575.0f);
     ASSERT_TRUE(reach(APP_STATE_GAME));
     EXPECT_EQ(getGameData()->getCurrentProfile().values[PA_MONEY_SPENT][8], cost) << "charged once";
     EXPECT_EQ(getGameData()->getCash(1, 9) - getGameData()->getCurrentProfile().values[PA_COUNTED_BEST_SCORE][8],
