@@ -227,7 +227,8 @@ public:
                     if (isWithin(a.node, b.node) || isWithin(b.node, a.node)) continue;
                     if ((a.place == Thing::Walker && b.place == Thing::Room) || (a.place == Thing::Room && b.place == Thing::Walker))
                         continue;
-                    if (!meets(a.box, b.box) || inside(b.box, a.box, kTolerance)) continue;
+                    if (!meets(a.box, b.box)) continue;
+                    if (inside(b.box, a.box, kTolerance)) continue;
                     out.push_back({a.name, b.name, a.box, b.box,
                                    inside(a.box, b.box, kTolerance) ? "the later one hides the earlier" : "they overlap"});
                     continue;

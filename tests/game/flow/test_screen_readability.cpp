@@ -232,7 +232,7 @@ protected:
                 std::ostringstream why;
                 why << "in #" << std::hex << t.rgb << std::dec << " at " << describe(t.box) << ": " << int(share * 100)
                     << " % of what lies behind stands 3:1 (worst " << worst << ":1)";
-                report(screen, "\"" + narrowText(t.string) + "\"", "contrast", why.str());
+                report(screen, "\"" + narrowText(t.string) + "\"", "contrast", "\"" + narrowText(t.string) + "\" " + why.str());
             }
             const size_t lines = t.text->getLineWidths().size();
             const float spacing = float(t.text->getLineSpacing()) * std::fabs(t.text->getScale().y);

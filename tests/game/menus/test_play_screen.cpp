@@ -170,7 +170,7 @@ TEST_F(PlayScreenTest, TextAlphaFollowsTheThresholdsAndSlidesReplaceEachOther) {
     cPreviewPanel* first = play->getPage(0);
     cPreviewPanel* second = play->getPage(1);
     EXPECT_EQ(first->getTextAlpha(), 255.0f);
-    EXPECT_EQ(first->getTitle()->getString(), L"The little kitchen");
+    EXPECT_EQ(first->getTitle()->getString(), L"Sunny Street: first days");
     // NEXT: the first page leaves to the left, the second enters from the right. The alpha of
     // a frame is taken at the x where the page stood when the frame began.
     press(play->getNextButton());
