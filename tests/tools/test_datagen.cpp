@@ -180,12 +180,12 @@ TEST_F(DataGenTest, FontLinesKeepTheirColourBeforeAComment) {
     }
 }
 
-// A padlock font draws a solid padlock for each character with the character cut out: far
-// more ink than the character alone, and a clear hole in the ink where the character stands.
+// A padlock font draws a solid padlock for each character with the character, at half the
+// size, cut out: far more ink than that character alone, and a clear hole where it stands.
 TEST_F(DataGenTest, PadlockFontsDrawEachCharacterAsAPadlock) {
     writeBytes(source / "fonts/fonts.txt",
                "lock  DejaVuSans-Bold.ttf 30 0x38 padlock\n"
-               "plain DejaVuSans-Bold.ttf 30 0x38\n");
+               "plain DejaVuSans-Bold.ttf 15 0x38\n");
     std::string errors;
     ASSERT_EQ(run(&errors, "fonts"), 0) << errors;
     auto inkOf = [&](const char* name) {

@@ -19,7 +19,8 @@
 //   (inactive, or the logic paused, with a plain picture drawn over part of it), what is drawn
 //   before a picture that covers the whole screen (the dimmed level under a question), a frame
 //   whose opening edge an opaque panel on it hides, the cursor, short-lived effects (flying
-//   scores, sparkles) and those that draw themselves, and the objects of the mini game's picture (hidden among each other on purpose).
+//   scores, sparkles) and those that draw themselves, and the objects of the mini game's
+//   picture (hidden among each other on purpose).
 
 #include <gtest/gtest.h>
 
@@ -225,8 +226,9 @@ public:
                     // A thing and its own parts (the waitress and what she carries, a station
                     // and its sign); the waitress and the guests walking among the room's objects.
                     if (isWithin(a.node, b.node) || isWithin(b.node, a.node)) continue;
-                    if ((a.place == Thing::Walker && b.place == Thing::Room) || (a.place == Thing::Room && b.place == Thing::Walker))
-                        continue;
+                    const bool walking = (a.place == Thing::Walker && b.place == Thing::Room) ||
+                                         (a.place == Thing::Room && b.place == Thing::Walker);
+                    if (walking) continue;
                     if (!meets(a.box, b.box)) continue;
                     if (inside(b.box, a.box, kTolerance)) continue;
                     out.push_back({a.name, b.name, a.box, b.box,
@@ -327,7 +329,8 @@ private:
     static Thing::Place placeOf(const cSceneNode* n) {
         bool walker = false;
         for (; n; n = n->getParent()) {
-            walker = walker || dynamic_cast<const cWaitress*>(n) || dynamic_cast<const cCustomer*>(n) || dynamic_cast<const cThief*>(n);
+            walker = walker || dynamic_cast<const cWaitress*>(n) || dynamic_cast<const cCustomer*>(n) ||
+                     dynamic_cast<const cThief*>(n);
             if (dynamic_cast<const cHints*>(n)) return Thing::Interface;
             if (dynamic_cast<const cLevel*>(n)) return walker ? Thing::Walker : Thing::Room;
         }
@@ -358,7 +361,8 @@ private:
         const bool readable = !t->fullScreen && (clickable(s) || (entry && !hollow && (!entry->label.empty() || entry->look)));
         t->kind = hollow ? Thing::Hollow : readable ? Thing::Readable : Thing::Holder;
         const std::string label = labelOf(s);
-        t->name = className(s) + " " + (!label.empty() ? label : entry && !entry->label.empty() ? entry->label : std::filesystem::path(texture).filename().string());
+        const std::string file = std::filesystem::path(texture).filename().string();
+        t->name = className(s) + " " + (!label.empty() ? label : entry && !entry->label.empty() ? entry->label : file);
 
         // The opaque part of the texture rectangle, onto the quad.
         t->box = quad;

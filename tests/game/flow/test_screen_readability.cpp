@@ -70,10 +70,12 @@ using namespace readability_test;
 
 namespace {
 
-// Overlaps that other work under way removes: the shop's list, clouds and bars ("shop"), the
-// restaurant's rooms, status track and tutorial bubbles ("restaurant"). An entry names the
-// screen and the two things as the walk reports them (either order). Remove an entry once
-// its overlap is mended; the walk names the entries it no longer needs.
+// The faults that other work under way removes: the shop's list, clouds and bars and the mini
+// game's status panel ("shop"), the restaurant's rooms, status track and tutorial bubbles
+// ("restaurant"). An entry names the screen and the two things as the walk reports them
+// (either order); the second is "contrast" for a text that does not stand out, "outside the
+// screen" or "under the status bar" for a restaurant object. Remove an entry once its fault
+// is mended; the walk names the entries it no longer needs.
 const Allowance kAllowed[] = {
     {"level_play", R"(cSandwichMaker Cook)", R"("230")", "restaurant"},
     {"level_play", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
@@ -254,7 +256,9 @@ protected:
                 return;
             }
         }
-        ADD_FAILURE() << screen << ": " << what << "\n    {\"" << screen << "\", R\"(" << first << ")\", R\"(" << second << ")\"}";
+        // The failure names the entry that would allow it.
+        ADD_FAILURE() << screen << ": " << what << "\n    {\"" << screen << "\", R\"(" << first << ")\", R\"(" << second
+                      << ")\"}";
     }
 
     // Every sprite of the restaurant (stations, tables, guests, the waitress and what they
@@ -283,7 +287,8 @@ protected:
             if (!(b.left >= 0 && b.top >= 0 && b.right <= 800 && b.bottom <= 600))
                 report(name, what, "outside the screen", what + " drawn at " + describe(b) + ", outside the screen");
             if (b.intersects(bar))
-                report(name, what, "under the status bar", what + " drawn at " + describe(b) + ", under the status bar " + describe(bar));
+                report(name, what, "under the status bar",
+                       what + " drawn at " + describe(b) + ", under the status bar " + describe(bar));
         }
     }
 
@@ -437,7 +442,9 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     menu->getScreen(cMainMenu::kMainScreen)->hide();
     menu->getScreen(cMainMenu::kMainScreen)->disable();
     menu->switchTo(cMainMenu::kPerformanceTestScreen);
-    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kPerformanceTestScreen && menu->getScreen(cMainMenu::kPerformanceTestScreen); }));
+    ASSERT_TRUE(until([&] {
+        return menu->getScreenId() == cMainMenu::kPerformanceTestScreen && menu->getScreen(cMainMenu::kPerformanceTestScreen);
+    }));
     genv->frames(120);
     parkCursor();
     look("menu_performance_test");

@@ -66,10 +66,10 @@ TEST_F(PlayScreenTest, ButtonLooksFollowReachedCurrentExpertAndHover) {
         {11, cLevelButton::STATE_NORMAL, false, false, "Fonts/bold.rwf"},
         {12, cLevelButton::STATE_SELECTED, false, true, "Fonts/numbers.rwf"},
         {13, cLevelButton::STATE_NORMAL, true, false, "Fonts/bold.rwf"},
-        {14, cLevelButton::STATE_DISABLED, false, false, "Fonts/small.rwf"},
-        {15, cLevelButton::STATE_DISABLED, false, false, "Fonts/small.rwf"},
+        {14, cLevelButton::STATE_DISABLED, false, false, "Fonts/locked.rwf"},
+        {15, cLevelButton::STATE_DISABLED, false, false, "Fonts/locked.rwf"},
         {3, cLevelButton::STATE_NORMAL, true, false, "Fonts/bold.rwf"},
-        {60, cLevelButton::STATE_DISABLED, false, false, "Fonts/small.rwf"},
+        {60, cLevelButton::STATE_DISABLED, false, false, "Fonts/locked.rwf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
