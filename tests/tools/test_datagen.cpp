@@ -180,6 +180,38 @@ TEST_F(DataGenTest, FontLinesKeepTheirColourBeforeAComment) {
     }
 }
 
+// A padlock font draws a solid padlock for each character with the character, at half the
+// size, cut out: far more ink than that character alone, and a clear hole where it stands.
+TEST_F(DataGenTest, PadlockFontsDrawEachCharacterAsAPadlock) {
+    writeBytes(source / "fonts/fonts.txt",
+               "lock  DejaVuSans-Bold.ttf 30 0x38 padlock\n"
+               "plain DejaVuSans-Bold.ttf 15 0x38\n");
+    std::string errors;
+    ASSERT_EQ(run(&errors, "fonts"), 0) << errors;
+    auto inkOf = [&](const char* name) {
+        const cImage image = readImage(out / "fonts" / (std::string(name) + ".dds"));
+        int ink = 0;
+        for (uint32_t texel : image.pixels) ink += (texel >> 24) >= 128;
+        return ink;
+    };
+    const int lock = inkOf("lock"), plain = inkOf("plain");
+    EXPECT_GT(lock, 2 * plain);
+    // The hole: some clear texels lie between inked ones on a row through the padlock's body.
+    const cImage image = readImage(out / "fonts" / "lock.dds");
+    bool hole = false;
+    for (uint32_t y = 0; y < image.height && !hole; ++y) {
+        int runs = 0;
+        bool inked = false;
+        for (uint32_t x = 0; x < image.width; ++x) {
+            const bool now = (image.at(x, y) >> 24) >= 128;
+            runs += now && !inked;
+            inked = now;
+        }
+        hole = runs >= 3;   // the body's left part, the parts of the 8, the body's right part
+    }
+    EXPECT_TRUE(hole);
+}
+
 TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
     writeBytes(source / "art/demo.txt",
                "# Demo textures.\n"

@@ -2,7 +2,9 @@
 // pixel size and a set of characters. Each character is rendered with FreeType into a cell of
 // the font image (white, coverage in alpha) as wide as its advance and as high as the face's
 // line; the cells' rectangles and advances, as fractions of the image, go into the ".rwf" file.
-// The text object centres each cell on its advance, so the fonts need no glyph offsets.
+// The text object centres each cell on its advance, so the fonts need no glyph offsets. A font
+// marked "padlock" draws every character as a small padlock with the character cut out of it:
+// the numbers of locked levels.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -32,6 +34,7 @@ struct FontLine {
     int pixels = 0;
     std::vector<uint32_t> characters;
     uint32_t rgb = 0x00FFFFFFu;   // glyph colour; white unless the line gives "#rrggbb"
+    bool padlock = false;         // "padlock": every glyph but the blank drawn as a padlock
 };
 
 uint32_t parseCode(const std::string& text, const std::string& where) {
@@ -76,6 +79,10 @@ std::vector<FontLine> readFontList(const fs::path& path) {
             throw std::runtime_error(where + ": expected name, face and a pixel size of 4 to 128");
         std::string range;
         while (words >> range) {
+            if (range == "padlock") {
+                font.padlock = true;
+                continue;
+            }
             if (isColourWord(range)) {
                 font.rgb = parseCode("0x" + range.substr(1, 4), where) << 8 | parseCode("0x" + range.substr(5), where);
                 continue;
@@ -113,6 +120,54 @@ void putU16(std::string& out, uint32_t v) {
     out.push_back(char((v >> 8) & 0xFF));
 }
 
+float coverageOf(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+// A padlock as high as the line: the shackle above, the body below with the character, at
+// about half the font's size, cut out of it (the text's background shows through).
+Cell padlockCell(cFontFace& open, const FontLine& font, uint32_t c, int lineHeight) {
+    FT_Face face = open.get();
+    open.setPixelSize(std::max(6, font.pixels / 2));
+    Cell cell;
+    cell.character = c;
+    if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) {
+        open.setPixelSize(font.pixels);
+        return cell;
+    }
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    const float h = float(lineHeight);
+    const int width = std::max(int(bm.width) + 8, int(std::lround(h * 0.7f)));
+    cell.advance = width + 2;
+    cell.inset = 1;
+    cell.width = width + 2;
+    cell.coverage.assign(size_t(cell.width) * size_t(lineHeight), 0);
+    const float left = 1.0f, right = float(width) + 1.0f, top = std::round(h * 0.42f), bottom = h - 1.0f;
+    const float radius = std::max(2.0f, h * 0.08f), band = std::max(2.0f, std::round(h * 0.1f));
+    const float cx = (left + right) / 2, ring = (right - left) * 0.3f;
+    for (int y = 0; y < lineHeight; ++y)
+        for (int x = 0; x < cell.width; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            // The body: a rounded box.
+            const float qx = std::fabs(px - cx) - ((right - left) / 2 - radius), qy = std::fabs(py - (top + bottom) / 2) - ((bottom - top) / 2 - radius);
+            const float body = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+            // The shackle: the upper half of a ring standing on the body.
+            float shackle = 1e9f;
+            if (py <= top + 1.0f) shackle = std::fabs(std::hypot(px - cx, py - (top + 1.0f)) - ring) - band / 2;
+            else if (py <= top + 2.0f) shackle = std::fabs(std::fabs(px - cx) - ring) - band / 2;
+            const float a = std::max(coverageOf(body), coverageOf(shackle));
+            cell.coverage[size_t(y) * size_t(cell.width) + size_t(x)] = uint8_t(std::lround(a * 255.0f));
+        }
+    const int gx = int(std::lround(cx - float(bm.width) / 2)), gy = int(std::lround((top + bottom) / 2 - float(bm.rows) / 2));
+    for (unsigned row = 0; row < bm.rows; ++row)
+        for (unsigned col = 0; col < bm.width; ++col) {
+            const int x = gx + int(col), y = gy + int(row);
+            if (x < 0 || y < 0 || x >= cell.width || y >= lineHeight) continue;
+            uint8_t& a = cell.coverage[size_t(y) * size_t(cell.width) + size_t(x)];
+            a = uint8_t(a * (255u - bm.buffer[row * unsigned(bm.pitch) + col]) / 255u);
+        }
+    open.setPixelSize(font.pixels);
+    return cell;
+}
+
 void bakeFont(const cFreeTypeLibrary& library, const FontLine& font, const fs::path& facePath, const fs::path& outFolder) {
     cFontFace open(library, facePath);
     open.setPixelSize(font.pixels);
@@ -123,6 +178,11 @@ void bakeFont(const cFreeTypeLibrary& library, const FontLine& font, const fs::p
     std::vector<Cell> cells;
     for (uint32_t c : font.characters) {
         if (c != 0x20 && FT_Get_Char_Index(face, c) == 0) continue;   // the face lacks it
+        if (font.padlock && c != 0x20) {
+            Cell cell = padlockCell(open, font, c, lineHeight);
+            if (cell.advance > 0) cells.push_back(std::move(cell));
+            continue;
+        }
         if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) continue;
         FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;

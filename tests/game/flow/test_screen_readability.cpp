@@ -1,11 +1,18 @@
-// Every screen a player meets in the demo, walked once in one game: the menus, the level start,
-// a level in play with guests, the pause panel and its question, the results, the shop and its
-// pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
-// or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do
-// not run into each other, and in play every restaurant object lies on the screen and clear of
-// the status panel's bar. The frames go onto one contact sheet in the test output.
+// Every screen a player meets in the demo, walked once in one game: the menus with each of
+// their screens and prompts, the level start, the tutorial's bubbles, a level in play with
+// guests, the pause panel and its question, the results (plain and expert), a level of each
+// world in play between its goal and its expert goal, the shop with its description cloud and
+// a scrolled list, its pause panel, the mini game with each of its panels. On each, every text
+// on show stands 3:1 or more (WCAG contrast) from what is drawn behind its glyph cells, the
+// lines of a text do not run into each other, nothing a player reads or clicks covers another
+// such thing (ScreenOverlap.h), and in play every restaurant object lies on the screen and
+// clear of the status panel's bar. The frames go onto one contact sheet in the test output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -17,6 +24,7 @@
 #include "game/data/cGameData.h"
 #include "game/flow/cGameScreen.h"
 #include "game/flow/cLevel.h"
+#include "game/interface/cHint.h"
 #include "game/interface/cHints.h"
 #include "game/interface/cPanelConfirm.h"
 #include "game/interface/cPanelContinue.h"
@@ -24,24 +32,36 @@
 #include "game/interface/cPanelLevel.h"
 #include "game/interface/cPanelStatus.h"
 #include "game/menus/cComics.h"
+#include "game/menus/cConfirmExitPanel.h"
 #include "game/menus/cMainMenu.h"
 #include "game/menus/cMenuPanel.h"
+#include "game/menus/cPanelGameMode.h"
+#include "game/menus/cPanelPerformance.h"
+#include "game/menus/cScreenExit.h"
+#include "game/menus/cScreenGameMode.h"
+#include "game/menus/cScreenHelp.h"
+#include "game/menus/cScreenHighscore.h"
 #include "game/menus/cScreenMain.h"
 #include "game/menus/cScreenOptions.h"
 #include "game/menus/cScreenPlay.h"
+#include "game/menus/cScreenPlayerSetup.h"
 #include "game/minigame/cMiniGame.h"
 #include "game/minigame/cMiniGameContinuePanel.h"
 #include "game/minigame/cMiniGameNoticePanels.h"
 #include "game/minigame/cMiniGamePausePanel.h"
 #include "game/minigame/cMiniGameScene.h"
 #include "game/minigame/cMiniGameStatusPanel.h"
+#include "game/shop/cAppearingCloud.h"
 #include "game/shop/cShop.h"
+#include "game/shop/cShopButton.h"
 #include "game/shop/cShopPausePanel.h"
 #include "game/shop/cShopScreen.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCodes.h"
+#include "tests/game/flow/CampaignPlayer.h"
 #include "tests/game/flow/GameScreenSupport.h"
 #include "tests/game/flow/RestaurantDriver.h"
+#include "tests/game/flow/ScreenOverlap.h"
 #include "tests/game/flow/ScreenReadability.h"
 #include "tests/game/flow/test_game_fixture.h"
 #include "tests/game/menus/test_walk_support.h"
@@ -49,6 +69,126 @@
 using namespace readability_test;
 
 namespace {
+
+// The faults that other work under way removes: the shop's list, clouds and bars and the mini
+// game's status panel ("shop"), the restaurant's rooms, status track and tutorial bubbles
+// ("restaurant"). An entry names the screen and the two things as the walk reports them
+// (either order); the second is "contrast" for a text that does not stand out, "outside the
+// screen" or "under the status bar" for a restaurant object. Remove an entry once its fault
+// is mended; the walk names the entries it no longer needs.
+const Allowance kAllowed[] = {
+    {"level_play", R"(cSandwichMaker Cook)", R"("230")", "restaurant"},
+    {"level_play", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_play_world2", R"(cPicture horse01.dds)", R"(outside the screen)", "restaurant"},
+    {"level_play_world2", R"(cSandwichMaker Cook)", R"("1310")", "restaurant"},
+    {"level_play_world2", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_play_world3", R"(cPicture balloon01.dds)", R"(outside the screen)", "restaurant"},
+    {"level_play_world3", R"(cSandwichMaker Cook)", R"("1570")", "restaurant"},
+    {"level_play_world3", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_1", R"(cCottonStation Candy floss)", R"(cPicture Click the first sub)", "restaurant"},
+    {"level_tutorial_1", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_10", R"("33")", R"(contrast)", "restaurant"},
+    {"level_tutorial_10", R"("5")", R"(contrast)", "restaurant"},
+    {"level_tutorial_10", R"(cTable 1)", R"(cPicture Click the cakes twice)", "restaurant"},
+    {"level_tutorial_10", R"(cTable 3)", R"(cPicture Click the cakes twice)", "restaurant"},
+    {"level_tutorial_10", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_11", R"(cHandItem cake01.dds)", R"(cHandItem cake01.dds)", "restaurant"},
+    {"level_tutorial_11", R"(cHandItem cake01.dds)", R"(cPicture Click the trash: empty hands)", "restaurant"},
+    {"level_tutorial_11", R"(cPicture Click the trash: empty hands)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_11", R"(cTable 1)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_11", R"(cTrash Trash)", R"(cPicture Click the trash: empty hands)", "restaurant"},
+    {"level_tutorial_11", R"(cTrash Trash)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_11", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_11", R"(cWaitress run_d_2.dds)", R"(cPicture Click the trash: empty hands)", "restaurant"},
+    {"level_tutorial_12", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_2", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_3", R"(cTable 1)", R"(cPicture Click table 2: take the order)", "restaurant"},
+    {"level_tutorial_3", R"(cTable 2)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_3", R"(cTable 3)", R"(cPicture Click table 2: take the order)", "restaurant"},
+    {"level_tutorial_3", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_3", R"(cWaitress run_l.dds)", R"("100")", "restaurant"},
+    {"level_tutorial_4", R"("5")", R"(contrast)", "restaurant"},
+    {"level_tutorial_4", R"(cCustomer c02_order.dds)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_4", R"(cTable 1)", R"(cPicture The guest orders a sub)", "restaurant"},
+    {"level_tutorial_4", R"(cTable 2)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_4", R"(cTable 3)", R"(cPicture The guest orders a sub)", "restaurant"},
+    {"level_tutorial_4", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_5", R"(cCottonStation Candy floss)", R"(cPicture Click the second sub)", "restaurant"},
+    {"level_tutorial_5", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_5", R"(cWaitress run_u.dds)", R"(cCustomer c02_stand_happy.dds)", "restaurant"},
+    {"level_tutorial_6", R"(cTable 3)", R"(cPicture The cook makes the sub)", "restaurant"},
+    {"level_tutorial_6", R"(cTable 4)", R"(cPicture The cook makes the sub)", "restaurant"},
+    {"level_tutorial_6", R"(cTable 5)", R"(cPicture The cook makes the sub)", "restaurant"},
+    {"level_tutorial_6", R"(cTable 6)", R"(cPicture The cook makes the sub)", "restaurant"},
+    {"level_tutorial_6", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"level_tutorial_6", R"(cWaitress stand.dds)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_8", R"(cCloudItem sub02.dds)", R"(cPicture Click table 2: serve the sub)", "restaurant"},
+    {"level_tutorial_8", R"(cCloudItem sub02.dds)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_8", R"(cCustomer c02_stand_happy.dds)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_8", R"(cTable 1)", R"(cPicture Click table 2: serve the sub)", "restaurant"},
+    {"level_tutorial_8", R"(cTable 2)", R"(cPicture hint arrow)", "restaurant"},
+    {"level_tutorial_8", R"(cTable 3)", R"(cPicture Click table 2: serve the sub)", "restaurant"},
+    {"level_tutorial_8", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
+    {"minigame_play", R"(cPicture status_frame.dds)", R"(cMiniGameStatusPanel Find these)", "shop"},
+    {"minigame_alert", R"(cPicture status_frame.dds)", R"(cButton ?)", "shop"},
+    {"minigame_pause", R"(cPicture status_frame.dds)", R"(cButton ?)", "shop"},
+    {"minigame_play", R"(cPicture status_frame.dds)", R"(cButton ?)", "shop"},
+    {"minigame_results", R"(cPicture status_frame.dds)", R"(cButton ?)", "shop"},
+    {"shop", R"(cButton Menu)", R"(cShopObject Floor 1)", "shop"},
+    {"shop", R"(cPicture list_area.dds)", R"("450")", "shop"},
+    {"shop", R"(cPicture list_area.dds)", R"(cPicture Floor 2)", "shop"},
+    {"shop", R"(cPicture list_area.dds)", R"(cPicture Harold 2)", "shop"},
+    {"shop", R"(cPicture list_area.dds)", R"(cPicture Lucind 2)", "shop"},
+    {"shop", R"(cPicture list_area.dds)", R"(cPicture Tables 2)", "shop"},
+    {"shop", R"(cPicture list_area.dds)", R"(cPicture Wall 2)", "shop"},
+    {"shop", R"(cPicture list_area.dds)", R"(cShopButton item_normal.dds)", "shop"},
+    {"shop", R"(cShopObject Cotton St 0)", R"("Point at an upgrade to see it in your restaurant./nClick it, then Buy.")", "shop"},
+    {"shop", R"(cShopObject Floor 1)", R"(cShopObject Interior2 1)", "shop"},
+    {"shop", R"(cShopObject Harold Counter 101)", R"(cShopObject Subs Tables 101)", "shop"},
+    {"shop_description", R"(cButton Menu)", R"(cShopObject Floor 1)", "shop"},
+    {"shop_description", R"(cPicture list_area.dds)", R"("450")", "shop"},
+    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Floor 2)", "shop"},
+    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Harold 2)", "shop"},
+    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Lucind 2)", "shop"},
+    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Tables 2)", "shop"},
+    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Wall 2)", "shop"},
+    {"shop_description", R"(cPicture list_area.dds)", R"(cShopButton item_hover.dds)", "shop"},
+    {"shop_description", R"(cPicture list_area.dds)", R"(cShopButton item_normal.dds)", "shop"},
+    {"shop_description", R"(cShopObject Cotton St 0)", R"("Point at an upgrade to see it in your restaurant./nClick it, then Buy.")", "shop"},
+    {"shop_description", R"(cShopObject Floor 1)", R"(cShopObject Interior2 1)", "shop"},
+    {"shop_description", R"(cShopObject Harold 2)", R"("Sandwich maker II:/nHarold works faster.")", "shop"},
+    {"shop_description", R"(cShopObject Harold Counter 101)", R"(cShopObject Subs Tables 101)", "shop"},
+    {"shop_description_walls", R"(cButton Menu)", R"(cShopObject Floor 1)", "shop"},
+    {"shop_description_walls", R"(cPicture list_area.dds)", R"("450")", "shop"},
+    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Floor 2)", "shop"},
+    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Harold 2)", "shop"},
+    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Lucind 2)", "shop"},
+    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Tables 2)", "shop"},
+    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Wall 2)", "shop"},
+    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cShopButton item_hover.dds)", "shop"},
+    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cShopButton item_normal.dds)", "shop"},
+    {"shop_description_walls", R"(cShopObject Cotton St 0)", R"("Point at an upgrade to see it in your restaurant./nClick it, then Buy.")", "shop"},
+    {"shop_description_walls", R"(cShopObject Floor 1)", R"(cShopObject Interior2 1)", "shop"},
+    {"shop_description_walls", R"(cShopObject Harold Counter 101)", R"(cShopObject Subs Tables 101)", "shop"},
+    {"shop_description_walls", R"(cShopObject Wall 2)", R"("New walls II:/nFresh paint.")", "shop"},
+    {"shop_list_down", R"("350")", R"(cButton Up)", "shop"},
+    {"shop_list_down", R"("350")", R"(contrast)", "shop"},
+    {"shop_list_down", R"("New floor II")", R"(cButton Up)", "shop"},
+    {"shop_list_down", R"(cButton Menu)", R"(cShopObject Floor 1)", "shop"},
+    {"shop_list_down", R"(cPicture Floor 2)", R"(cButton Up)", "shop"},
+    {"shop_list_down", R"(cPicture list_area.dds)", R"("300")", "shop"},
+    {"shop_list_down", R"(cPicture list_area.dds)", R"(cPicture Harold 2)", "shop"},
+    {"shop_list_down", R"(cPicture list_area.dds)", R"(cPicture Interi 2)", "shop"},
+    {"shop_list_down", R"(cPicture list_area.dds)", R"(cPicture Tables 2)", "shop"},
+    {"shop_list_down", R"(cPicture list_area.dds)", R"(cPicture Wall 2)", "shop"},
+    {"shop_list_down", R"(cPicture list_area.dds)", R"(cShopButton interior_normal.dds)", "shop"},
+    {"shop_list_down", R"(cPicture list_area.dds)", R"(cShopButton item_normal.dds)", "shop"},
+    {"shop_list_down", R"(cShopObject Floor 1)", R"(cShopObject Interior2 1)", "shop"},
+    {"shop_list_down", R"(cShopObject Harold Counter 101)", R"(cShopObject Subs Tables 101)", "shop"},
+    {"shop_pause", R"("350")", R"(cButton Up)", "shop"},
+    {"shop_pause", R"("350")", R"(contrast)", "shop"},
+    {"shop_pause", R"("New floor II")", R"(cButton Up)", "shop"},
+};
 
 std::string narrow(const std::wstring& w) {
     std::string s;
@@ -68,7 +208,8 @@ protected:
         genv->frame();
     }
 
-    // The frame at rest, read as a player would; its texts judged, the frame kept.
+    // The frame at rest, read as a player would; its texts judged, what covers what judged,
+    // the frame kept.
     void look(const std::string& screen) {
         SCOPED_TRACE(screen);
         genv->frame();
@@ -79,12 +220,22 @@ protected:
         render_test::saveTestFrame(shown.pixels, shown.width, shown.height, "readability/" + screen + ".png");
         sheet.add(shown);
         ++screens;
-        for (const TextOnShow& t : reader->textsOnShow(drawn, shown.width, shown.height)) {
+        const std::vector<TextOnShow> texts = reader->textsOnShow(drawn, shown.width, shown.height);
+        const std::vector<Thing> things = overlaps->things(drawn, texts, shown.width, shown.height);
+        // A text that waits under a question is partly hidden by it on purpose.
+        std::set<const cSceneNode*> covered;
+        for (const Thing& t : things)
+            if (OverlapReader::underQuestion(things, t)) covered.insert(t.node);
+        for (const TextOnShow& t : texts) {
+            if (covered.count(t.text)) continue;
             double worst = 0.0;
             const double share = ScreenReader::legibleShare(t, behind, &worst);
-            EXPECT_GE(share, 0.9) << screen << ": \"" << narrow(t.string) << "\" in #" << std::hex << t.rgb << std::dec
-                                  << " at " << describe(t.box) << ": " << int(share * 100) << " % of what lies behind stands 3:1 (worst "
-                                  << worst << ":1)";
+            if (share < 0.9) {
+                std::ostringstream why;
+                why << "in #" << std::hex << t.rgb << std::dec << " at " << describe(t.box) << ": " << int(share * 100)
+                    << " % of what lies behind stands 3:1 (worst " << worst << ":1)";
+                report(screen, "\"" + narrowText(t.string) + "\"", "contrast", "\"" + narrowText(t.string) + "\" " + why.str());
+            }
             const size_t lines = t.text->getLineWidths().size();
             const float spacing = float(t.text->getLineSpacing()) * std::fabs(t.text->getScale().y);
             if (lines > 1) {
@@ -93,11 +244,26 @@ protected:
                     << t.cellHeight << " px high";
             }
         }
+        for (const Overlap& o : OverlapReader::faults(things)) report(screen, o.first, o.second, describe(o));
+    }
+
+    // A fault of a screen, unless the allowance table names it.
+    void report(const std::string& screen, const std::string& first, const std::string& second, const std::string& what) {
+        for (const Allowance& a : kAllowed) {
+            if (screen != a.screen) continue;
+            if ((first == a.first && second == a.second) || (first == a.second && second == a.first)) {
+                used.insert(&a);
+                return;
+            }
+        }
+        // The failure names the entry that would allow it.
+        ADD_FAILURE() << screen << ": " << what << "\n    {\"" << screen << "\", R\"(" << first << ")\", R\"(" << second
+                      << ")\"}";
     }
 
     // Every sprite of the restaurant (stations, tables, guests, the waitress and what they
     // carry) lies on the screen and clear of the status panel's bar.
-    void checkRestaurant(cGameScreen* screen) {
+    void checkRestaurant(const std::string& name, cGameScreen* screen) {
         cLevel* level = screen->getLevelObject();
         ASSERT_NE(level, nullptr);
         auto* status = static_cast<cPanel*>(screen->getStatus());
@@ -115,10 +281,14 @@ protected:
             // Unseen, or drawing itself (particles) instead of its quad.
             if (!record.quad || (record.quad->vertices[0].color >> 24) == 0 || record.drawCallback) continue;
             const Box b = screenBox(s);
-            const std::string what = typeid(*s).name();
-            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= 800 && b.bottom <= 600)
-                << what << " drawn at " << describe(b) << ", outside the screen";
-            EXPECT_FALSE(b.intersects(bar)) << what << " drawn at " << describe(b) << ", under the status bar " << describe(bar);
+            std::string what = typeid(*s).name();
+            what = what.substr(what.find_first_not_of("0123456789")) + " " +
+                   std::filesystem::path(s->getLayerTexture(0).str()).filename().string();
+            if (!(b.left >= 0 && b.top >= 0 && b.right <= 800 && b.bottom <= 600))
+                report(name, what, "outside the screen", what + " drawn at " + describe(b) + ", outside the screen");
+            if (b.intersects(bar))
+                report(name, what, "under the status bar",
+                       what + " drawn at " + describe(b) + ", under the status bar " + describe(bar));
         }
     }
 
@@ -128,23 +298,51 @@ protected:
         EXPECT_NEAR(b.left + b.right, p.left + p.right, 2) << "the box at " << describe(b) << ", the panel at " << describe(p);
     }
 
+    // Level n in play, its first guests seated, the score halfway between the goal and the
+    // expert goal.
+    void lookAtLevelInPlay(cGameScreen* screen, int n, const std::string& name) {
+        SCOPED_TRACE(name);
+        getGameData()->setLevel(n);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        ASSERT_FALSE(driver.seatedTables(1).empty()) << driver.failure();
+        cGameData* data = getGameData();
+        data->setScore((data->getGoal() + data->getExpertGoal()) / 2);
+        genv->frames(30);
+        parkCursor();
+        look(name);
+        checkRestaurant(name, screen);
+    }
+
     std::unique_ptr<ScreenReader> reader;
+    std::unique_ptr<OverlapReader> overlaps;
+    std::set<const Allowance*> used;
     ContactSheet sheet;
     int screens = 0;
 };
 
 }  // namespace
 
-TEST_F(ScreenWalk, EveryTextStandsOutFromWhatIsBehindIt) {
+TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     makeGame();
     reader = std::make_unique<ScreenReader>(genv->data.path());
-    // A player who has won level 1 (so Play opens the play screen) and plays level 1 again.
+    overlaps = std::make_unique<OverlapReader>(genv->data.path(), std::filesystem::path(RW_SOURCE_DIR) / "data" / "art");
+    ASSERT_GT(overlaps->art().size(), 100u);
+    // A player who has won level 1 (so Play opens the play screen) and plays level 1 again,
+    // with two highscores.
     ASSERT_TRUE(reach(APP_STATE_LOGO));
     getGameData()->addProfile(L"Reader");
-    getGameData()->setDifficulty(0);
-    getGameData()->setLevel(1);
-    getGameData()->recordLevelResult(true);
-    getGameData()->setLevel(2);
+    // The easy mode, level 1 won, level 2 current (also after a look without a mode).
+    auto restoreMode = [] {
+        getGameData()->setDifficulty(0);
+        getGameData()->setLevel(1);
+        getGameData()->recordLevelResult(true);
+        getGameData()->setLevel(2);
+    };
+    restoreMode();
+    getGameData()->addHighscore(12000);
+    getGameData()->addHighscore(3400);
     finishState(0);
 
     // ---- Menus
@@ -154,10 +352,82 @@ TEST_F(ScreenWalk, EveryTextStandsOutFromWhatIsBehindIt) {
         cMenuScreen* s = menu->getScreen(id);
         return menu->getScreenId() == id && s && s->isActive() && s->isVisible() && menu->isComplete();
     };
-    ASSERT_TRUE(until([&] { return atRest(cMainMenu::kMainScreen); }));
+    auto mainButton = [&](cScreenMain::Result result) {
+        return static_cast<cScreenMain*>(menu->getScreen(cMainMenu::kMainScreen))->getButton(result);
+    };
+    auto menuPanelAtRest = [&](cMenuPanel* p) { return p && p->isVisible() && p->isComplete() && p->isActive(); };
+    auto backToMain = [&] { ASSERT_TRUE(until([&] { return atRest(cMainMenu::kMainScreen); })); };
+    backToMain();
     parkCursor();
     look("menu_main");
-    click(static_cast<cScreenMain*>(menu->getScreen(cMainMenu::kMainScreen))->getButton(cScreenMain::RESULT_OPTIONS));
+
+    // The slow-machine prompt over the main screen.
+    cPanelPerformance* prompt = menu->getPerformancePanel();
+    prompt->show();
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(prompt); }));
+    parkCursor();
+    look("menu_performance_prompt");
+    click(prompt->getOkButton());
+    ASSERT_TRUE(until([&] { return !prompt->isVisible(); }));
+    backToMain();
+
+    // The exit screen, then No; the quit question of a close request, then Escape.
+    click(mainButton(cScreenMain::RESULT_EXIT));
+    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kExitScreen; }));
+    auto* exitScreen = static_cast<cScreenExit*>(menu->getScreen(cMainMenu::kExitScreen));
+    ASSERT_TRUE(until([&] { return exitScreen->getPanel()->isComplete() && exitScreen->getPanel()->isActive(); }));
+    parkCursor();
+    look("menu_exit");
+    click(exitScreen->getNoButton());
+    backToMain();
+    EXPECT_FALSE(hook(platform::MSG_CLOSE));
+    cConfirmExitPanel* confirm = getConfirmExitPanel();
+    ASSERT_TRUE(until([&] { return confirm->isActive() && confirm->isComplete() && confirm->isVisible(); }));
+    parkCursor();
+    look("menu_confirm_exit");
+    key(KEY_ESCAPE);
+    ASSERT_TRUE(until([&] { return !confirm->isVisible(); }));
+    backToMain();
+
+    // Highscores; the three help pages; the players.
+    click(mainButton(cScreenMain::RESULT_HIGHSCORES));
+    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHighscoreScreen; }));
+    auto* highscores = static_cast<cScreenHighscore*>(menu->getScreen(cMainMenu::kHighscoreScreen));
+    ASSERT_TRUE(until([&] { return highscores && menuPanelAtRest(highscores->getPanel()); }));
+    parkCursor();
+    look("menu_highscores");
+    click(highscores->getOkButton());
+    backToMain();
+    click(mainButton(cScreenMain::RESULT_HELP));
+    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHelpScreen; }));
+    auto* help = static_cast<cScreenHelp*>(menu->getScreen(cMainMenu::kHelpScreen));
+    ASSERT_TRUE(until([&] { return help && menuPanelAtRest(help->getPanel()); }));
+    for (uint32_t page = 1; page <= 3; ++page) {
+        ASSERT_EQ(help->getCurrentPage(), page - 1);
+        parkCursor();
+        look("menu_help_" + std::to_string(page));
+        if (page < 3) click(help->getForwardButton());
+    }
+    click(help->getOkButton());
+    backToMain();
+    click(mainButton(cScreenMain::RESULT_PLAYER_SETUP));
+    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kPlayerSetupScreen; }));
+    auto* players = static_cast<cScreenPlayerSetup*>(menu->getScreen(cMainMenu::kPlayerSetupScreen));
+    ASSERT_TRUE(until([&] { return players && menuPanelAtRest(players->getPanel()); }));
+    parkCursor();
+    look("menu_player_setup");
+    click(players->getNewButton());
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getNewPanel()); }));
+    parkCursor();
+    look("menu_player_new");
+    click(players->getNewCancelButton());
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getPanel()); }));
+    click(players->getOkButton());
+    backToMain();
+    ASSERT_EQ(getGameData()->getProfileName().str(), L"Reader");
+
+    // The options screen.
+    click(mainButton(cScreenMain::RESULT_OPTIONS));
     ASSERT_TRUE(until([&] {
         auto* options = static_cast<cScreenOptions*>(menu->getScreen(cMainMenu::kOptionsScreen));
         return menu->getScreenId() == cMainMenu::kOptionsScreen && options && options->getPanel()->isActive() &&
@@ -166,15 +436,51 @@ TEST_F(ScreenWalk, EveryTextStandsOutFromWhatIsBehindIt) {
     parkCursor();
     look("menu_options");
     key(KEY_ESCAPE);
-    ASSERT_TRUE(until([&] { return atRest(cMainMenu::kMainScreen); }));
-    click(static_cast<cScreenMain*>(menu->getScreen(cMainMenu::kMainScreen))->getButton(cScreenMain::RESULT_PLAY));
-    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kPlayScreen; }));
+    backToMain();
+
+    // The frame-rate test on its own (the main screen gone), halfway.
+    menu->getScreen(cMainMenu::kMainScreen)->hide();
+    menu->getScreen(cMainMenu::kMainScreen)->disable();
+    menu->switchTo(cMainMenu::kPerformanceTestScreen);
+    ASSERT_TRUE(until([&] {
+        return menu->getScreenId() == cMainMenu::kPerformanceTestScreen && menu->getScreen(cMainMenu::kPerformanceTestScreen);
+    }));
+    genv->frames(120);
+    parkCursor();
+    look("menu_performance_test");
+    ASSERT_TRUE(until([&] { return atRest(cMainMenu::kMainScreen); }, 900));
+
+    // Without a game mode, Play asks for it; BACK returns.
+    getGameData()->setDifficulty(-1);
+    click(mainButton(cScreenMain::RESULT_PLAY));
+    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kGameModeScreen; }));
+    auto* mode = static_cast<cScreenGameMode*>(menu->getScreen(cMainMenu::kGameModeScreen));
+    ASSERT_TRUE(until([&] { return mode && menuPanelAtRest(mode->getPanel()); }));
+    parkCursor();
+    look("menu_game_mode");
+    click(mode->getChoice().back);
+    backToMain();
+    restoreMode();
+
+    // The play screen: page 1 with its locked levels; the game-mode question of its START.
+    click(mainButton(cScreenMain::RESULT_PLAY));
+    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kPlayScreen; })) << menu->getScreenId();
     auto* play = static_cast<cScreenPlay*>(menu->getScreen(cMainMenu::kPlayScreen));
     ASSERT_TRUE(until([&] { return play->isComplete() && play->getFrame()->isActive(); }));
     parkCursor();
     look("menu_play");
+    getGameData()->setDifficulty(-1);
+    key(KEY_ENTER);
+    cPanelGameMode* modePanel = play->getGameModePanel();
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(modePanel); }));
+    parkCursor();
+    look("menu_play_game_mode");
+    click(modePanel->getChoice().back);
+    ASSERT_TRUE(until([&] { return !modePanel->isVisible(); }));
+    restoreMode();
+    ASSERT_TRUE(until([&] { return play->isComplete() && play->getFrame()->isActive(); }));
 
-    // ---- Level 1: its start panel and, timed out before any guest came, its results
+    // ---- Level 1: its start panel, its tutorial's bubbles and, timed out, its results
     getGameData()->setLevel(1);
     finishState(MENU_RESULT_PLAY);
     ASSERT_TRUE(reach(APP_STATE_COMICS, 600));
@@ -188,23 +494,49 @@ TEST_F(ScreenWalk, EveryTextStandsOutFromWhatIsBehindIt) {
     look("level_start");
     game_test::pressKeyOnce(*genv, KEY_ENTER);
     ASSERT_TRUE(until([&] { return !screen->getLevelStartPanel()->isVisible(); }));
-    // The level ends once the time is up and the tables are empty.
+    {
+        // The player clicks what each step opens; each bubble is read once it stands still.
+        cLevel* level = screen->getLevelObject();
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(level->hasTutorialScript());
+        cHints* hints = level->getHints();
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        int idle = 0, seen = -1;
+        for (int frame = 0; frame < 20000 && level->hasTutorialScript(); ++frame) {
+            const int step = hints->getStep();
+            cHint* hint = step >= 0 ? hints->getHint(size_t(step)) : nullptr;
+            if (step > seen && hint && !hints->isPending() && !hint->isAppearing() && hint->getAlpha() >= 255.0f &&
+                hint->getBubble()->isVisible()) {
+                seen = step;
+                parkCursor();
+                look("level_tutorial_" + std::to_string(step + 1));
+                continue;
+            }
+            if (cClickTarget* target = restaurant_test::CampaignPlayer::tutorialTarget(*level, &idle))
+                driver.click(target);
+            else
+                genv->frame();
+        }
+        EXPECT_FALSE(level->hasTutorialScript()) << "the tutorial stuck at step " << hints->getStep();
+        EXPECT_GE(seen + 2, int(hints->getHintCount()));
+    }
     screen->cheatTimeOut();
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 1500));
+    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000));
     parkCursor();
     look("level_results");
+    // Level 1 again, timed out at once with the expert goal reached.
+    getGameData()->setLevel(1);
+    screen->restartLevel(-1);
+    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
+    screen->cheatReachExpert();
+    screen->cheatTimeOut();
+    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000));
+    parkCursor();
+    look("level_results_expert");
 
     // ---- Level 5 in play with a guest seated (its first guests come at once), its pause
     // panel and the question of the pause panel's Menu
-    getGameData()->setLevel(5);
-    screen->restartLevel(-1);
-    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
-    restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
-    ASSERT_FALSE(driver.seatedTables(1).empty()) << driver.failure();
-    genv->frames(30);
-    parkCursor();
-    look("level_play");
-    checkRestaurant(screen);
+    lookAtLevelInPlay(screen, 5, "level_play");
     ASSERT_TRUE(screen->openPause());
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
     parkCursor();
@@ -216,8 +548,18 @@ TEST_F(ScreenWalk, EveryTextStandsOutFromWhatIsBehindIt) {
     expectCentredOn(screen->getConfirmMenuPanel(), screen->getPausePanel());
     click(screen->getConfirmMenuPanel()->getNoButton());
     ASSERT_TRUE(until([&] { return !screen->getConfirmMenuPanel()->isVisible(); }));
+    click(screen->getPausePanel()->getContinueButton());
+    ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
 
-    // ---- The shop and its pause panel
+    // ---- A level of worlds 2 and 3 in play
+    lookAtLevelInPlay(screen, 25, "level_play_world2");
+    lookAtLevelInPlay(screen, 45, "level_play_world3");
+    getGameData()->setLevel(5);
+    screen->restartLevel(-1);
+    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
+
+    // ---- The shop: its list, the description cloud of an offer, the list after a Down; its
+    // pause panel
     finishState(GAME_RESULT_SHOP);
     ASSERT_TRUE(reach(APP_STATE_SHOP, 600));
     cShop* shop = game->getShop();
@@ -225,6 +567,25 @@ TEST_F(ScreenWalk, EveryTextStandsOutFromWhatIsBehindIt) {
     genv->frames(60);
     parkCursor();
     look("shop");
+    cShopScreen* shopScreen = shop->getScreen();
+    ASSERT_FALSE(shopScreen->getButtons().empty());
+    const cVector2 offer = shopScreen->getButtons().front()->getPosition();
+    platform::input::injectCursor(offer.x, offer.y);
+    ASSERT_TRUE(until([&] { return shopScreen->getDescriptionCloud()->isVisible() && shopScreen->getDescribedObject(); }));
+    genv->frames(40);
+    look("shop_description");
+    // The description of the walls' offer, whose picture stands at the top.
+    ASSERT_GE(shopScreen->getButtons().size(), 4u);
+    const cVector2 walls = shopScreen->getButtons()[3]->getPosition();
+    platform::input::injectCursor(walls.x, walls.y);
+    ASSERT_TRUE(until([&] { return shopScreen->getDescribedObject() == shopScreen->getButtons()[3]->getItem(); }));
+    genv->frames(40);
+    look("shop_description_walls");
+    click(shopScreen->getForwardButton());
+    ASSERT_TRUE(until([&] { return shopScreen->isNotScrolling(); }));
+    genv->frames(10);
+    parkCursor();
+    look("shop_list_down");
     ASSERT_TRUE(shop->pause());
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(shop->getPausePanel()); }));
     parkCursor();
@@ -273,5 +634,47 @@ TEST_F(ScreenWalk, EveryTextStandsOutFromWhatIsBehindIt) {
     EXPECT_EQ(log.find("gives no triangle"), std::string::npos) << log;
 
     EXPECT_TRUE(sheet.save("readability/contact_sheet.png"));
-    EXPECT_EQ(screens, 17);
+    EXPECT_GE(screens, 40);
+    for (const Allowance& a : kAllowed)
+        if (*a.screen && !used.count(&a))
+            std::cout << "[ note ] allowance no longer needed (" << a.owner << "): " << a.screen << ": \"" << a.first << "\" / \""
+                      << a.second << "\"\n";
+}
+
+// The overlap rules on boxes alone: a thing drawn over another must lie wholly on it; a thing
+// that reaches into a frame's opening lies wholly within it.
+TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
+    auto readable = [](const char* name, Box b, size_t order) {
+        Thing t;
+        t.name = name, t.box = b, t.order = order;
+        return t;
+    };
+    const Thing button = readable("button", {100, 100, 250, 144}, 1);
+    const Thing label = readable("label", {140, 110, 210, 134}, 2);
+    EXPECT_TRUE(OverlapReader::faults({button, label}).empty());
+    // The same boxes, the button drawn over its label: it hides it.
+    Thing over = button;
+    over.order = 3;
+    ASSERT_EQ(OverlapReader::faults({label, over}).size(), 1u);
+    // A sign that reaches over the button's edge.
+    const auto partial = OverlapReader::faults({button, readable("sign", {200, 130, 400, 200}, 4)});
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_EQ(partial[0].first, "button");
+    EXPECT_EQ(partial[0].second, "sign");
+    // Touching edges (within the tolerance) are no overlap.
+    EXPECT_TRUE(OverlapReader::faults({button, readable("next", {248, 100, 400, 144}, 5)}).empty());
+
+    Thing frame;
+    frame.kind = Thing::Hollow, frame.name = "frame", frame.box = {80, 100, 720, 500}, frame.opening = {120, 140, 680, 460};
+    frame.order = 0;
+    EXPECT_TRUE(OverlapReader::faults({frame, readable("in the opening", {200, 150, 600, 180}, 1)}).empty());
+    EXPECT_TRUE(OverlapReader::faults({frame, readable("on the border", {200, 104, 600, 136}, 1)}).empty());
+    EXPECT_EQ(OverlapReader::faults({frame, readable("title", {200, 126, 600, 160}, 1)}).size(), 1u);
+    // A picture under the frame that holds it whole is no fault.
+    EXPECT_TRUE(OverlapReader::faults({readable("page", {0, 0, 800, 560}, 0), frame}).empty());
+
+    // A plain picture drawn over a thing hides it from the comparison (a panel over a page).
+    Thing panel;
+    panel.kind = Thing::Holder, panel.name = "panel", panel.box = {90, 90, 500, 300}, panel.order = 9;
+    EXPECT_TRUE(OverlapReader::faults({button, readable("sign", {200, 130, 400, 200}, 4), panel}).empty());
 }

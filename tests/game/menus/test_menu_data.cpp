@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cwchar>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -101,6 +102,33 @@ TEST(MenuData, EveryNamedFileAndSectionExists) {
     // The first runs measure the frame rate; the threshold is set.
     EXPECT_EQ(loadIni("config/config.ini")->getValue(L"Performance", L"perform_performance_test").str(), L"1");
     EXPECT_EQ(loadIni("Config/Menu/screen_main.ini")->getValue(L"COMMON", L"fps").str(), L"15");
+}
+
+// A world has one name wherever it is shown: in the level-start panels of its pack (both
+// packs of world 1) and on the titles of its two pages of the play screen.
+TEST(MenuData, EachWorldHasOneName) {
+    std::unique_ptr<cIniFile> pages = loadIni("Config/Menu/preview_panel.ini");
+    auto nameIn = [](const std::wstring& title) { return title.substr(0, title.find(L':')); };
+    const char* const packs[][2] = {{"Config/Game/world_1.ini", "Config/Game/world_12.ini"},
+                                    {"Config/Game/world_2.ini", nullptr},
+                                    {"Config/Game/world_3.ini", nullptr}};
+    for (int world = 1; world <= 3; ++world) {
+        std::wstring name;
+        for (const char* file : packs[world - 1]) {
+            if (!file) continue;
+            std::unique_ptr<cIniFile> ini = loadIni(file);
+            for (const wchar_t* key : {L"start_title_1", L"start_title_2"}) {
+                const std::wstring title = ini->getValue(L"COMMON", key).str();
+                if (name.empty()) name = nameIn(title);
+                EXPECT_EQ(nameIn(title), name) << file << " " << std::string(key, key + wcslen(key));
+            }
+            EXPECT_NE(ini->getValue(L"COMMON", L"start_world_desc").str().find(name), std::wstring::npos) << file;
+        }
+        ASSERT_FALSE(name.empty()) << world;
+        for (int page = 2 * world - 1; page <= 2 * world; ++page)
+            EXPECT_EQ(nameIn(pages->getValue(L"TITLE", cStringW(L"text_") + intToString(page)).str()), name)
+                << "page " << page << " of world " << world;
+    }
 }
 
 TEST(MenuData, LogoPagesAndComics) {

@@ -66,10 +66,10 @@ TEST_F(PlayScreenTest, ButtonLooksFollowReachedCurrentExpertAndHover) {
         {11, cLevelButton::STATE_NORMAL, false, false, "Fonts/bold.rwf"},
         {12, cLevelButton::STATE_SELECTED, false, true, "Fonts/numbers.rwf"},
         {13, cLevelButton::STATE_NORMAL, true, false, "Fonts/bold.rwf"},
-        {14, cLevelButton::STATE_DISABLED, false, false, "Fonts/small.rwf"},
-        {15, cLevelButton::STATE_DISABLED, false, false, "Fonts/small.rwf"},
+        {14, cLevelButton::STATE_DISABLED, false, false, "Fonts/locked.rwf"},
+        {15, cLevelButton::STATE_DISABLED, false, false, "Fonts/locked.rwf"},
         {3, cLevelButton::STATE_NORMAL, true, false, "Fonts/bold.rwf"},
-        {60, cLevelButton::STATE_DISABLED, false, false, "Fonts/small.rwf"},
+        {60, cLevelButton::STATE_DISABLED, false, false, "Fonts/locked.rwf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -170,7 +170,7 @@ TEST_F(PlayScreenTest, TextAlphaFollowsTheThresholdsAndSlidesReplaceEachOther) {
     cPreviewPanel* first = play->getPage(0);
     cPreviewPanel* second = play->getPage(1);
     EXPECT_EQ(first->getTextAlpha(), 255.0f);
-    EXPECT_EQ(first->getTitle()->getString(), L"The little kitchen");
+    EXPECT_EQ(first->getTitle()->getString(), L"Sunny Street: first days");
     // NEXT: the first page leaves to the left, the second enters from the right. The alpha of
     // a frame is taken at the x where the page stood when the frame began.
     press(play->getNextButton());

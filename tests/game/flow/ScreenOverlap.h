@@ -1,0 +1,416 @@
+#pragma once
+// What covers what on a headless frame. The things a player reads or clicks are the texts on
+// show, the widgets and restaurant objects that take clicks, and the pictures that carry a word
+// or an item's look (the labels and looks of the placeholder art lists, data/art/*.txt). Each
+// gets the box of what its picture really draws (the opaque part of its texture, mapped onto
+// the screen).
+//
+// The rules, for one frame:
+// - Two things whose boxes meet: the one drawn later lies wholly inside the one drawn earlier
+//   (a label on its button, a number on its level button, a text on a bubble). Anything else,
+//   a partial overlap or a later thing that hides an earlier one, is a fault. A thing and its
+//   own parts (the waitress and what she carries, a guest and the order cloud over her) are
+//   one, and the people of the restaurant walk among its room's objects: the waitress and the
+//   guests meet the room's objects without fault (never the bubbles, marks and panels).
+// - A hollow picture (a frame or ring) holds what lies in its opening: a thing that reaches into
+//   the opening lies wholly within it, unless the thing holds the whole frame.
+// - Out of the comparison: what lies wholly under a plain, opaque picture drawn later (a panel
+//   over a page: the player sees the panel, not what is under it), what waits under a question
+//   (inactive, or the logic paused, with a plain picture drawn over part of it), what is drawn
+//   before a picture that covers the whole screen (the dimmed level under a question), a frame
+//   whose opening edge an opaque panel on it hides, the cursor, short-lived effects (flying
+//   scores, sparkles) and those that draw themselves, and the objects of the mini game's
+//   picture (hidden among each other on purpose).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/app/cLogic.h"
+#include "engine/media/ImageDecoder.h"
+#include "engine/media/cDrawRecord.h"
+#include "engine/media/cRenderQuad.h"
+#include "engine/scene/cButton.h"
+#include "engine/scene/cCheckButton.h"
+#include "engine/scene/cEditBox.h"
+#include "engine/scene/cListBox.h"
+#include "engine/scene/cSlider.h"
+#include "engine/scene/cText.h"
+#include "game/characters/cCustomer.h"
+#include "game/characters/cThief.h"
+#include "game/characters/cWaitress.h"
+#include "game/flow/cCursor.h"
+#include "game/flow/cLevel.h"
+#include "game/interface/cHints.h"
+#include "game/menus/cLevelButton.h"
+#include "game/minigame/cHiddenObject.h"
+#include "game/restaurant/cClickTarget.h"
+#include "game/shop/cCloudButton.h"
+#include "game/shop/cShopButton.h"
+#include "tests/engine/core/test_file_env.h"
+#include "tests/game/flow/ScreenReadability.h"
+
+namespace readability_test {
+
+// The placeholder art lists: for each texture, its label (empty for "_") and its shape word.
+class ArtCatalogue {
+public:
+    struct Entry {
+        std::string label;   // as painted, blanks for "_"
+        std::string shape;   // the shape word, or an item look's name
+        bool look = false;   // an item's look, or an icon of one: the player reads which item
+    };
+
+    explicit ArtCatalogue(const std::filesystem::path& folder) {
+        static const char* kLooks[] = {"drink", "cake", "snack", "coffee", "cream", "cotton1", "cotton2", "sub1", "sub2", "sub3"};
+        std::error_code ignored;
+        for (const auto& file : std::filesystem::directory_iterator(folder, ignored)) {
+            if (file.path().extension() != ".txt") continue;
+            std::ifstream in(file.path());
+            std::string line;
+            while (std::getline(in, line)) {
+                std::istringstream words(line);
+                std::vector<std::string> f;
+                std::string w;
+                while (words >> w) {
+                    if (w[0] == '#' && f.size() != 4) break;
+                    f.push_back(w);
+                }
+                if (f.size() < 6) continue;
+                Entry e;
+                e.shape = f[3];
+                for (const char* look : kLooks) e.look = e.look || e.shape == look;
+                for (size_t i = 6; i < f.size(); ++i) e.look = e.look || f[i].rfind("icon=", 0) == 0;
+                if (f[5] == "-") e.label = std::filesystem::path(f[0]).stem().string();
+                else if (f[5] != "_") e.label = f[5];
+                std::replace(e.label.begin(), e.label.end(), '_', ' ');
+                m_entries[f[0]] = e;
+            }
+        }
+    }
+    const Entry* find(const std::string& lowerPath) const {
+        auto it = m_entries.find(lowerPath);
+        return it == m_entries.end() ? nullptr : &it->second;
+    }
+    size_t size() const { return m_entries.size(); }
+
+private:
+    std::map<std::string, Entry> m_entries;
+};
+
+inline std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+inline std::string narrowText(const std::wstring& w) {
+    std::string s;
+    for (wchar_t c : w) s += c == L'\n' ? ' ' : c < 128 ? char(c) : '?';
+    return s;
+}
+
+// One thing a player reads or clicks, or a picture that holds or covers them.
+struct Thing {
+    enum Kind { Readable, Holder, Hollow };
+    Kind kind = Readable;
+    std::string name;
+    Box box;              // what is drawn, on the screen
+    Box opening;          // a hollow picture's opening
+    size_t order = 0;     // drawing order (a text: its first glyph)
+    cSceneNode* node = nullptr;
+    bool fullScreen = false;
+    uint32_t alpha = 255;     // of the quad's first corner
+    bool asleep = false;      // waits for a question on top: inactive, or the logic paused
+    enum Place { Interface, Room, Walker };
+    Place place = Interface;  // the restaurant's room, someone walking in it, or neither
+};
+
+struct Overlap {
+    std::string first, second;   // the names, in drawing order
+    Box firstBox, secondBox;
+    std::string why;
+};
+
+inline std::string describe(const Overlap& o) {
+    return "\"" + o.first + "\" " + describe(o.firstBox) + " and \"" + o.second + "\" " + describe(o.secondBox) + ": " + o.why;
+}
+
+class OverlapReader {
+public:
+    OverlapReader(std::filesystem::path data, const std::filesystem::path& artLists) : m_data(std::move(data)), m_art(artLists) {}
+
+    const ArtCatalogue& art() const { return m_art; }
+
+    // The things of the frame drawn last (drawn: the render set in drawing order; texts: the
+    // texts on show of that frame).
+    std::vector<Thing> things(const std::vector<cSprite*>& drawn, const std::vector<TextOnShow>& texts, uint32_t width,
+                              uint32_t height) {
+        std::vector<Thing> out;
+        std::map<const cText*, size_t> firstGlyph;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            cSprite* s = drawn[i];
+            if (isEffect(s)) continue;
+            if (isGlyph(s)) {
+                firstGlyph.try_emplace(static_cast<const cText*>(s->getParent()), i);
+                continue;
+            }
+            Thing t;
+            if (sprite(s, width, height, &t)) {
+                t.order = i;
+                out.push_back(t);
+            }
+        }
+        for (const TextOnShow& text : texts) {
+            if (isEffect(text.text)) continue;
+            Thing t;
+            t.place = placeOf(text.text);
+            t.name = "\"" + narrowText(text.string) + "\"";
+            t.box = text.box;
+            t.node = text.text;
+            t.asleep = !text.text->isActive() || logicPaused();
+            t.order = firstGlyph.count(text.text) ? firstGlyph[text.text] : 0;
+            out.push_back(t);
+        }
+        std::stable_sort(out.begin(), out.end(), [](const Thing& a, const Thing& b) { return a.order < b.order; });
+        return out;
+    }
+
+    // A thing under a question: it waits (inactive, or the logic stands) and a plain picture
+    // drawn later lies over part of it. The player reads the question, not what it covers.
+    static bool underQuestion(const std::vector<Thing>& all, const Thing& t) {
+        if (!t.asleep) return false;
+        for (const Thing& p : all)
+            if (p.kind == Thing::Holder && !p.fullScreen && p.alpha >= 128 && p.order > t.order && meets(t.box, p.box) &&
+                !isWithin(p.node, t.node))
+                return true;
+        return false;
+    }
+
+    // The faults of the frame by the rules above.
+    static std::vector<Overlap> faults(const std::vector<Thing>& all) {
+        // What is on show: drawn after the last full-screen picture, not wholly under a plain
+        // picture drawn later and not under a question.
+        size_t backdrop = 0;
+        for (const Thing& t : all)
+            if (t.fullScreen) backdrop = std::max(backdrop, t.order);
+        std::vector<const Thing*> shown;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Thing& t = all[i];
+            if (t.kind == Thing::Holder || t.order < backdrop || t.box.empty() || underQuestion(all, t)) continue;
+            bool covered = false;
+            for (size_t j = 0; j < all.size() && !covered; ++j)
+                covered = all[j].kind == Thing::Holder && !all[j].fullScreen && all[j].alpha >= 128 && all[j].order > t.order &&
+                          inside(t.box, all[j].box, 0) && !isWithin(all[j].node, t.node);
+            // A frame whose opening edge a plain opaque picture on it hides shows only that
+            // picture's edge.
+            for (size_t j = 0; j < all.size() && !covered && t.kind == Thing::Hollow; ++j)
+                covered = all[j].kind == Thing::Holder && all[j].alpha >= 250 && all[j].order > t.order &&
+                          inside(t.opening, all[j].box, 0);
+            if (!covered) shown.push_back(&t);
+        }
+        std::vector<Overlap> out;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Thing& a = *shown[i];
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Thing& b = *shown[j];   // drawn after a
+                if (a.kind == Thing::Readable && b.kind == Thing::Readable) {
+                    // A thing and its own parts (the waitress and what she carries, a station
+                    // and its sign); the waitress and the guests walking among the room's objects.
+                    if (isWithin(a.node, b.node) || isWithin(b.node, a.node)) continue;
+                    const bool walking = (a.place == Thing::Walker && b.place == Thing::Room) ||
+                                         (a.place == Thing::Room && b.place == Thing::Walker);
+                    if (walking) continue;
+                    if (!meets(a.box, b.box)) continue;
+                    if (inside(b.box, a.box, kTolerance)) continue;
+                    out.push_back({a.name, b.name, a.box, b.box,
+                                   inside(a.box, b.box, kTolerance) ? "the later one hides the earlier" : "they overlap"});
+                    continue;
+                }
+                // A hollow picture and a readable thing, either way round.
+                const Thing& frame = a.kind == Thing::Hollow ? a : b;
+                const Thing& thing = a.kind == Thing::Hollow ? b : a;
+                if (frame.kind != Thing::Hollow || thing.kind != Thing::Readable) continue;
+                if (inside(frame.box, thing.box, kTolerance) || !meets(thing.box, frame.opening)) continue;
+                if (inside(thing.box, frame.opening, kTolerance)) continue;
+                out.push_back({a.name, b.name, a.box, b.box,
+                               "straddles the edge of the opening " + describe(frame.opening) + " of \"" + frame.name + "\""});
+            }
+        }
+        return out;
+    }
+
+    static constexpr int kTolerance = 2;
+
+    static bool logicPaused() { return getLogic() && getLogic()->isPaused(); }
+
+    // Boxes that share more than a sliver.
+    static bool meets(const Box& a, const Box& b) {
+        return std::min(a.right, b.right) - std::max(a.left, b.left) > kTolerance &&
+               std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > kTolerance;
+    }
+    static bool inside(const Box& in, const Box& out, int tolerance) {
+        return in.left >= out.left - tolerance && in.top >= out.top - tolerance && in.right <= out.right + tolerance &&
+               in.bottom <= out.bottom + tolerance;
+    }
+    // node lies in the subtree of root.
+    static bool isWithin(const cSceneNode* root, const cSceneNode* node) {
+        for (const cSceneNode* n = node; n; n = n->getParent())
+            if (n == root) return true;
+        return false;
+    }
+
+private:
+    struct Opaque {
+        bool loaded = false;
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> alpha;
+    };
+
+    const Opaque& image(const std::string& name) {
+        Opaque& o = m_images[name];
+        if (o.loaded) return o;
+        o.loaded = true;
+        const std::string bytes = file_test::readDiskFile((m_data / name).string());
+        if (bytes.empty()) return o;
+        const cImage decoded = decodeImage(bytes.data(), bytes.size());
+        o.width = decoded.width, o.height = decoded.height;
+        o.alpha.resize(decoded.pixels.size());
+        for (size_t i = 0; i < decoded.pixels.size(); ++i) o.alpha[i] = uint8_t(decoded.pixels[i] >> 24);
+        return o;
+    }
+
+    // The part of the texture rectangle (in image pixels) that holds ink, and for a hollow
+    // picture the clear part around its centre.
+    static bool inkBounds(const Opaque& o, int x0, int y0, int x1, int y1, int* l, int* t, int* r, int* b) {
+        *l = x1, *t = y1, *r = x0, *b = y0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (o.alpha[size_t(y) * o.width + size_t(x)] > 32) {
+                    *l = std::min(*l, x), *r = std::max(*r, x + 1), *t = std::min(*t, y), *b = std::max(*b, y + 1);
+                }
+        return *r > *l && *b > *t;
+    }
+
+    static std::string className(const cSceneNode* n) {
+        std::string name = typeid(*n).name();
+        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) name.erase(0, 1);
+        return name;
+    }
+
+    static std::string labelOf(cSceneNode* n) {
+        if (auto* button = dynamic_cast<cButton*>(n))
+            if (button->getLabel() && !button->getLabel()->getString().str().empty())
+                return narrowText(button->getLabel()->getString().str());
+        if (auto* check = dynamic_cast<cCheckButton*>(n))
+            for (cSceneNode* c : check->getChildren())
+                if (c->getTypeId() == SCENE_TEXT) return narrowText(static_cast<cText*>(c)->getString().str());
+        if (auto* level = dynamic_cast<cLevelButton*>(n)) return "level " + std::to_string(level->getLevel());
+        return "";
+    }
+
+    // Short-lived effects (flying scores, sparkles, stars) pass over whatever is there.
+    static bool isEffect(const cSceneNode* n) {
+        for (; n; n = n->getParent()) {
+            const std::string name = className(n);
+            if (name.rfind("cFx", 0) == 0 || name == "cFlyingStar" || name == "cClickEffect" || name.rfind("cFirework", 0) == 0)
+                return true;
+        }
+        return false;
+    }
+    static Thing::Place placeOf(const cSceneNode* n) {
+        bool walker = false;
+        for (; n; n = n->getParent()) {
+            walker = walker || dynamic_cast<const cWaitress*>(n) || dynamic_cast<const cCustomer*>(n) ||
+                     dynamic_cast<const cThief*>(n);
+            if (dynamic_cast<const cHints*>(n)) return Thing::Interface;
+            if (dynamic_cast<const cLevel*>(n)) return walker ? Thing::Walker : Thing::Room;
+        }
+        return Thing::Interface;
+    }
+
+    static bool clickable(cSceneNode* n) {
+        return dynamic_cast<cButton*>(n) || dynamic_cast<cCheckButton*>(n) || dynamic_cast<cSlider*>(n) ||
+               dynamic_cast<cEditBox*>(n) || dynamic_cast<cListBox*>(n) || dynamic_cast<cLevelButton*>(n) ||
+               dynamic_cast<cShopButton*>(n) || dynamic_cast<cCloudButtonBase*>(n) || dynamic_cast<cClickTarget*>(n);
+    }
+
+    bool sprite(cSprite* s, uint32_t width, uint32_t height, Thing* t) {
+        if (dynamic_cast<cCursor*>(s) || dynamic_cast<cHiddenObject*>(s)) return false;
+        const cDrawRecord record = s->makeDrawRecord();
+        if (!record.quad || record.drawCallback) return false;
+        if ((record.quad->vertices[0].color >> 24) < 128) return false;
+        const Box quad = screenBox(s);
+        if (quad.empty()) return false;
+        t->node = s;
+        t->place = placeOf(s);
+        t->alpha = record.quad->vertices[0].color >> 24;
+        t->asleep = !s->isActive() || logicPaused();
+        t->fullScreen = quad.left <= 0 && quad.top <= 0 && quad.right >= int(width) && quad.bottom >= int(height);
+        const std::string texture = lowerCase(s->getLayerTexture(0).str());
+        const ArtCatalogue::Entry* entry = m_art.find(texture);
+        const bool hollow = entry && (entry->shape == "frame" || entry->shape == "ring");
+        const bool readable = !t->fullScreen && (clickable(s) || (entry && !hollow && (!entry->label.empty() || entry->look)));
+        t->kind = hollow ? Thing::Hollow : readable ? Thing::Readable : Thing::Holder;
+        const std::string label = labelOf(s);
+        const std::string file = std::filesystem::path(texture).filename().string();
+        t->name = className(s) + " " + (!label.empty() ? label : entry && !entry->label.empty() ? entry->label : file);
+
+        // The opaque part of the texture rectangle, onto the quad.
+        t->box = quad;
+        const Opaque& o = image(texture);
+        if (o.alpha.empty()) return true;
+        const cRect uv = record.quad->uvRects[0];
+        const int x0 = std::clamp(int(std::lround(std::min(uv.left, uv.right) * float(o.width))), 0, int(o.width));
+        const int x1 = std::clamp(int(std::lround(std::max(uv.left, uv.right) * float(o.width))), 0, int(o.width));
+        const int y0 = std::clamp(int(std::lround(std::min(uv.top, uv.bottom) * float(o.height))), 0, int(o.height));
+        const int y1 = std::clamp(int(std::lround(std::max(uv.top, uv.bottom) * float(o.height))), 0, int(o.height));
+        if (x1 <= x0 || y1 <= y0) return true;
+        auto onScreen = [&](int l, int tp, int r, int b) {
+            const float sx = float(quad.width()) / float(x1 - x0), sy = float(quad.height()) / float(y1 - y0);
+            return Box{quad.left + int(std::floor(float(l - x0) * sx)), quad.top + int(std::floor(float(tp - y0) * sy)),
+                       quad.left + int(std::ceil(float(r - x0) * sx)), quad.top + int(std::ceil(float(b - y0) * sy))};
+        };
+        int l, tp, r, b;
+        if (!inkBounds(o, x0, y0, x1, y1, &l, &tp, &r, &b)) return false;   // nothing drawn
+        t->box = onScreen(l, tp, r, b);
+        if (hollow) {
+            // The clear run through the centre, across and down.
+            const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+            auto clear = [&](int x, int y) { return o.alpha[size_t(y) * o.width + size_t(x)] <= 32; };
+            if (!clear(cx, cy)) {
+                t->kind = Thing::Holder;
+                return true;
+            }
+            int il = cx, ir = cx, it = cy, ib = cy;
+            while (il > x0 && clear(il - 1, cy)) --il;
+            while (ir + 1 < x1 && clear(ir + 1, cy)) ++ir;
+            while (it > y0 && clear(cx, it - 1)) --it;
+            while (ib + 1 < y1 && clear(cx, ib + 1)) ++ib;
+            t->opening = onScreen(il, it, ir + 1, ib + 1);
+        }
+        return true;
+    }
+
+    std::filesystem::path m_data;
+    ArtCatalogue m_art;
+    std::map<std::string, Opaque> m_images;
+};
+
+// Overlaps a walk accepts for now: the screens of other work under way.
+struct Allowance {
+    const char* screen;
+    const char* first;
+    const char* second;
+    const char* owner;
+};
+
+}  // namespace readability_test
