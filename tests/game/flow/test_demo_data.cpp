@@ -572,9 +572,8 @@ protected:
 // One line of the placeholder art lists (data/art/*.txt): what the picture shows and where the
 // generator writes its label.
 struct ArtLine {
-    std::string shape, label, face;
+    std::string shape, label;
     bool icon = false;
-    int frames = 1;
 };
 
 const std::map<std::string, ArtLine>& artLines() {
@@ -588,11 +587,7 @@ const std::map<std::string, ArtLine>& artLines() {
                 std::string path, w, h, colour;
                 ArtLine art;
                 if (!(words >> path >> w >> h >> art.shape >> colour >> art.label) || path[0] == '#') continue;
-                for (std::string option; words >> option;) {
-                    if (option.rfind("frames=", 0) == 0) art.frames = std::atoi(option.c_str() + 7);
-                    if (option.rfind("icon=", 0) == 0) art.icon = true;
-                    if (option.rfind("face=", 0) == 0) art.face = option.substr(5);
-                }
+                for (std::string option; words >> option;) art.icon = art.icon || option.rfind("icon=", 0) == 0;
                 out[lower(path)] = art;
             }
         }
@@ -654,9 +649,7 @@ public:
     // The sprite's drawn box and the label written on it.
     int addSprite(const std::string& name, cSprite* sprite, int owner = -1) {
         if (!sprite || sprite->getLayerTexture(0).isEmpty()) return -1;
-        return addWithLabel(name, sprite, drawnBox(sprite), owner);
-    }
-    int addWithLabel(const std::string& name, cSprite* sprite, const Box& box, int owner = -1) {
+        const Box box = drawnBox(sprite);
         const int k = add(name, box, owner);
         Box label;
         if (labelBox(sprite, box, &label)) add(name + "'s label", label, k);
@@ -677,6 +670,9 @@ public:
     }
     std::vector<Thing> all;
 };
+
+// Table n (1 to 6): the name everything of it starts with.
+std::string tableName(int n) { return "table " + std::to_string(n); }
 
 // The guests of every kind seated at table n (1 to 6) and their mood marks above them.
 void addGuests(Things* things, cSceneNode* root, int n, int table) {
@@ -699,13 +695,9 @@ void addGuests(Things* things, cSceneNode* root, int n, int table) {
             into->right = std::max(into->right, from.right), into->bottom = std::max(into->bottom, from.bottom);
         }
     }
-    const std::string t = "table " + std::to_string(n);
-    const int guest = things->add(t + "'s guest", guests, table);
-    things->add(t + "'s guest's mood", moods, guest);
+    const int guest = things->add(tableName(n) + "'s guest", guests, table);
+    things->add(tableName(n) + "'s guest's mood", moods, guest);
 }
-
-// The name every thing of table n starts with, and of the other targets the hints name.
-std::string tableName(int n) { return "table " + std::to_string(n); }
 
 // Every place the waitress stands to use something (the control points of the path graph).
 std::vector<cVector2> spotsOf(cLevel* level) {
