@@ -8,6 +8,7 @@
 //           body clear of the outer half of the border strips, and in the first half of each
 //           edge strip a pointer whose tip touches the image's edge at an eighth of its size
 //           from the centre towards the top or the left: the clouds of the shop),
+//           arrow (pointing down; its frames bob it down and back, for a turning pointer),
 //           the figures guest and waitress, table (a guest's stool at the left, the round
 //           table at the right), or an item look (below), which also sets the colour
 // colour    #rrggbb or #aarrggbb, the fill; the outline is a darker shade of it ("-" with a look)
@@ -58,14 +59,13 @@ const char* kStampFile = ".art-lines";
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxFrames = 1024;
 
-enum class Shape { Rect, RoundRect, Circle, Ellipse, Diamond, Star, Ring, Triangle, Frame, Bubble, Bar, Glass, Guest, Waitress, Table };
+enum class Shape { Rect, RoundRect, Circle, Ellipse, Diamond, Star, Ring, Triangle, Frame, Bubble, Bar, Glass, Guest, Waitress, Table, Arrow };
 
 const std::pair<const char*, Shape> kShapes[] = {
     {"rect", Shape::Rect},       {"roundrect", Shape::RoundRect}, {"circle", Shape::Circle},
     {"ellipse", Shape::Ellipse}, {"diamond", Shape::Diamond},     {"star", Shape::Star},
     {"ring", Shape::Ring},       {"triangle", Shape::Triangle},   {"frame", Shape::Frame},
-    {"bubble", Shape::Bubble},
-    {"bar", Shape::Bar},
+    {"bubble", Shape::Bubble},   {"bar", Shape::Bar},             {"arrow", Shape::Arrow},
     {"guest", Shape::Guest},     {"waitress", Shape::Waitress},   {"table", Shape::Table},
 };
 
@@ -291,6 +291,10 @@ struct ShapeField {
         const float r = std::min(hx, hy);
         if (s == Shape::Diamond) polygon = {{0, -hy}, {hx, 0}, {0, hy}, {-hx, 0}};
         if (s == Shape::Triangle) polygon = {{0, -hy}, {hx, hy}, {-hx, hy}};
+        // A shaft and a head pointing down, short of the bottom by the room its frames bob in.
+        if (s == Shape::Arrow)
+            polygon = {{-0.3f * hx, -hy},        {0.3f * hx, -hy}, {0.3f * hx, -0.15f * hy}, {0.9f * hx, -0.15f * hy},
+                       {0, 0.7f * hy},            {-0.9f * hx, -0.15f * hy}, {-0.3f * hx, -0.15f * hy}};
         if (s == Shape::Glass) polygon = {{-hx, -hy}, {hx, -hy}, {hx * 0.7f, hy}, {-hx * 0.7f, hy}};
         if (s == Shape::Bubble) {
             // Pointers: left, right, top, bottom; each in its edge strip's cell from a quarter to
@@ -793,6 +797,13 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
     for (uint32_t k = 0; k < art.frames; ++k) {
         const uint32_t x0 = (k % art.cols) * fw, y0 = (k / art.cols) * fh;
         std::vector<uint32_t> frame = cell;
+        if (art.shape == Shape::Arrow && art.frames > 1) {
+            // Down by up to 15 % of the frame, and back in the looped run.
+            const uint32_t steps = art.frames / 2 + 1, step = k < steps ? k : art.frames - k;
+            const uint32_t shift = uint32_t(std::lround(float(fh) * 0.15f * float(step) / float(steps - 1 ? steps - 1 : 1)));
+            std::fill(frame.begin(), frame.end(), 0u);
+            for (uint32_t y = shift; y < fh; ++y) std::copy_n(&cell[size_t(y - shift) * fw], fw, &frame[size_t(y) * fw]);
+        }
         if (figure) {
             cCanvas canvas(fw, fh);
             const float bob = k % 2 ? -std::max(1.0f, float(fh) / 40.0f) : 0.0f;
@@ -828,7 +839,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
         }
         for (uint32_t y = 0; y < fh; ++y)
             std::copy_n(&frame[size_t(y) * fw], fw, &image.pixels[size_t(y0 + y) * image.width + x0]);
-        const bool numbered = art.frames > 1 && !figure && !progress && !art.icon && art.face != Face::Mood;
+        const bool numbered = art.frames > 1 && !figure && !progress && !art.icon && art.face != Face::Mood && art.shape != Shape::Arrow;
         TextBox box = labelBox(art.shape, float(fw), float(fh), numbered);
         if (art.icon) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
         if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};

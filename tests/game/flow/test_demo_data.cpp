@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,22 @@
 #include "game/data/GameConstants.h"
 #include "game/data/LevelPack.h"
 #include "game/data/cProfile.h"
+#include "game/characters/cSandwichMaker.h"
+#include "game/characters/cWaitress.h"
 #include "game/flow/cLevel.h"
+#include "game/restaurant/cCoffeeStation.h"
+#include "game/restaurant/cCottonItem.h"
+#include "game/restaurant/cCottonStation.h"
+#include "game/restaurant/cOrderCloud.h"
+#include "game/restaurant/cOven.h"
+#include "game/restaurant/cRoom.h"
+#include "game/restaurant/cServingStation.h"
+#include "game/restaurant/cSouseStation.h"
+#include "game/restaurant/cSub.h"
+#include "game/restaurant/cSubPlace.h"
+#include "game/restaurant/cSubStation.h"
+#include "game/restaurant/cTable.h"
+#include "game/restaurant/cTrash.h"
 #include "game/scoring/cScoreTable.h"
 #include "game/scoring/cTempBonuses.h"
 #include "platform/audio/Audio.h"
@@ -532,8 +548,9 @@ protected:
         data->setSauce3Level(on, 0);
         data->setSubPlace2Level(on, 0);
         data->setSubPlace3Level(on, 0);
-        for (auto setter : {&cGameData::setCoffeeLevel, &cGameData::setCakeLevel, &cGameData::setSnackLevel, &cGameData::setCreamLevel,
-                            &cGameData::setOven2Level, &cGameData::setCotton2Level})
+        for (auto setter : {&cGameData::setDrinkLevel, &cGameData::setCoffeeLevel, &cGameData::setCakeLevel, &cGameData::setSnackLevel,
+                            &cGameData::setCreamLevel, &cGameData::setOven1Level, &cGameData::setOven2Level, &cGameData::setCotton1Level,
+                            &cGameData::setCotton2Level})
             (data.get()->*setter)(on, 0);
         for (auto setter : {&cGameData::setFloorLevel, &cGameData::setWallLevel, &cGameData::setTablesLevel, &cGameData::setCounterLevel,
                             &cGameData::setInterior1Level, &cGameData::setInterior2Level})
@@ -549,6 +566,271 @@ protected:
         return bar.bottom;
     }
 };
+
+// ---- What a player reads or clicks in the restaurant, and where it lies.
+
+// One line of the placeholder art lists (data/art/*.txt): what the picture shows and where the
+// generator writes its label.
+struct ArtLine {
+    std::string shape, label;
+    bool icon = false;
+};
+
+const std::map<std::string, ArtLine>& artLines() {
+    static const std::map<std::string, ArtLine> lines = [] {
+        std::map<std::string, ArtLine> out;
+        for (const auto& entry : fs::directory_iterator(fs::path(RW_SOURCE_DIR) / "data" / "art")) {
+            std::ifstream in(entry.path());
+            std::string line;
+            while (std::getline(in, line)) {
+                std::istringstream words(line);
+                std::string path, w, h, colour;
+                ArtLine art;
+                if (!(words >> path >> w >> h >> art.shape >> colour >> art.label) || path[0] == '#') continue;
+                for (std::string option; words >> option;) art.icon = art.icon || option.rfind("icon=", 0) == 0;
+                out[lower(path)] = art;
+            }
+        }
+        return out;
+    }();
+    return lines;
+}
+
+Box translated(Box b, float dx, float dy) { return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy}; }
+
+// Where the art generator writes the picture's label (or table number) inside the drawn frame
+// b: the box tools/datagen/art.cpp gives the words, narrowed to the words themselves (letters of
+// the largest size up to the box's and 28 pixels that fits, a DejaVu letter about 0.6 of its
+// size wide, a line 1.17 of it high); false for a picture without words.
+bool labelBox(cSprite* sprite, const Box& b, Box* out) {
+    const auto& lines = artLines();
+    const auto it = lines.find(lower(sprite->getLayerTexture(0).str()));
+    if (it == lines.end() || it->second.label == "_") return false;
+    const ArtLine& art = it->second;
+    const float w = b.right - b.left, h = b.bottom - b.top, side = std::min(w, h);
+    float cx = w / 2, cy = h / 2, bw = w * 0.85f, bh = h * 0.6f;
+    if (art.shape == "guest" || art.shape == "waitress") cy = h * 0.72f, bw = w * 0.9f, bh = h * 0.2f;
+    else if (art.shape == "table") cx = w * 0.64f, cy = h * 0.38f, bw = w * 0.4f, bh = h * 0.34f;
+    else if (art.icon) cy = h * 0.82f, bw = w * 0.9f, bh = h * 0.24f;
+    else if (art.shape == "circle" || art.shape == "ring") bw = side * 0.7f, bh = side * 0.6f;
+    else if (art.shape == "ellipse") bw = w * 0.7f;
+    else if (art.shape == "diamond") bw = w * 0.5f, bh = h * 0.4f;
+    else if (art.shape == "triangle") bw = w * 0.45f, bh = h * 0.35f, cy = h * 0.65f;
+    const float letters = float(std::max<size_t>(1, art.label == "-" ? 8 : art.label.size()));
+    const float size = std::min({bh * 0.8f, h * 0.42f, 28.0f, bw / (0.6f * letters)});
+    const float tw = std::min(bw, 0.6f * size * letters), th = std::min(bh, 1.17f * size);
+    *out = {b.left + cx - tw / 2, b.top + cy - th / 2, b.left + cx + tw / 2, b.top + cy + th / 2};
+    return true;
+}
+
+// The drawn box at scale 1 of a picture that pops in from nothing (order clouds).
+Box boxAtFullSize(cSprite* sprite) {
+    const cVector2 scale = sprite->getScale();
+    sprite->setScale(cVector2(1.0f, 1.0f));
+    const Box b = drawnBox(sprite);
+    sprite->setScale(scale);
+    return b;
+}
+
+// Things a player reads or clicks; one may lie on the thing it belongs to (a label on its
+// station, a plate on its counter, a guest at its table), on nothing else.
+struct Thing {
+    std::string name;
+    Box box;
+    int owner = -1;
+};
+
+class Things {
+public:
+    int add(const std::string& name, const Box& box, int owner = -1) {
+        all.push_back({name, box, owner});
+        return int(all.size()) - 1;
+    }
+    // The sprite's drawn box and the label written on it.
+    int addSprite(const std::string& name, cSprite* sprite, int owner = -1) {
+        if (!sprite || sprite->getLayerTexture(0).isEmpty()) return -1;
+        const Box box = drawnBox(sprite);
+        const int k = add(name, box, owner);
+        Box label;
+        if (labelBox(sprite, box, &label)) add(name + "'s label", label, k);
+        return k;
+    }
+    bool belongs(int a, int b) const {
+        for (int k = all[size_t(a)].owner; k >= 0; k = all[size_t(k)].owner)
+            if (k == b) return true;
+        return false;
+    }
+    // Every two things that overlap without one belonging to the other.
+    void expectApart() const {
+        for (size_t a = 0; a < all.size(); ++a)
+            for (size_t b = a + 1; b < all.size(); ++b)
+                if (all[a].box.overlaps(all[b].box) && !belongs(int(a), int(b)) && !belongs(int(b), int(a)))
+                    ADD_FAILURE() << all[a].name << " at " << text(all[a].box) << " and " << all[b].name << " at " << text(all[b].box)
+                                  << " cover each other";
+    }
+    std::vector<Thing> all;
+};
+
+// Table n (1 to 6): the name everything of it starts with.
+std::string tableName(int n) { return "table " + std::to_string(n); }
+
+// The guests of every kind seated at table n (1 to 6) and their mood marks above them.
+void addGuests(Things* things, cSceneNode* root, int n, int table) {
+    Box guests, moods;
+    for (int kind = 1; kind <= 9; ++kind) {
+        const std::string name = "Config/Game/c_0" + std::to_string(kind) + ".ini";
+        const cIniFile* ini = getResourceManager()->getIni(cStringA(name));
+        if (!ini) continue;
+        float seat[2] = {0, 0}, off[2] = {0, 0};
+        parseVector2(seat, ini->getValue(cStringW(L"COMMON"), cStringW(L"position_") + intToString(n)));
+        parseVector2(off, ini->getValue(cStringW(L"COMMON"), cStringW(L"off_mood")));
+        cPicture guest(root), mood(root);
+        guest.loadFromIni(*ini, cStringW(L"COMMON"));
+        guest.setPosition(cVector2(seat[0], seat[1]));
+        mood.loadFromIni(*ini, cStringW(L"MOOD"));
+        mood.setPosition(cVector2(seat[0] + off[0], seat[1] + off[1]));
+        const Box g = drawnBox(&guest), m = drawnBox(&mood);
+        for (auto [into, from] : {std::pair{&guests, g}, std::pair{&moods, m}}) {
+            into->left = std::min(into->left, from.left), into->top = std::min(into->top, from.top);
+            into->right = std::max(into->right, from.right), into->bottom = std::max(into->bottom, from.bottom);
+        }
+    }
+    const int guest = things->add(tableName(n) + "'s guest", guests, table);
+    things->add(tableName(n) + "'s guest's mood", moods, guest);
+}
+
+// Every place the waitress stands to use something (the control points of the path graph).
+std::vector<cVector2> spotsOf(cLevel* level) {
+    std::vector<cVector2> spots;
+    std::vector<cClickTarget*> targets = level->getBlockableTargets();
+    if (cSubStation* subs = level->getSubStation())
+        for (int i = 0; i < subs->getPlaceCount(); ++i) targets.push_back(subs->getPlace(i));
+    for (cClickTarget* target : targets) {
+        const cVector2 p = target->getControlPoint();
+        if (std::none_of(spots.begin(), spots.end(), [&](const cVector2& q) { return q.x == p.x && q.y == p.y; })) spots.push_back(p);
+    }
+    return spots;
+}
+
+// The waitress's figure at every place she stands.
+std::vector<Thing> waitressSpots(cLevel* level) {
+    std::vector<Thing> spots;
+    cWaitress* waitress = level->getWaitress();
+    if (!waitress) return spots;
+    const Box at = drawnBox(waitress);
+    for (const cVector2& p : spotsOf(level)) {
+        const cVector2 d = p - waitress->getPosition();
+        spots.push_back({"the waitress at " + text(translated(at, d.x, d.y)), translated(at, d.x, d.y)});
+    }
+    return spots;
+}
+
+// Everything of the built level a player reads or clicks: stations with their labels, the
+// tables with their numbers, order clouds, guests and moods, the sub counter with its breads,
+// plates and the cook (where he stands and where he works), the room's lamps and windows, and
+// the waitress's spots.
+Things restaurantThings(cLevel* level, cSceneNode* root) {
+    Things things;
+    const std::pair<const char*, cSprite*> stations[] = {
+        {"the drink station", level->getDrinkStation()}, {"the snack station", level->getSnackStation()},
+        {"the cream station", level->getCreamStation()}, {"the coffee machine", level->getCoffeeStation()},
+        {"the trash", level->getTrash()},
+    };
+    for (auto [name, sprite] : stations) things.addSprite(name, sprite);
+    if (cCakeStation* cake = level->getCakeStation()) {
+        // The cakes' cover stands on its table.
+        const int k = things.addSprite("the cake station's table", cake->getTable());
+        things.addSprite("the cake station", cake, k);
+    }
+    if (cCottonStation* cotton = level->getCottonStation()) {
+        const int k = things.addSprite("the cotton candy stand", cotton);
+        for (int m = 0; m < cotton->getMachineCount(); ++m)
+            if (cCottonItem* item = cotton->getItemPart(m)) things.addSprite("the cotton candy choice " + std::to_string(m + 1), item, k);
+    }
+    // Oven 2 stands on a base that lies on oven 1.
+    int below = -1;
+    for (int n = 1; n <= 2; ++n)
+        if (cOven* oven = level->getOven(n)) {
+            const int k = things.addSprite("oven " + std::to_string(n), oven);
+            if (oven->getBase() && oven->getBase()->isVisible()) things.addSprite("oven 2's base", oven->getBase(), below);
+            below = k;
+        }
+    for (int s = 0; s < 3; ++s)
+        if (cSouseStation* sauce = level->getSauceStation(s)) things.addSprite("sauce station " + std::to_string(s + 1), sauce);
+    for (cTable* table : level->getTables()) {
+        if (!table) continue;
+        const int n = table->getIndex();
+        const int k = things.addSprite(tableName(n), table);
+        // The second bubble of a double order hangs on the first.
+        const int cloud = things.add(tableName(n) + "'s order cloud", boxAtFullSize(table->getCloud()), k);
+        things.add(tableName(n) + "'s second order cloud", boxAtFullSize(table->getCloud()->getSecondBubble()), cloud);
+        addGuests(&things, root, n, k);
+    }
+    cRoom* room = level->getRoom();
+    int counter = -1, plates = -1;
+    if (room) {
+        counter = things.addSprite("the sub counter", room->getPart("SUBS_COUNTER"));
+        plates = things.addSprite("the plates' table", room->getSubTable(), counter);
+        // The stations on the back counter stand in front of the windows' lower half; the upper
+        // half, with the view through it, stays clear.
+        if (cPicture* windows = room->getPart("DOORS_WINDOWS"); windows && !windows->getLayerTexture(0).isEmpty()) {
+            Box upper = drawnBox(windows);
+            upper.bottom = (upper.top + upper.bottom) / 2;
+            things.add("the windows' upper half", upper);
+        }
+        int lamp = 0;
+        for (cPicture* p : room->getLamps()) things.addSprite("lamp " + std::to_string(++lamp), p);
+    }
+    if (cSubStation* subs = level->getSubStation()) {
+        for (int i = 0; i < subs->getSubCount(); ++i) things.addSprite("bread " + std::to_string(i + 1), subs->getSub(i), counter);
+        for (int i = 0; i < subs->getPlaceCount(); ++i)
+            things.addSprite("plate " + std::to_string(i + 1), subs->getPlace(i), plates >= 0 ? plates : counter);
+        // The cook stands behind his counter: what a player sees of him is his head and his
+        // label, where he rests and where he works.
+        if (cSandwichMaker* cook = subs->getMaker()) {
+            Box seen = drawnBox(cook), label;
+            const bool labelled = labelBox(cook, seen, &label);
+            if (labelled) seen.bottom = label.bottom;
+            const cVector2 work = cook->getWorkPosition() - cook->getPosition();
+            int rests = -1;
+            for (const cVector2 d : {cVector2(), work}) {
+                const int k = things.add(rests < 0 ? "the cook" : "the cook at work", translated(seen, d.x, d.y), rests);
+                if (labelled) things.add(things.all[size_t(k)].name + "'s label", translated(label, d.x, d.y), k);
+                if (rests < 0) rests = k;
+            }
+        }
+    }
+    // Where the waitress stands: her feet on the floor, in front of what she uses.
+    for (const cVector2& p : spotsOf(level)) things.add("the waitress's spot (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")", {p.x - 12, p.y - 8, p.x + 12, p.y});
+    return things;
+}
+
+
+// The score picture at every step of its track, its caption and the goal and expert marks,
+// from the status panel's file as the panel lays them out.
+std::vector<Thing> statusTrack(cSceneNode* root) {
+    std::vector<Thing> track;
+    const cIniFile* ini = getResourceManager()->getIni(cStringA("Config/Game/gi_panel_status.ini"));
+    if (!ini) return track;
+    cPicture score(root);
+    score.loadFromIni(*ini, cStringW(L"SCORE_PIC"));
+    const Box start = drawnBox(&score);
+    float goal[2] = {0, 0}, expert[2] = {0, 0};
+    parseVector2(goal, ini->getValue(cStringW(L"SCORE_PIC"), cStringW(L"off_goal")));
+    parseVector2(expert, ini->getValue(cStringW(L"SCORE_PIC"), cStringW(L"off_expert")));
+    const int n1 = std::max(1, int(goal[1])), n2 = std::max(1, int(expert[1]));
+    for (int i = 0; i <= n1 + n2; ++i) {
+        const float a = float(std::min(i, n1)) / float(n1), b = float(std::max(0, i - n1)) / float(n2);
+        const Box at = translated(start, -goal[0] * a - expert[0] * b, -goal[1] * a - expert[1] * b);
+        track.push_back({"the score at step " + std::to_string(i) + " " + text(at), at});
+    }
+    // The caption stands under or over the start of the track, where the slide-in leaves it.
+    const Box caption = sectionBox(root, *ini, L"SCORE_PIC_TEXT");
+    track.push_back({"the score caption", translated(caption, (start.left + start.right - caption.left - caption.right) / 2, 0)});
+    track.push_back({"the goal mark", sectionBox(root, *ini, L"GOAL_PIC")});
+    track.push_back({"the expert mark", sectionBox(root, *ini, L"EXPERT_PIC")});
+    return track;
+}
 
 // Decor that passes by the windows and comes in from beyond the screen's edges by design.
 bool passesBy(const std::string& texture) {
@@ -628,5 +910,158 @@ TEST_F(RestaurantLayout, NoStatusMarkCoversATutorialHint) {
                 EXPECT_FALSE(bubble.overlaps(mark)) << name << " " << section.toNarrow() << " at " << text(bubble) << " lies under the mark at " << text(mark);
         }
         EXPECT_GT(bubbles, 5) << name;
+    }
+}
+
+namespace {
+
+// A day and a night level of each world.
+const int kLevels[] = {19, 18, 39, 38, 57, 60};
+
+std::string describeBuild(int number, bool all) {
+    return "level " + std::to_string(number) + (all ? ", everything installed" : ", the least installed");
+}
+
+}  // namespace
+
+TEST_F(RestaurantLayout, NothingAPlayerReadsOrClicksCoversAnother) {
+    for (int number : kLevels)
+        for (bool all : {true, false}) {
+            data->setLevel(number);
+            install(all, all ? 2 : 0);
+            SCOPED_TRACE(describeBuild(number, all));
+            cLevel* built = buildCurrent();
+            ASSERT_NE(built, nullptr);
+            const Things things = restaurantThings(built, root);
+            EXPECT_GT(things.all.size(), 40u);
+            things.expectApart();
+        }
+}
+
+TEST_F(RestaurantLayout, TheStatusTrackCoversNothingOfTheRestaurantAtAnyScore) {
+    const std::vector<Thing> track = statusTrack(root);
+    ASSERT_GT(track.size(), 10u);
+    // Within the status bar: clear of its other parts.
+    const cIniFile* status = getResourceManager()->getIni(cStringA("Config/Game/gi_panel_status.ini"));
+    ASSERT_NE(status, nullptr);
+    std::vector<Thing> bar;
+    for (const wchar_t* section : {L"CLOCK", L"LEVEL_PIC", L"BONUS", L"BONUS_ACTIVE"})
+        bar.push_back({cStringW(section).toNarrow(), sectionBox(root, *status, section)});
+    float pause[2] = {0, 0}, size[2] = {0, 0};
+    parseVector2(pause, status->getValue(cStringW(L"PAUSE"), cStringW(L"position")));
+    parseVector2(size, status->getValue(cStringW(L"PAUSE"), cStringW(L"size")));
+    bar.push_back({"PAUSE", {pause[0] - size[0] / 2, pause[1] - size[1] / 2, pause[0] + size[0] / 2, pause[1] + size[1] / 2}});
+    for (const Thing& t : track) {
+        EXPECT_TRUE(t.box.left >= 0 && t.box.right <= 800 && t.box.top >= 0 && t.box.bottom <= 600) << t.name << " off the screen";
+        for (const Thing& part : bar)
+            EXPECT_FALSE(t.box.overlaps(part.box)) << t.name << " covers the status bar's " << part.name << " at " << text(part.box);
+    }
+    for (int number : kLevels)
+        for (bool all : {true, false}) {
+            data->setLevel(number);
+            install(all, all ? 2 : 0);
+            SCOPED_TRACE(describeBuild(number, all));
+            cLevel* built = buildCurrent();
+            ASSERT_NE(built, nullptr);
+            std::vector<Thing> things = restaurantThings(built, root).all;
+            for (const Thing& spot : waitressSpots(built)) things.push_back(spot);
+            for (const Thing& t : track)
+                for (const Thing& thing : things)
+                    EXPECT_FALSE(t.box.overlaps(thing.box)) << t.name << " covers " << thing.name << " at " << text(thing.box);
+        }
+}
+
+namespace {
+
+// What each hint of the tutorial levels talks about (the names of restaurantThings; a name
+// stands for the thing and everything of it: a table with its number, clouds, guest and mood).
+struct HintTarget {
+    int file, hint;
+    std::vector<std::string> targets;
+};
+
+const HintTarget kHintTargets[] = {
+    {1, 1, {"bread 1"}}, {1, 3, {"table 2"}}, {1, 4, {"table 2"}}, {1, 5, {"bread 2"}}, {1, 6, {"plate 1", "the cook"}},
+    {1, 7, {"plate 1"}}, {1, 8, {"table 2"}}, {1, 9, {"table 2"}}, {1, 10, {"the cake station"}}, {1, 11, {"the trash"}},
+    {2, 1, {"table 2"}}, {2, 2, {"table 2"}}, {2, 3, {"the coffee machine"}}, {2, 4, {"the coffee machine"}},
+    {2, 5, {"the coffee machine", "table 2"}}, {2, 6, {"table 2"}}, {2, 7, {"table 3"}}, {2, 8, {"table 3"}},
+    {2, 9, {"the coffee machine"}}, {2, 10, {"the coffee machine"}}, {2, 11, {"the coffee machine"}},
+    {2, 12, {"the cream station"}}, {2, 13, {"table 3"}}, {2, 14, {"table 3"}},
+    {3, 1, {"table 2"}}, {3, 2, {"table 2"}}, {3, 3, {"bread 1"}}, {3, 4, {"plate 1", "the cook"}}, {3, 5, {"plate 1"}},
+    {3, 6, {"oven 1"}}, {3, 7, {"oven 1"}}, {3, 8, {"oven 1", "table 2"}}, {3, 9, {"table 2"}},
+    {4, 1, {"table 2", "table 3"}}, {4, 2, {"table 2"}}, {4, 3, {"table 3"}}, {4, 4, {"table 2", "table 3"}},
+    {4, 5, {"the drink station"}}, {4, 6, {"the cake station"}}, {4, 7, {"table 2", "table 3"}}, {4, 8, {"table 2"}},
+    {4, 9, {"table 3"}},
+};
+
+bool isOf(const std::string& name, const std::string& target) {
+    return name == target || name.rfind(target + "'s ", 0) == 0 || name.rfind(target + " at ", 0) == 0;
+}
+
+}  // namespace
+
+TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
+    const float top = barBottom();
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE("tutorial level " + std::to_string(n));
+        data->setLevel(n);
+        install(true, 0);   // whatever the player has bought by then
+        cLevel* built = buildCurrent();
+        ASSERT_NE(built, nullptr);
+        const Things things = restaurantThings(built, root);
+        const std::string name = "config/game/hints_" + std::to_string(n) + ".ini";
+        const std::unique_ptr<cIniFile> ini = loadIni(name);
+        ASSERT_NE(ini, nullptr);
+        cPicture arrow(root);
+        arrow.loadFromIni(*ini, cStringW(L"ARROW"));
+        for (int k = 1; !ini->getValue(cStringW(L"HINT_") + intToString(k), cStringW(L"position")).isEmpty(); ++k) {
+            const std::string hint = "HINT_" + std::to_string(k);
+            const Box bubble = sectionBox(root, *ini, wide(hint).c_str());
+            EXPECT_TRUE(bubble.left >= 0 && bubble.right <= 800 && bubble.top >= top && bubble.bottom <= 600)
+                << hint << " at " << text(bubble) << " off the play field";
+            std::vector<std::pair<Box, std::string>> arrows;
+            for (const char* a : {"_ARROW_1", "_ARROW_2"}) {
+                const cStringW section = wide(hint + a).c_str();
+                float xy[2] = {-100, -100};
+                parseVector2(xy, ini->getValue(section, cStringW(L"position")));
+                if (xy[0] == -100 && xy[1] == -100) continue;
+                arrow.setPosition(cVector2(xy[0], xy[1]));
+                arrows.push_back({drawnBox(&arrow), ini->getValue(section, cStringW(L"direction")).toNarrow()});
+                EXPECT_FALSE(arrows.back().first.overlaps(bubble)) << hint << a << " lies on its bubble";
+            }
+            const HintTarget* target = nullptr;
+            for (const HintTarget& t : kHintTargets)
+                if (t.file == n && t.hint == k) target = &t;
+            if (!target) {
+                EXPECT_TRUE(arrows.empty()) << hint << " points, but at nothing the test knows";
+                continue;
+            }
+            std::vector<const Thing*> aimed;
+            for (const Thing& thing : things.all)
+                for (const std::string& t : target->targets)
+                    if (isOf(thing.name, t)) aimed.push_back(&thing);
+            ASSERT_FALSE(aimed.empty()) << hint;
+            for (const Thing* thing : aimed) {
+                EXPECT_FALSE(bubble.overlaps(thing->box)) << hint << " at " << text(bubble) << " covers " << thing->name << " at " << text(thing->box);
+                for (const auto& [box, direction] : arrows)
+                    EXPECT_FALSE(box.overlaps(thing->box)) << hint << "'s arrow at " << text(box) << " covers " << thing->name << " at " << text(thing->box);
+            }
+            // Each arrow points at one of the things the hint talks about, from beside it.
+            for (const auto& [box, direction] : arrows) {
+                const float cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+                bool pointsAtOne = false;
+                for (const Thing* thing : aimed) {
+                    const Box& b = thing->box;
+                    const bool acrossX = cx >= b.left && cx <= b.right, acrossY = cy >= b.top && cy <= b.bottom;
+                    if ((direction == "UP" && acrossX && box.top >= b.bottom - 8 && box.top - b.bottom < 120) ||
+                        (direction == "LEFT" && acrossY && box.left >= b.right - 8 && box.left - b.right < 120) ||
+                        (direction == "RIGHT" && acrossY && box.right <= b.left + 8 && b.left - box.right < 120) ||
+                        (direction != "UP" && direction != "LEFT" && direction != "RIGHT" && acrossX && box.bottom <= b.top + 8 &&
+                         b.top - box.bottom < 120))
+                        pointsAtOne = true;
+                }
+                EXPECT_TRUE(pointsAtOne) << hint << "'s arrow at " << text(box) << " (" << direction << ") points at none of what the hint names";
+            }
+        }
     }
 }

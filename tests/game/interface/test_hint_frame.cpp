@@ -66,8 +66,8 @@ TEST(HintFrame, ABubbleAtRestWithItsArrow) {
         auto at = [&](cVector2 p) { return pixels[size_t(p.y) * 800 + size_t(p.x)] & 0xFFFFFFu; };
         const cVector2 bubble = hint->getBubble()->getPosition();
         EXPECT_EQ(at(bubble + cVector2(-120, 0)), 0xFFF4C2u) << "the bubble's fill";
-        EXPECT_EQ(at(bubble + cVector2(0, 60)), 0u) << "nothing below the bubble";
-        EXPECT_NE(at(hint->getArrow1()->getPosition() + cVector2(0, -16)), 0u) << "the arrow";
+        EXPECT_EQ(at(bubble + cVector2(-120, -60)), 0u) << "nothing beside the bubble";
+        EXPECT_NE(at(hint->getArrow1()->getPosition()), 0u) << "the arrow";
     }
     updateTopLevelNodes(nullptr);
     setSceneServices(previous);
