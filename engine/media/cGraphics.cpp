@@ -22,6 +22,7 @@
 #include "engine/media/cRenderQuad.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+#include "platform/Presentation.h"
 #include "platform/device/DeviceMatrixMath.h"
 
 namespace {
@@ -542,17 +543,12 @@ void cGraphics::addCustomInfo(const cStringW& text) {
 
 void cGraphics::screenToClient(ScreenPoint* point) {
     if (!m_window || !point) throw L"GetWindowInfo operation failure.";
-    int wx = 0, wy = 0, ww = 0, wh = 0;
+    int wx = 0, wy = 0;
     platform::windowPosition(&wx, &wy);
-    platform::windowSize(&ww, &wh);
     float x = float(point->x - wx), y = float(point->y - wy);
-    if (ww > 0 && wh > 0 && (unsigned(ww) != m_width || unsigned(wh) != m_height)) {
-        // Letterboxed: the back buffer is scaled uniformly and centred in the window.
-        float scale = std::min(float(ww) / float(m_width), float(wh) / float(m_height));
-        float ox = (float(ww) - float(m_width) * scale) * 0.5f, oy = (float(wh) - float(m_height) * scale) * 0.5f;
-        x = (x - ox) / scale;
-        y = (y - oy) / scale;
-    }
+    // Through the area present fills in the window as it is now (letterboxed and scaled when
+    // its size differs from the back buffer's, whatever size was asked for).
+    platform::windowToBackBuffer(&x, &y, m_present.width, m_present.height);
     point->x = int32_t(x < 0 ? x - 0.5f : x);
     point->y = int32_t(y < 0 ? y - 0.5f : y);
 }

@@ -2,13 +2,16 @@
 // driver when headless.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/Lifetime.h"
+#include "platform/Presentation.h"
 #include "platform/common/PlatformState.h"
 #include "platform/sdl/SdlTypes.h"
+#include "platform/sdl/WindowGeometry.h"
 
 namespace platform {
 
@@ -129,12 +132,9 @@ bool windowPosition(int* x, int* y) {
     return true;
 }
 
-bool windowSize(int* width, int* height) {
-    auto* w = state().handle.sdl;
-    if (!w) return false;
-    SDL_GetWindowSize(w, width, height);
-    return true;
-}
+bool windowSize(int* width, int* height) { return sdl::currentWindowSize(state().handle.sdl, width, height); }
+
+bool drawableSize(int* width, int* height) { return sdl::currentDrawableSize(state().handle.sdl, width, height); }
 
 void setWindowPosition(int x, int y) {
     if (auto* w = state().handle.sdl) SDL_SetWindowPosition(w, x, y);
@@ -149,6 +149,28 @@ void setFullscreen(bool fullscreen, int width, int height) {
         SDL_SetWindowFullscreen(w, 0);
         SDL_SetWindowSize(w, width, height);
     }
+}
+
+PresentArea presentArea(uint32_t backWidth, uint32_t backHeight, int drawableWidth, int drawableHeight) {
+    PresentArea area;
+    if (backWidth == 0 || backHeight == 0 || drawableWidth <= 0 || drawableHeight <= 0) return area;
+    const float scale = std::min(float(drawableWidth) / float(backWidth), float(drawableHeight) / float(backHeight));
+    area.width = std::clamp(int(float(backWidth) * scale + 0.5f), 1, drawableWidth);
+    area.height = std::clamp(int(float(backHeight) * scale + 0.5f), 1, drawableHeight);
+    area.x = (drawableWidth - area.width) / 2;
+    area.y = (drawableHeight - area.height) / 2;
+    return area;
+}
+
+void windowToBackBuffer(float* x, float* y, uint32_t backWidth, uint32_t backHeight) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    if (!windowSize(&ww, &wh) || !drawableSize(&dw, &dh) || ww <= 0 || wh <= 0) return;
+    const PresentArea area = presentArea(backWidth, backHeight, dw, dh);
+    if (area.width <= 0 || area.height <= 0) return;
+    // Window coordinates -> drawable pixels (they differ on a scaled desktop) -> back buffer.
+    const float px = *x * float(dw) / float(ww), py = *y * float(dh) / float(wh);
+    *x = (px - float(area.x)) * float(backWidth) / float(area.width);
+    *y = (py - float(area.y)) * float(backHeight) / float(area.height);
 }
 
 bool windowHasFocus() {

@@ -26,7 +26,9 @@
 
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+#include "platform/Presentation.h"
 #include "platform/sdl/SdlTypes.h"
+#include "platform/sdl/WindowGeometry.h"
 #include "platform/device/DeviceMatrixMath.h"
 #include "platform/device/FramePacer.h"
 #include "platform/device/ShaderTranslator.h"
@@ -348,10 +350,7 @@ public:
     ~cSdlContext() override { SDL_GL_DeleteContext(m_context); }
     bool makeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
     void swap() override { SDL_GL_SwapWindow(m_window); }
-    bool drawableSize(int* w, int* h) override {
-        SDL_GL_GetDrawableSize(m_window, w, h);
-        return true;
-    }
+    bool drawableSize(int* w, int* h) override { return platform::sdl::currentDrawableSize(m_window, w, h); }
     int refreshRate() override {
         SDL_DisplayMode mode;
         const int display = SDL_GetWindowDisplayIndex(m_window);
@@ -599,6 +598,8 @@ public:
         if (m_headless || platform::backend() == platform::Backend::Headless) return DEV_OK;
         runKeptDraws();
         m_context->makeCurrent();
+        // The drawable's size now, not the size asked for: a full screen not granted (or granted
+        // late) leaves the window as it was, and the frame is letterboxed into that.
         int w = 0, h = 0;
         m_context->drawableSize(&w, &h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
@@ -608,13 +609,15 @@ public:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        // Letterbox: the largest uniformly scaled copy, centred.
-        float scale = std::min(float(w) / float(m_params.width), float(h) / float(m_params.height));
-        int dw = int(float(m_params.width) * scale + 0.5f), dh = int(float(m_params.height) * scale + 0.5f);
-        int dx = (w - dw) / 2, dy = (h - dh) / 2;
-        bool exact = dw == int(m_params.width) && dh == int(m_params.height);
-        glBlitFramebuffer(0, 0, GLint(m_params.width), GLint(m_params.height), dx, dy, dx + dw, dy + dh,
-                          GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+        // Letterbox: the largest uniformly scaled copy, centred (the mouse is mapped back through
+        // the same area). OpenGL's rows run bottom-up.
+        const platform::PresentArea area = platform::presentArea(m_params.width, m_params.height, w, h);
+        if (area.width > 0 && area.height > 0) {
+            const bool exact = area.width == int(m_params.width) && area.height == int(m_params.height);
+            const int bottom = h - area.y - area.height;
+            glBlitFramebuffer(0, 0, GLint(m_params.width), GLint(m_params.height), area.x, bottom, area.x + area.width,
+                              bottom + area.height, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+        }
         m_context->swap();
         m_pacer.afterSwap();
         glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);

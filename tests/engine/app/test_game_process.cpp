@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/engine/core/test_core_env.h"
+#include "tests/platform/test_x_server.h"
 
 namespace fs = std::filesystem;
 
@@ -114,41 +115,6 @@ TEST(GameProcessFailure, TheSdlBackendWithoutADisplayStopsAtOnce) {
 }  // namespace
 
 namespace {
-
-// A private X server (Xvfb on a free display) for the tests that need a real message box.
-class XServer {
-public:
-    XServer() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(ready[0]);
-            int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, 2);
-            std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        char number[16] = {};
-        ssize_t n = m_pid > 0 ? read(ready[0], number, sizeof number - 1) : 0;
-        close(ready[0]);
-        if (n > 0) m_display = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
-    }
-    ~XServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
 
 // The processes started for this test (their environment names its folder).
 std::vector<pid_t> processesOf(const fs::path& root) {
