@@ -454,7 +454,7 @@ TEST_F(DataGenTest, SinglePacksMayBeShortWithASmallCombo) {
         if (c.single) text += "single\n";
         else
             text += "curve time 60 60\ncurve combo " + std::to_string(c.combo) + " " + std::to_string(c.combo) +
-                    "\ncurve guests 1 1\ncurve every 10 10\ncurve doubles 0 0\ncurve goal 50 50\ncurve expert 75 75\n"
+                    "\ncurve guests 2 2\ncurve every 10 10\ncurve doubles 0 0\ncurve goal 50 50\ncurve expert 75 75\n"
                     "menu 5\n";
         for (int n = 1; n <= c.levels; ++n) {
             text += "level " + std::to_string(n) + "\n";
@@ -580,8 +580,8 @@ TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
     }
 }
 
-// A world's last level is busier (orders a minute) than every level of the worlds before it
-// in its game mode; a hard pack is measured against the hard packs only.
+// A world's last level is busier (the waitress's steps a minute) than every level of the
+// worlds before it in its game mode; a hard pack is measured against the hard packs only.
 TEST_F(DataGenTest, AWorldEndsAsTheBusiestSoFar) {
     struct Case {
         const char* name;
@@ -604,7 +604,7 @@ TEST_F(DataGenTest, AWorldEndsAsTheBusiestSoFar) {
         std::string errors;
         EXPECT_EQ(run(&errors, "levels") == 0, c.built) << errors;
         if (!c.built) {
-            EXPECT_NE(errors.find("w2.lvl:6: the last level (8.8 orders a minute) is not the busiest so far: w1.lvl level"),
+            EXPECT_NE(errors.find("steps a minute) is not the busiest so far: w1.lvl level"),
                       std::string::npos)
                 << errors;
         }

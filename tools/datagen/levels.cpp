@@ -12,9 +12,10 @@
 //
 //   curve time FIRST LAST       level_time in seconds
 //   curve combo FIRST LAST      combo_sum (tens; the levels between rounded to tens)
-//   curve guests FIRST LAST     customers of the level's crowd
+//   curve guests FIRST LAST     customers of the level, those written by hand included
 //   curve every FIRST LAST      seconds between two arrivals (tenths)
-//   curve doubles FIRST LAST    percent of the customers with a second order
+//   curve doubles FIRST LAST    percent of the customers with a second order (never less
+//                               than the level before had)
 //   curve goal FIRST LAST       goal weight, in percent of min_goal (min_goal is 100): the
 //                               share of the points its guests can pay that the goal asks
 //   curve expert FIRST LAST     expert weight, the same way
@@ -26,8 +27,9 @@
 // minute, the share of double orders, the menu and the goal share never fall, and the goal
 // share climbs by at most 5 points a level; the expert goal is at least 1.2 times the goal.
 // A world may start below where the world before it ended, but its last level is the busiest
-// (orders a minute) of the game mode so far. A description that breaks a rule stops the
-// build with its file and line.
+// of the game mode so far: the most steps a minute its guests ask of the waitress (taking the
+// order, fetching, the machines, sauces and oven, delivering, collecting the money). A
+// description that breaks a rule stops the build with its file and line.
 //
 // Each level of a pack:
 //
@@ -149,8 +151,9 @@ uint32_t crowdSeed(const Pack& pack, const Level& level) {
 }
 
 // Customers spread over the lines: arrivals about `every` seconds apart; each round of six
-// customers uses every line once, in a shuffled order.
-void addCrowd(Level& level, int count, double every, double from, int doubles, const std::vector<int>& menu,
+// customers uses every line once, in a shuffled order. doubleCount of them, spread evenly over
+// the crowd, have a second order.
+void addCrowd(Level& level, int count, double every, double from, int doubleCount, const std::vector<int>& menu,
               uint32_t seed) {
     rwSrand(seed);
     int lines[6] = {1, 2, 3, 4, 5, 6};
@@ -164,7 +167,8 @@ void addCrowd(Level& level, int count, double every, double from, int doubles, c
         g.at = std::max(0.5, std::round((from + i * every + jitter) * 2.0) / 2.0);
         g.type = 1 + rwRand() % game::kMaxCustomerKind;
         g.order1 = menu[static_cast<size_t>(rwRand()) % menu.size()];
-        if (rwRand() % 100 < doubles) g.order2 = menu[static_cast<size_t>(rwRand()) % menu.size()];
+        const int second = menu[static_cast<size_t>(rwRand()) % menu.size()];
+        if ((i + 1) * doubleCount / count > i * doubleCount / count) g.order2 = second;
         level.guests.push_back(g);
     }
 }
@@ -301,7 +305,8 @@ Pack parse(const fs::path& source) {
                 } else fail(source, lineNo, "unknown crowd word " + key);
             }
             if (count < 1 || every <= 0 || menu.empty()) fail(source, lineNo, "a crowd needs a count, 'every' and a menu");
-            addCrowd(*level, count, every, from, doubles, menu, crowdSeed(pack, *level));
+            addCrowd(*level, count, every, from, static_cast<int>(std::lround(count * doubles / 100.0)), menu,
+                     crowdSeed(pack, *level));
         } else {
             fail(source, lineNo, "unknown word " + word);
         }
@@ -323,6 +328,8 @@ void applyCurve(const fs::path& source, Pack& pack) {
     for (double combo : {pack.curves[kCombo].first, pack.curves[kCombo].last})
         if (combo < 0 || std::fmod(combo, 10.0) != 0) fail(source, pack.curves[kCombo].line, "combo must be 0 or a multiple of 10");
     const int n = static_cast<int>(pack.levels.size());
+    // The share of guests with a second order the level before had: a level never has less.
+    double previousShare = 0;
     for (Level& l : pack.levels) {
         auto at = [&](CurveName c) { return pack.curves[c].at(l.number, n); };
         l.time = std::round(at(kTime));
@@ -330,9 +337,14 @@ void applyCurve(const fs::path& source, Pack& pack) {
         l.minGoal = 100;
         l.goal = static_cast<int>(std::lround(at(kGoal)));
         l.expert = static_cast<int>(std::lround(at(kExpert)));
-        l.crowd = static_cast<int>(std::lround(at(kGuests)));
         l.every = std::round(at(kEvery) * 10.0) / 10.0;
         l.doubles = static_cast<int>(std::lround(at(kDoubles)));
+        // The guests of the curve are all the level's guests: those written by hand (a
+        // tutorial's) and the crowd.
+        const int handGuests = static_cast<int>(l.guests.size());
+        const int handDoubles = static_cast<int>(
+            std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; }));
+        l.crowd = static_cast<int>(std::lround(at(kGuests))) - handGuests;
         int32_t effective[18];
         effectiveStations(pack, l, effective);
         for (int code : pack.menu) {
@@ -340,13 +352,48 @@ void applyCurve(const fs::path& source, Pack& pack) {
             if (levelpack::isOrderServable(code, effective, pack.world)) l.menu.push_back(code);
         }
         if (l.menu.empty()) fail(source, l.sourceLine, "level " + std::to_string(l.number) + ": its stations make nothing of the menu");
-        if (l.crowd < 1 || l.every <= 0) fail(source, pack.curves[kGuests].line, "a crowd needs a guest and a time between two");
-        addCrowd(l, l.crowd, l.every, l.from, l.doubles, l.menu, crowdSeed(pack, l));
+        if (l.crowd < 1 || l.every <= 0)
+            fail(source, pack.curves[kGuests].line,
+                 "level " + std::to_string(l.number) + ": a crowd needs a guest beyond those written by hand and a time between two");
+        const int all = handGuests + l.crowd;
+        const int wanted = std::max(static_cast<int>(std::lround(all * l.doubles / 100.0)),
+                                    static_cast<int>(std::ceil(all * previousShare - 1e-9)));
+        const int doubleCount = std::clamp(wanted - handDoubles, 0, l.crowd);
+        addCrowd(l, l.crowd, l.every, l.from, doubleCount, l.menu, crowdSeed(pack, l));
+        previousShare = static_cast<double>(handDoubles + doubleCount) / all;
     }
 }
 
-// Orders a minute of a campaign level's crowd: how busy the level is.
-double busyness(const Level& l) { return 60.0 / l.every * (1.0 + l.doubles / 100.0); }
+// The share of a level's guests with a second order.
+double doubleShare(const Level& l) {
+    const auto doubles = std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; });
+    return l.guests.empty() ? 0.0 : static_cast<double>(doubles) / static_cast<double>(l.guests.size());
+}
+
+// The waitress's steps for one order: a fetch and a delivery, one more for what a machine
+// starts (a brew, a portion, a sub at the counter), one for the cream and for each sauce, two
+// for the oven.
+int orderSteps(int code) {
+    switch (code) {
+    case 2: case 3: return 3;  // cotton candy, coffee
+    case 4: return 4;          // coffee with cream
+    case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
+    case 19: case 20: case 21: case 22: case 23: case 24: {
+        const int sauces = (code - 7) % 6 / 2;
+        return 3 + sauces + (code % 2 == 0 ? 2 : 0);
+    }
+    default: return 2;  // drink, cake, snack
+    }
+}
+
+// How busy a campaign level is: the waitress's steps a minute its crowd asks for, each guest
+// two (its order taken, its money collected) and its orders' steps.
+double busyness(const Level& l) {
+    double steps = 0;
+    for (int code : l.menu) steps += orderSteps(code);
+    const double perOrder = l.menu.empty() ? 0.0 : steps / static_cast<double>(l.menu.size());
+    return 60.0 / l.every * (2.0 + perOrder * (1.0 + l.doubles / 100.0));
+}
 
 // Nothing in a campaign pack gets easier from one level to the next.
 void checkCurve(const fs::path& source, const Pack& pack) {
@@ -359,9 +406,10 @@ void checkCurve(const fs::path& source, const Pack& pack) {
         if (i == 0) continue;
         const Level& p = pack.levels[i - 1];
         const std::string step = " from level " + std::to_string(p.number) + " to " + std::to_string(l.number);
-        if (l.crowd < p.crowd) fail(source, line(kGuests), "the guests fall" + step);
+        if (l.guests.size() < p.guests.size()) fail(source, line(kGuests), "the guests fall" + step);
         if (l.every > p.every) fail(source, line(kEvery), "the guests a minute fall" + step);
-        if (l.doubles < p.doubles) fail(source, line(kDoubles), "the share of double orders falls" + step);
+        if (l.doubles < p.doubles || doubleShare(l) < doubleShare(p) - 1e-9)
+            fail(source, line(kDoubles), "the share of double orders falls" + step);
         if (l.goal < p.goal) fail(source, line(kGoal), "the goal share falls" + step);
         if (l.goal - p.goal > 5) fail(source, line(kGoal), "the goal share climbs more than 5 points" + step);
         for (int code : p.menu)
@@ -455,7 +503,7 @@ void checkWorldsClimb(const std::vector<std::pair<fs::path, Pack>>& packs) {
                 if (busyness(l) > busyness(last) + 1e-9)
                     fail(source, pack.curves[kEvery].line,
                          "the last level (" + format(std::round(busyness(last) * 10) / 10) +
-                             " orders a minute) is not the busiest so far: " + otherSource.filename().string() +
+                             " steps a minute) is not the busiest so far: " + otherSource.filename().string() +
                              " level " + std::to_string(l.number) + " has " +
                              format(std::round(busyness(l) * 10) / 10));
         }

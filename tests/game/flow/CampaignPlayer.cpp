@@ -154,8 +154,14 @@ bool CampaignPlayer::playUntil(const std::function<bool()>& done, int frameLimit
     std::fill(std::begin(m_guests), std::end(m_guests), nullptr);
     std::fill(std::begin(m_stages), std::end(m_stages), 0);
     m_done = &done;
+    m_idleCount[0] = m_idleCount[1] = 0;
     for (;;) {
-        if (done()) return true;
+        if (done()) {
+            if (m_trace)
+                std::cerr << m_label << " idle frames: " << m_idleCount[0] << " with nothing shown, " << m_idleCount[1]
+                          << " waiting for a way to serve, of " << m_tally.frames << "\n";
+            return true;
+        }
         if (m_tally.frames >= frameLimit)
             return fail("no end after " + std::to_string(frameLimit) + " frames; waiting for " + m_waiting);
         cLevel* level = getLevel();
@@ -179,6 +185,7 @@ bool CampaignPlayer::playUntil(const std::function<bool()>& done, int frameLimit
         cClickTarget* target = decide(*level, &why);
         if (!target) {
             m_waiting = why;
+            if (m_trace) ++m_idleCount[why.rfind("a way", 0) == 0 ? 1 : 0];
             frame();
             continue;
         }
@@ -458,7 +465,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
     // more is fetched, so nothing needs a free hand).
     const bool useless[2] = {hands[0] != 0 && !handWant[0], hands[1] != 0 && !handWant[1]};
     if ((useless[0] || useless[1]) && level.getTimeLeft() > 0.0f)
-        offer(level.getTrash(), 3.0f, "throw away " + itemText(useless[0] ? hands[0] : hands[1]));
+        offer(level.getTrash(), 1.0f, "throw away " + itemText(useless[0] ? hands[0] : hands[1]));
 
     if (!candidates.empty()) {
         const Candidate* best = &candidates.front();

@@ -75,6 +75,7 @@ private:
     LevelTally m_tally;
     int m_idleFrames = 0;
     int m_clickFailures = 0;
+    int m_idleCount[2] = {};
     // Subs ordered at the counter and not yet made, by bread, oldest first.
     std::deque<int> m_subOrders;
     // The candy ordered at the stand and not yet taken (0 none).
