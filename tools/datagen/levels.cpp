@@ -14,8 +14,8 @@
 //   curve combo FIRST LAST      combo_sum (tens; the levels between rounded to tens)
 //   curve guests FIRST LAST     customers of the level, those written by hand included
 //   curve every FIRST LAST      seconds between two arrivals (tenths)
-//   curve doubles FIRST LAST    percent of the customers with a second order (never less
-//                               than the level before had)
+//   curve doubles FIRST LAST    percent of the customers with a second order, to the nearest
+//                               customer (never fewer of them than the level before had)
 //   curve goal FIRST LAST       goal weight, in percent of min_goal (min_goal is 100): the
 //                               share of the points its guests can pay that the goal asks
 //   curve expert FIRST LAST     expert weight, the same way
@@ -328,8 +328,8 @@ void applyCurve(const fs::path& source, Pack& pack) {
     for (double combo : {pack.curves[kCombo].first, pack.curves[kCombo].last})
         if (combo < 0 || std::fmod(combo, 10.0) != 0) fail(source, pack.curves[kCombo].line, "combo must be 0 or a multiple of 10");
     const int n = static_cast<int>(pack.levels.size());
-    // The share of guests with a second order the level before had: a level never has less.
-    double previousShare = 0;
+    // The guests with a second order the level before had: a level never has fewer.
+    int previousDoubles = 0;
     for (Level& l : pack.levels) {
         auto at = [&](CurveName c) { return pack.curves[c].at(l.number, n); };
         l.time = std::round(at(kTime));
@@ -356,18 +356,11 @@ void applyCurve(const fs::path& source, Pack& pack) {
             fail(source, pack.curves[kGuests].line,
                  "level " + std::to_string(l.number) + ": a crowd needs a guest beyond those written by hand and a time between two");
         const int all = handGuests + l.crowd;
-        const int wanted = std::max(static_cast<int>(std::lround(all * l.doubles / 100.0)),
-                                    static_cast<int>(std::ceil(all * previousShare - 1e-9)));
+        const int wanted = std::max(static_cast<int>(std::lround(all * l.doubles / 100.0)), previousDoubles);
         const int doubleCount = std::clamp(wanted - handDoubles, 0, l.crowd);
         addCrowd(l, l.crowd, l.every, l.from, doubleCount, l.menu, crowdSeed(pack, l));
-        previousShare = static_cast<double>(handDoubles + doubleCount) / all;
+        previousDoubles = handDoubles + doubleCount;
     }
-}
-
-// The share of a level's guests with a second order.
-double doubleShare(const Level& l) {
-    const auto doubles = std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; });
-    return l.guests.empty() ? 0.0 : static_cast<double>(doubles) / static_cast<double>(l.guests.size());
 }
 
 // The waitress's steps for one order: a fetch and a delivery, one more for what a machine
@@ -408,8 +401,7 @@ void checkCurve(const fs::path& source, const Pack& pack) {
         const std::string step = " from level " + std::to_string(p.number) + " to " + std::to_string(l.number);
         if (l.guests.size() < p.guests.size()) fail(source, line(kGuests), "the guests fall" + step);
         if (l.every > p.every) fail(source, line(kEvery), "the guests a minute fall" + step);
-        if (l.doubles < p.doubles || doubleShare(l) < doubleShare(p) - 1e-9)
-            fail(source, line(kDoubles), "the share of double orders falls" + step);
+        if (l.doubles < p.doubles) fail(source, line(kDoubles), "the share of double orders falls" + step);
         if (l.goal < p.goal) fail(source, line(kGoal), "the goal share falls" + step);
         if (l.goal - p.goal > 5) fail(source, line(kGoal), "the goal share climbs more than 5 points" + step);
         for (int code : p.menu)
@@ -529,7 +521,7 @@ void generateLevels(const DataGenContext& context) {
     checkWorldsClimb(packs);
     for (const auto& [source, pack] : packs) {
         fs::path target = context.out / pack.file;
-        if (!isOutOfDate(target, {source})) continue;
+        if (!isOutOfDate(target, {source, context.generator})) continue;
         std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<pack count_levels=\"" +
                           std::to_string(pack.levels.size()) + "\">\n";
         for (const Level& level : pack.levels) xml += levelXml(pack, level);
