@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -506,8 +507,8 @@ std::string utf16Attribute(const std::string& text) {
 }  // namespace
 
 // A campaign pack's levels run straight along its curve: the first level takes the first
-// values, the last the last, the ones between climb, and each level orders what its stations
-// make of the menu.
+// values, the last the last, the ones between climb, the guests and the share of double orders
+// never fall, and each level orders what its stations make of the menu.
 TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
     writeBytes(source / "levels/w1.lvl", curvePack("1", {}, "add oven_1\n"));
     std::string errors;
@@ -527,19 +528,36 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
     struct Case {
         int level;
         const char* attributes;
-        int guests;
     } cases[] = {
-        {1, "min_goal=\"100\" goal=\"50\" expert=\"70\" level_time=\"250\"", 10},
-        {20, "min_goal=\"100\" goal=\"70\" expert=\"90\" level_time=\"260\"", 20},
-        {11, "min_goal=\"100\" goal=\"61\" expert=\"81\" level_time=\"255\"", 15},  // 50 + 20 * 10 / 19
+        {1, "min_goal=\"100\" goal=\"50\" expert=\"70\" level_time=\"250\""},
+        {20, "min_goal=\"100\" goal=\"70\" expert=\"90\" level_time=\"260\""},
+        {11, "min_goal=\"100\" goal=\"61\" expert=\"81\" level_time=\"255\""},  // 50 + 20 * 10 / 19
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         const std::string level = levelText(c.level);
         ASSERT_FALSE(level.empty());
         EXPECT_NE(level.find(utf16Attribute(c.attributes)), std::string::npos);
-        EXPECT_EQ(count(level, utf16Attribute("<Human_")), c.guests);
     }
+    // The guests and the share of them with a second order never fall, the guests never above
+    // the curve (a level keeps the guests of the one before where one more would take the
+    // share of double orders more than a guest above its curve).
+    int guestsBefore = 0;
+    double shareBefore = 0;
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        const std::string level = levelText(n);
+        const int guests = count(level, utf16Attribute("<Human_"));
+        const int doubles = guests - count(level, utf16Attribute("order_2=\"0\""));
+        const double curve = 10 + 10 * (n - 1) / 19.0;
+        EXPECT_GE(guests, guestsBefore);
+        EXPECT_LE(guests, std::lround(curve));
+        EXPECT_GE(static_cast<double>(doubles) / guests, shareBefore - 1e-9);
+        EXPECT_LE(doubles, guests * (5 + 20 * (n - 1) / 19.0) / 100.0 + 1.5);
+        guestsBefore = guests;
+        shareBefore = static_cast<double>(doubles) / guests;
+    }
+    EXPECT_GE(guestsBefore, 18) << "the guests keep up with their curve";
     // The baked sub (order 8) comes with the oven of level 10.
     EXPECT_EQ(count(levelText(9), utf16Attribute("order_1=\"8\"")), 0);
     EXPECT_GT(count(levelText(20), utf16Attribute("order_1=\"8\"")), 0);

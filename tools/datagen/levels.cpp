@@ -15,7 +15,9 @@
 //   curve guests FIRST LAST     customers of the level, those written by hand included
 //   curve every FIRST LAST      seconds between two arrivals (tenths)
 //   curve doubles FIRST LAST    percent of the customers with a second order, to the nearest
-//                               customer (never fewer of them than the level before had)
+//                               customer; the share never falls (a level keeps the guests of
+//                               the level before where one more would need a double order more
+//                               than its curve asks)
 //   curve goal FIRST LAST       goal weight, in percent of min_goal (min_goal is 100): the
 //                               share of the points its guests can pay that the goal asks
 //   curve expert FIRST LAST     expert weight, the same way
@@ -328,8 +330,8 @@ void applyCurve(const fs::path& source, Pack& pack) {
     for (double combo : {pack.curves[kCombo].first, pack.curves[kCombo].last})
         if (combo < 0 || std::fmod(combo, 10.0) != 0) fail(source, pack.curves[kCombo].line, "combo must be 0 or a multiple of 10");
     const int n = static_cast<int>(pack.levels.size());
-    // The guests with a second order the level before had: a level never has fewer.
-    int previousDoubles = 0;
+    // The guests and those with a second order of the level before.
+    int previousGuests = 0, previousDoubles = 0;
     for (Level& l : pack.levels) {
         auto at = [&](CurveName c) { return pack.curves[c].at(l.number, n); };
         l.time = std::round(at(kTime));
@@ -344,7 +346,7 @@ void applyCurve(const fs::path& source, Pack& pack) {
         const int handGuests = static_cast<int>(l.guests.size());
         const int handDoubles = static_cast<int>(
             std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; }));
-        l.crowd = static_cast<int>(std::lround(at(kGuests))) - handGuests;
+        const int curveGuests = static_cast<int>(std::lround(at(kGuests)));
         int32_t effective[18];
         effectiveStations(pack, l, effective);
         for (int code : pack.menu) {
@@ -352,15 +354,35 @@ void applyCurve(const fs::path& source, Pack& pack) {
             if (levelpack::isOrderServable(code, effective, pack.world)) l.menu.push_back(code);
         }
         if (l.menu.empty()) fail(source, l.sourceLine, "level " + std::to_string(l.number) + ": its stations make nothing of the menu");
+        // The guests with a second order, to the nearest guest, never a smaller share than the
+        // level before had. A share held while the guests grow by one needs one more double
+        // order each time, so the level keeps the guests of the level before (fewer than its
+        // curve asks) where more would take the share more than one guest above its curve.
+        const double share = l.doubles / 100.0;
+        const double previousShare = previousGuests ? static_cast<double>(previousDoubles) / previousGuests : 0.0;
+        const int fewest = std::min(curveGuests, std::max(previousGuests, handGuests + 1));
+        int all = curveGuests, doubleCount = 0;
+        for (int n = curveGuests; n >= fewest; --n) {
+            const int k = std::max({previousDoubles, handDoubles, static_cast<int>(std::lround(n * share)),
+                                    static_cast<int>(std::ceil(previousShare * n - 1e-9))});
+            all = n;
+            doubleCount = std::min(k, handDoubles + n - handGuests);
+            if (k <= n * share + 1.0 + 1e-9) break;
+        }
+        l.crowd = all - handGuests;
         if (l.crowd < 1 || l.every <= 0)
             fail(source, pack.curves[kGuests].line,
                  "level " + std::to_string(l.number) + ": a crowd needs a guest beyond those written by hand and a time between two");
-        const int all = handGuests + l.crowd;
-        const int wanted = std::max(static_cast<int>(std::lround(all * l.doubles / 100.0)), previousDoubles);
-        const int doubleCount = std::clamp(wanted - handDoubles, 0, l.crowd);
-        addCrowd(l, l.crowd, l.every, l.from, doubleCount, l.menu, crowdSeed(pack, l));
-        previousDoubles = handDoubles + doubleCount;
+        addCrowd(l, l.crowd, l.every, l.from, doubleCount - handDoubles, l.menu, crowdSeed(pack, l));
+        previousGuests = all;
+        previousDoubles = doubleCount;
     }
+}
+
+// The share of a level's guests with a second order.
+double doubleShare(const Level& l) {
+    const auto doubles = std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; });
+    return l.guests.empty() ? 0.0 : static_cast<double>(doubles) / static_cast<double>(l.guests.size());
 }
 
 // The waitress's steps for one order: a fetch and a delivery, one more for what a machine
@@ -401,7 +423,8 @@ void checkCurve(const fs::path& source, const Pack& pack) {
         const std::string step = " from level " + std::to_string(p.number) + " to " + std::to_string(l.number);
         if (l.guests.size() < p.guests.size()) fail(source, line(kGuests), "the guests fall" + step);
         if (l.every > p.every) fail(source, line(kEvery), "the guests a minute fall" + step);
-        if (l.doubles < p.doubles) fail(source, line(kDoubles), "the share of double orders falls" + step);
+        if (l.doubles < p.doubles || doubleShare(l) < doubleShare(p) - 1e-9)
+            fail(source, line(kDoubles), "the share of double orders falls" + step);
         if (l.goal < p.goal) fail(source, line(kGoal), "the goal share falls" + step);
         if (l.goal - p.goal > 5) fail(source, line(kGoal), "the goal share climbs more than 5 points" + step);
         for (int code : p.menu)
