@@ -6,6 +6,7 @@
 // save carries the reached level and the cash. The table of the levels of each run is written
 // to the test output (campaign/*.md).
 #include <numeric>
+#include <ostream>
 
 #include "game/data/cGameData.h"
 #include "tests/game/campaign/CampaignRun.h"
@@ -26,6 +27,9 @@ struct Run {
     int lastLevel;
     int start;  // index into campaignStartClocks()
 };
+
+// The test's name in lists: the run and its start.
+void PrintTo(const Run& run, std::ostream* os) { *os << run.name << ", start " << run.start + 1; }
 
 class CampaignFull : public CampaignRun, public ::testing::WithParamInterface<Run> {};
 
