@@ -628,3 +628,19 @@ TEST_F(DataGenTest, AWorldEndsAsTheBusiestSoFar) {
         }
     }
 }
+
+// A pack written by an older generator is written again, though its description did not change.
+TEST_F(DataGenTest, LevelPacksOlderThanTheGeneratorAreWrittenAgain) {
+    writeBytes(source / "levels/t.lvl", "pack packs/t/pack.qpk\nworld 1\nsingle\nlevel 1\ntime 60\ngoals 100 50 75\n"
+                                        "combo 5\nadd drink\nguest 1 1 5 0 1 1\n");
+    std::string errors;
+    ASSERT_EQ(run(&errors, "levels"), 0) << errors;
+    const std::string built = readBytes(out / "packs/t/pack.qpk");
+    // The description and the pack both older than the generator, the pack newer than the description.
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    writeBytes(out / "packs/t/pack.qpk", "left by an older generator");
+    fs::last_write_time(source / "levels/t.lvl", longAgo);
+    fs::last_write_time(out / "packs/t/pack.qpk", longAgo + std::chrono::hours(1));
+    ASSERT_EQ(run(&errors, "levels"), 0) << errors;
+    EXPECT_EQ(readBytes(out / "packs/t/pack.qpk"), built);
+}
