@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -483,9 +485,15 @@ TEST_F(DataGenTest, SinglePacksMayBeShortWithASmallCombo) {
         fs::remove_all(out);
         std::string text = "pack packs/t/pack.qpk\nworld 1\n";
         if (c.single) text += "single\n";
-        for (int n = 1; n <= c.levels; ++n)
-            text += "level " + std::to_string(n) + "\ntime 60\ngoals 100 50 75\ncombo " + std::to_string(c.combo) +
-                    "\nadd drink\nguest 1 1 5 0 1 1\n";
+        else
+            text += "curve time 60 60\ncurve combo " + std::to_string(c.combo) + " " + std::to_string(c.combo) +
+                    "\ncurve guests 2 2\ncurve every 10 10\ncurve doubles 0 0\ncurve goal 50 50\ncurve expert 75 75\n"
+                    "menu 5\n";
+        for (int n = 1; n <= c.levels; ++n) {
+            text += "level " + std::to_string(n) + "\n";
+            if (c.single) text += "time 60\ngoals 100 50 75\ncombo " + std::to_string(c.combo) + "\n";
+            text += "add drink\nguest 1 1 5 0 1 1\n";
+        }
         writeBytes(source / "levels/t.lvl", text);
         std::string errors;
         EXPECT_EQ(run(&errors, "levels") == 0, c.built) << errors;
@@ -498,4 +506,173 @@ TEST_F(DataGenTest, SinglePacksMayBeShortWithASmallCombo) {
         const std::string count = "count_levels=\"" + std::to_string(c.levels) + "\"";
         EXPECT_NE(pack.find(utf16le(std::u16string(count.begin(), count.end())).substr(2)), std::string::npos) << count;
     }
+}
+
+namespace {
+
+// A campaign pack of 20 levels whose values come from its curve: the curve lines (lines 3 to
+// 10 of the description, in the order time, combo, guests, every, doubles, goal, expert,
+// menu), with one of them replaced where the case gives it.
+std::string curvePack(const std::string& world, const std::map<std::string, std::string>& replaced = {},
+                      const std::string& extra = "") {
+    std::map<std::string, std::string> lines = {
+        {"time", "curve time 250 260"},     {"combo", "curve combo 200 300"},  {"guests", "curve guests 10 20"},
+        {"every", "curve every 10 8"},      {"doubles", "curve doubles 5 25"}, {"goal", "curve goal 50 70"},
+        {"expert", "curve expert 70 90"},   {"menu", "menu 5 1 8"},
+    };
+    for (const auto& [key, line] : replaced) lines[key] = line;
+    std::string text = "pack packs/" + world + "/pack.qpk\nworld " + world + "\n";
+    for (const char* key : {"time", "combo", "guests", "every", "doubles", "goal", "expert", "menu"})
+        text += lines[key] + "\n";
+    for (int n = 1; n <= 20; ++n) {
+        text += "level " + std::to_string(n) + "\n";
+        if (n == 1) text += "add drink cake\n";
+        if (n == 10) text += extra;
+    }
+    return text;
+}
+
+std::string utf16Attribute(const std::string& text) {
+    return utf16le(std::u16string(text.begin(), text.end())).substr(2);
+}
+
+}  // namespace
+
+// A campaign pack's levels run straight along its curve: the first level takes the first
+// values, the last the last, the ones between climb, the guests and the share of double orders
+// never fall, and each level orders what its stations make of the menu.
+TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
+    writeBytes(source / "levels/w1.lvl", curvePack("1", {}, "add oven_1\n"));
+    std::string errors;
+    ASSERT_EQ(run(&errors, "levels"), 0) << errors;
+    const std::string pack = readBytes(out / "packs/1/pack.qpk");
+    auto levelText = [&](int n) {
+        const std::string open = utf16Attribute("<Level_" + std::to_string(n) + " ");
+        const std::string close = utf16Attribute("</Level_" + std::to_string(n) + ">");
+        const size_t from = pack.find(open);
+        return from == std::string::npos ? std::string() : pack.substr(from, pack.find(close, from) - from);
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    struct Case {
+        int level;
+        const char* attributes;
+    } cases[] = {
+        {1, "min_goal=\"100\" goal=\"50\" expert=\"70\" level_time=\"250\""},
+        {20, "min_goal=\"100\" goal=\"70\" expert=\"90\" level_time=\"260\""},
+        {11, "min_goal=\"100\" goal=\"61\" expert=\"81\" level_time=\"255\""},  // 50 + 20 * 10 / 19
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const std::string level = levelText(c.level);
+        ASSERT_FALSE(level.empty());
+        EXPECT_NE(level.find(utf16Attribute(c.attributes)), std::string::npos);
+    }
+    // The guests and the share of them with a second order never fall, the guests never above
+    // the curve (a level keeps the guests of the one before where one more would take the
+    // share of double orders more than a guest above its curve).
+    int guestsBefore = 0;
+    double shareBefore = 0;
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        const std::string level = levelText(n);
+        const int guests = count(level, utf16Attribute("<Human_"));
+        const int doubles = guests - count(level, utf16Attribute("order_2=\"0\""));
+        const double curve = 10 + 10 * (n - 1) / 19.0;
+        EXPECT_GE(guests, guestsBefore);
+        EXPECT_LE(guests, std::lround(curve));
+        EXPECT_GE(static_cast<double>(doubles) / guests, shareBefore - 1e-9);
+        EXPECT_LE(doubles, guests * (5 + 20 * (n - 1) / 19.0) / 100.0 + 1.5);
+        guestsBefore = guests;
+        shareBefore = static_cast<double>(doubles) / guests;
+    }
+    EXPECT_GE(guestsBefore, 18) << "the guests keep up with their curve";
+    // The baked sub (order 8) comes with the oven of level 10.
+    EXPECT_EQ(count(levelText(9), utf16Attribute("order_1=\"8\"")), 0);
+    EXPECT_GT(count(levelText(20), utf16Attribute("order_1=\"8\"")), 0);
+}
+
+// A description that would make a level easier than the one before it, or that gives a
+// campaign level by hand, stops the build naming the file and the line that breaks the rule.
+TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"fewer guests", curvePack("1", {{"guests", "curve guests 20 10"}}), "w.lvl:5: the guests fall from level 1 to 2"},
+        {"guests further apart", curvePack("1", {{"every", "curve every 8 10"}}),
+         "w.lvl:6: the guests a minute fall from level 1 to 2"},
+        {"fewer doubles", curvePack("1", {{"doubles", "curve doubles 25 5"}}),
+         "w.lvl:7: the share of double orders falls from level 1 to 2"},
+        {"a falling goal", curvePack("1", {{"goal", "curve goal 70 50"}, {"expert", "curve expert 90 90"}}), "w.lvl:8: the goal share falls from level 1 to 2"},
+        {"a goal climbing too fast", curvePack("1", {{"goal", "curve goal 10 130"}, {"expert", "curve expert 160 160"}}),
+         "w.lvl:8: the goal share climbs more than 5 points from level 1 to 2"},
+        {"expert too close", curvePack("1", {{"goal", "curve goal 50 50"}, {"expert", "curve expert 59 59"}}),
+         "w.lvl:9: level 1: the expert goal must be at least 1.2 times the goal"},
+        {"a missing curve", curvePack("1", {{"doubles", ""}}), "w.lvl:1: no 'curve doubles' line"},
+        {"goals by hand", curvePack("1", {}, "goals 100 50 80\n"), "w.lvl:22: 'goals' in a campaign pack"},
+        {"a crowd by hand", curvePack("1", {}, "crowd 5 every 10 doubles 0 menu 5\n"), "w.lvl:22: 'crowd' in a campaign pack"},
+        {"an unknown curve", curvePack("1", {{"doubles", "curve triples 0 5"}}), "w.lvl:7: unknown curve 'triples'"},
+        {"a menu its stations never make", curvePack("1", {{"menu", "menu 3"}}),
+         "w.lvl:11: level 1: its stations make nothing of the menu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(source);
+        writeBytes(source / "levels/w.lvl", c.text);
+        std::string errors;
+        EXPECT_EQ(run(&errors, "levels"), 1);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    }
+}
+
+// A world's last level is busier (the waitress's steps a minute) than every level of the
+// worlds before it in its game mode; a hard pack is measured against the hard packs only.
+TEST_F(DataGenTest, AWorldEndsAsTheBusiestSoFar) {
+    struct Case {
+        const char* name;
+        std::string every2;
+        bool hard2;
+        bool built;
+    } cases[] = {
+        {"ends as busy as world 1", "curve every 12 8", false, true},
+        {"ends calmer than world 1", "curve every 12 8.5", false, false},
+        {"a hard world 1 is not compared", "curve every 12 8.5", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(source);
+        fs::remove_all(out);
+        writeBytes(source / "levels/w1.lvl", curvePack("1"));
+        std::string second = curvePack("2", {{"every", c.every2}});
+        if (c.hard2) second = "hard\n" + second;  // a hard pack of world 2 beside an easy world 1
+        writeBytes(source / "levels/w2.lvl", second);
+        std::string errors;
+        EXPECT_EQ(run(&errors, "levels") == 0, c.built) << errors;
+        if (!c.built) {
+            EXPECT_NE(errors.find("steps a minute) is not the busiest so far: w1.lvl level"),
+                      std::string::npos)
+                << errors;
+        }
+    }
+}
+
+// A pack written by an older generator is written again, though its description did not change.
+TEST_F(DataGenTest, LevelPacksOlderThanTheGeneratorAreWrittenAgain) {
+    writeBytes(source / "levels/t.lvl", "pack packs/t/pack.qpk\nworld 1\nsingle\nlevel 1\ntime 60\ngoals 100 50 75\n"
+                                        "combo 5\nadd drink\nguest 1 1 5 0 1 1\n");
+    std::string errors;
+    ASSERT_EQ(run(&errors, "levels"), 0) << errors;
+    const std::string built = readBytes(out / "packs/t/pack.qpk");
+    // The description and the pack both older than the generator, the pack newer than the description.
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    writeBytes(out / "packs/t/pack.qpk", "left by an older generator");
+    fs::last_write_time(source / "levels/t.lvl", longAgo);
+    fs::last_write_time(out / "packs/t/pack.qpk", longAgo + std::chrono::hours(1));
+    ASSERT_EQ(run(&errors, "levels"), 0) << errors;
+    EXPECT_EQ(readBytes(out / "packs/t/pack.qpk"), built);
 }

@@ -3,25 +3,59 @@
 //
 //   pack packs/1/pack.qpk       the pack file written (lower case, under the Data folder)
 //   world 1                     the pack's world, also its graphics set
+//   hard                        the hard game mode's pack of its world (measured on its own)
 //   single                      a pack played alone (its name on the command line): 1 to 20
 //                               levels, and any combo from 1 up (the bar pays at least 1 a step)
+//
+// A campaign pack is a curve: each of its levels takes its time, crowd and goals from its
+// place in the pack, running straight from the first level's value to the last one's:
+//
+//   curve time FIRST LAST       level_time in seconds
+//   curve combo FIRST LAST      combo_sum (tens; the levels between rounded to tens)
+//   curve guests FIRST LAST     customers of the level, those written by hand included
+//   curve every FIRST LAST      seconds between two arrivals (tenths)
+//   curve doubles FIRST LAST    percent of the customers with a second order, to the nearest
+//                               customer; the share never falls (a level keeps the guests of
+//                               the level before where one more would need a double order more
+//                               than its curve asks)
+//   curve goal FIRST LAST       goal weight, in percent of min_goal (min_goal is 100): the
+//                               share of the points its guests can pay that the goal asks
+//   curve expert FIRST LAST     expert weight, the same way
+//   menu CODE ...               the orders the pack's guests draw from; each level offers those
+//                               its stations make (a code may be written twice to be drawn
+//                               twice as often)
+//
+// Within the pack nothing gets easier from one level to the next: the guests, the guests per
+// minute, the share of double orders, the menu and the goal share never fall, and the goal
+// share climbs by at most 5 points a level; the expert goal is at least 1.2 times the goal.
+// A world may start below where the world before it ended, but its last level is the busiest
+// of the game mode so far: the most steps a minute its guests ask of the waitress (taking the
+// order, fetching, the machines, sauces and oven, delivering, collecting the money). A
+// description that breaks a rule stops the build with its file and line.
+//
+// Each level of a pack:
+//
 //   level N                     starts level N of the pack (1..20, in order)
-//     time SECONDS              level_time
-//     goals MIN GOAL EXPERT     min_goal, goal and expert weights
-//     combo POINTS              combo_sum (0, or a multiple of 10)
 //     add STATION[=V] ...       stations the level adds (value 1 unless given); a level keeps
 //                               the stations of the level before it, as the game does
+//     from SECONDS              the crowd's first arrival (5 unless given)
 //     thief MIN MAX APPEAR PTS  thieves come (delay range, appear time, path points)
 //     guest LINE TYPE ORDER1 ORDER2 TIME AT
 //                               one customer written as given (tutorial levels)
+//
+// and, in a single pack only, what a campaign pack takes from its curve:
+//
+//     time SECONDS              level_time
+//     goals MIN GOAL EXPERT     min_goal, goal and expert weights
+//     combo POINTS              combo_sum
 //     crowd COUNT every S from T doubles P menu CODE ...
 //                               COUNT customers arriving about every S seconds from T on,
-//                               spread over the six lines, P percent with a second order,
-//                               orders drawn from the codes given; the draw is repeatable
+//                               P percent with a second order, orders drawn from the codes
 //
-// Everything is checked before a pack is written: a level that could hang or break the game
-// (no customer, an order its stations cannot make, a goal weight of 0) stops the build with
-// the description's file and line.
+// A crowd is spread over the six lines and its draw is repeatable. Everything is checked
+// before a pack is written: a level that could hang or break the game (no customer, an order
+// its stations cannot make, a goal weight of 0) stops the build with the description's file
+// and line.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -61,14 +95,40 @@ struct Level {
     bool thief = false;
     double thiefMin = 0, thiefMax = 0, thiefAppear = 0;
     int thiefPoints = 0;
+    double from = 5;  // the curve's crowd: first arrival
     std::vector<Guest> guests;
+    // What the curve gave the level (a campaign pack).
+    int crowd = 0, doubles = 0;
+    double every = 0;
+    std::vector<int> menu;
 };
+
+// One value of the curve: from the first level's value to the last one's.
+struct Curve {
+    double first = 0, last = 0;
+    int line = 0;  // 0: not given
+    double at(int level, int count) const {
+        return count <= 1 ? first : first + (last - first) * (level - 1) / (count - 1);
+    }
+};
+
+enum CurveName { kTime, kCombo, kGuests, kEvery, kDoubles, kGoal, kExpert, kCurveCount };
+const char* const kCurveNames[kCurveCount] = {"time", "combo", "guests", "every", "doubles", "goal", "expert"};
 
 struct Pack {
     std::string file;
     int world = 0;
     bool single = false;
+    bool hard = false;
     std::vector<Level> levels;
+    Curve curves[kCurveCount];
+    std::vector<int> menu;
+    int menuLine = 0;
+    bool hasCurve() const {
+        for (const Curve& c : curves)
+            if (c.line) return true;
+        return false;
+    }
 };
 
 [[noreturn]] void fail(const fs::path& source, int line, const std::string& what) {
@@ -87,9 +147,15 @@ int stationIndex(const std::string& name) {
     return -1;
 }
 
+uint32_t crowdSeed(const Pack& pack, const Level& level) {
+    return static_cast<uint32_t>(pack.world * 7919 + level.number * 104729 + pack.file.size() * 31 +
+                                 (pack.file.find("pack2") != std::string::npos ? 1 : 0) * 15485863);
+}
+
 // Customers spread over the lines: arrivals about `every` seconds apart; each round of six
-// customers uses every line once, in a shuffled order.
-void addCrowd(Level& level, int count, double every, double from, int doubles, const std::vector<int>& menu,
+// customers uses every line once, in a shuffled order. doubleCount of them, spread evenly over
+// the crowd, have a second order.
+void addCrowd(Level& level, int count, double every, double from, int doubleCount, const std::vector<int>& menu,
               uint32_t seed) {
     rwSrand(seed);
     int lines[6] = {1, 2, 3, 4, 5, 6};
@@ -103,9 +169,22 @@ void addCrowd(Level& level, int count, double every, double from, int doubles, c
         g.at = std::max(0.5, std::round((from + i * every + jitter) * 2.0) / 2.0);
         g.type = 1 + rwRand() % game::kMaxCustomerKind;
         g.order1 = menu[static_cast<size_t>(rwRand()) % menu.size()];
-        if (rwRand() % 100 < doubles) g.order2 = menu[static_cast<size_t>(rwRand()) % menu.size()];
+        const int second = menu[static_cast<size_t>(rwRand()) % menu.size()];
+        if ((i + 1) * doubleCount / count > i * doubleCount / count) g.order2 = second;
         level.guests.push_back(g);
     }
+}
+
+// The stations a level works with: its own, the cotton machines the game upgrades from level
+// 41 on, and the plate and bread every profile has.
+void effectiveStations(const Pack& pack, const Level& l, int32_t effective[18]) {
+    std::copy(std::begin(l.stations), std::end(l.stations), effective);
+    if (game::firstLevelOfWorld(pack.world) + l.number - 1 >= game::kCottonUpgradeFromLevel) {
+        effective[PA_COTTON_1 - PA_DRINK] = std::max(effective[PA_COTTON_1 - PA_DRINK], 2);
+        effective[PA_COTTON_2 - PA_DRINK] = std::max(effective[PA_COTTON_2 - PA_DRINK], 2);
+    }
+    if (!effective[PA_SUB_PLACE_1 - PA_DRINK]) effective[PA_SUB_PLACE_1 - PA_DRINK] = 1;  // a new profile's plate
+    if (!effective[PA_SUB_1 - PA_DRINK]) effective[PA_SUB_1 - PA_DRINK] = 1;
 }
 
 Pack parse(const fs::path& source) {
@@ -115,6 +194,9 @@ Pack parse(const fs::path& source) {
     Level* level = nullptr;
     std::string text;
     int lineNo = 0;
+    // Words a campaign pack takes from its curve, with the line of the first one written.
+    int handWordLine = 0;
+    std::string handWord;
     while (std::getline(in, text)) {
         ++lineNo;
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
@@ -126,12 +208,36 @@ Pack parse(const fs::path& source) {
             if (!(words >> v)) fail(source, lineNo, std::string("expected a number: ") + what);
             return v;
         };
+        auto byHand = [&] {
+            if (!handWordLine) {
+                handWordLine = lineNo;
+                handWord = word;
+            }
+        };
         if (word == "pack") {
             words >> pack.file;
         } else if (word == "world") {
             pack.world = static_cast<int>(number("world"));
         } else if (word == "single") {
             pack.single = true;
+        } else if (word == "hard") {
+            pack.hard = true;
+        } else if (word == "curve") {
+            std::string name;
+            words >> name;
+            int c = 0;
+            while (c < kCurveCount && name != kCurveNames[c]) ++c;
+            if (c == kCurveCount) fail(source, lineNo, "unknown curve '" + name + "'");
+            if (pack.curves[c].line) fail(source, lineNo, "curve " + name + " is given twice");
+            pack.curves[c].first = number("the first level's value");
+            pack.curves[c].last = number("the last level's value");
+            pack.curves[c].line = lineNo;
+        } else if (word == "menu") {
+            if (pack.menuLine) fail(source, lineNo, "menu is given twice");
+            int code;
+            while (words >> code) pack.menu.push_back(code);
+            if (pack.menu.empty()) fail(source, lineNo, "expected order codes after 'menu'");
+            pack.menuLine = lineNo;
         } else if (word == "level") {
             int n = static_cast<int>(number("level"));
             if (n != static_cast<int>(pack.levels.size()) + 1) fail(source, lineNo, "levels must be numbered 1, 2, ... in order");
@@ -144,13 +250,18 @@ Pack parse(const fs::path& source) {
         } else if (!level) {
             fail(source, lineNo, "'" + word + "' before the first level");
         } else if (word == "time") {
+            byHand();
             level->time = number("time");
         } else if (word == "goals") {
+            byHand();
             level->minGoal = static_cast<int>(number("min goal"));
             level->goal = static_cast<int>(number("goal"));
             level->expert = static_cast<int>(number("expert"));
         } else if (word == "combo") {
+            byHand();
             level->combo = static_cast<int>(number("combo"));
+        } else if (word == "from") {
+            level->from = number("from");
         } else if (word == "add") {
             std::string station;
             while (words >> station) {
@@ -180,6 +291,7 @@ Pack parse(const fs::path& source) {
             g.at = number("at");
             level->guests.push_back(g);
         } else if (word == "crowd") {
+            byHand();
             int count = static_cast<int>(number("count"));
             double every = 0, from = 0;
             int doubles = 0;
@@ -195,14 +307,130 @@ Pack parse(const fs::path& source) {
                 } else fail(source, lineNo, "unknown crowd word " + key);
             }
             if (count < 1 || every <= 0 || menu.empty()) fail(source, lineNo, "a crowd needs a count, 'every' and a menu");
-            uint32_t seed = static_cast<uint32_t>(pack.world * 7919 + level->number * 104729 + pack.file.size() * 31 +
-                                                  (pack.file.find("pack2") != std::string::npos ? 1 : 0) * 15485863);
-            addCrowd(*level, count, every, from, doubles, menu, seed);
+            addCrowd(*level, count, every, from, static_cast<int>(std::lround(count * doubles / 100.0)), menu,
+                     crowdSeed(pack, *level));
         } else {
             fail(source, lineNo, "unknown word " + word);
         }
     }
+    if (!pack.single && handWordLine)
+        fail(source, handWordLine, "'" + handWord + "' in a campaign pack: its levels take it from the pack's curve");
+    if (pack.single && (pack.hasCurve() || pack.menuLine))
+        fail(source, pack.menuLine ? pack.menuLine : 1, "a single pack gives each level by hand: no curve");
     return pack;
+}
+
+// A campaign pack's levels from its curve: time, combo, goals and a crowd drawn from the
+// orders each level's stations make.
+void applyCurve(const fs::path& source, Pack& pack) {
+    if (pack.single) return;
+    for (int c = 0; c < kCurveCount; ++c)
+        if (!pack.curves[c].line) fail(source, 1, std::string("no 'curve ") + kCurveNames[c] + "' line");
+    if (!pack.menuLine) fail(source, 1, "no 'menu' line");
+    for (double combo : {pack.curves[kCombo].first, pack.curves[kCombo].last})
+        if (combo < 0 || std::fmod(combo, 10.0) != 0) fail(source, pack.curves[kCombo].line, "combo must be 0 or a multiple of 10");
+    const int n = static_cast<int>(pack.levels.size());
+    // The guests and those with a second order of the level before.
+    int previousGuests = 0, previousDoubles = 0;
+    for (Level& l : pack.levels) {
+        auto at = [&](CurveName c) { return pack.curves[c].at(l.number, n); };
+        l.time = std::round(at(kTime));
+        l.combo = static_cast<int>(std::lround(at(kCombo) / 10.0)) * 10;
+        l.minGoal = 100;
+        l.goal = static_cast<int>(std::lround(at(kGoal)));
+        l.expert = static_cast<int>(std::lround(at(kExpert)));
+        l.every = std::round(at(kEvery) * 10.0) / 10.0;
+        l.doubles = static_cast<int>(std::lround(at(kDoubles)));
+        // The guests of the curve are all the level's guests: those written by hand (a
+        // tutorial's) and the crowd.
+        const int handGuests = static_cast<int>(l.guests.size());
+        const int handDoubles = static_cast<int>(
+            std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; }));
+        const int curveGuests = static_cast<int>(std::lround(at(kGuests)));
+        int32_t effective[18];
+        effectiveStations(pack, l, effective);
+        for (int code : pack.menu) {
+            if (code < 1 || code > 24) fail(source, pack.menuLine, "no order code " + std::to_string(code));
+            if (levelpack::isOrderServable(code, effective, pack.world)) l.menu.push_back(code);
+        }
+        if (l.menu.empty()) fail(source, l.sourceLine, "level " + std::to_string(l.number) + ": its stations make nothing of the menu");
+        // The guests with a second order, to the nearest guest, never a smaller share than the
+        // level before had. A share held while the guests grow by one needs one more double
+        // order each time, so the level keeps the guests of the level before (fewer than its
+        // curve asks) where more would take the share more than one guest above its curve.
+        const double share = l.doubles / 100.0;
+        const double previousShare = previousGuests ? static_cast<double>(previousDoubles) / previousGuests : 0.0;
+        const int fewest = std::min(curveGuests, std::max(previousGuests, handGuests + 1));
+        int all = curveGuests, doubleCount = 0;
+        for (int n = curveGuests; n >= fewest; --n) {
+            const int k = std::max({previousDoubles, handDoubles, static_cast<int>(std::lround(n * share)),
+                                    static_cast<int>(std::ceil(previousShare * n - 1e-9))});
+            all = n;
+            doubleCount = std::min(k, handDoubles + n - handGuests);
+            if (k <= n * share + 1.0 + 1e-9) break;
+        }
+        l.crowd = all - handGuests;
+        if (l.crowd < 1 || l.every <= 0)
+            fail(source, pack.curves[kGuests].line,
+                 "level " + std::to_string(l.number) + ": a crowd needs a guest beyond those written by hand and a time between two");
+        addCrowd(l, l.crowd, l.every, l.from, doubleCount - handDoubles, l.menu, crowdSeed(pack, l));
+        previousGuests = all;
+        previousDoubles = doubleCount;
+    }
+}
+
+// The share of a level's guests with a second order.
+double doubleShare(const Level& l) {
+    const auto doubles = std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; });
+    return l.guests.empty() ? 0.0 : static_cast<double>(doubles) / static_cast<double>(l.guests.size());
+}
+
+// The waitress's steps for one order: a fetch and a delivery, one more for what a machine
+// starts (a brew, a portion, a sub at the counter), one for the cream and for each sauce, two
+// for the oven.
+int orderSteps(int code) {
+    switch (code) {
+    case 2: case 3: return 3;  // cotton candy, coffee
+    case 4: return 4;          // coffee with cream
+    case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
+    case 19: case 20: case 21: case 22: case 23: case 24: {
+        const int sauces = (code - 7) % 6 / 2;
+        return 3 + sauces + (code % 2 == 0 ? 2 : 0);
+    }
+    default: return 2;  // drink, cake, snack
+    }
+}
+
+// How busy a campaign level is: the waitress's steps a minute its crowd asks for, each guest
+// two (its order taken, its money collected) and its orders' steps.
+double busyness(const Level& l) {
+    double steps = 0;
+    for (int code : l.menu) steps += orderSteps(code);
+    const double perOrder = l.menu.empty() ? 0.0 : steps / static_cast<double>(l.menu.size());
+    return 60.0 / l.every * (2.0 + perOrder * (1.0 + l.doubles / 100.0));
+}
+
+// Nothing in a campaign pack gets easier from one level to the next.
+void checkCurve(const fs::path& source, const Pack& pack) {
+    if (pack.single) return;
+    auto line = [&](CurveName c) { return pack.curves[c].line; };
+    for (size_t i = 0; i < pack.levels.size(); ++i) {
+        const Level& l = pack.levels[i];
+        const std::string at = "level " + std::to_string(l.number);
+        if (l.expert * 10 < l.goal * 12) fail(source, line(kExpert), at + ": the expert goal must be at least 1.2 times the goal");
+        if (i == 0) continue;
+        const Level& p = pack.levels[i - 1];
+        const std::string step = " from level " + std::to_string(p.number) + " to " + std::to_string(l.number);
+        if (l.guests.size() < p.guests.size()) fail(source, line(kGuests), "the guests fall" + step);
+        if (l.every > p.every) fail(source, line(kEvery), "the guests a minute fall" + step);
+        if (l.doubles < p.doubles || doubleShare(l) < doubleShare(p) - 1e-9)
+            fail(source, line(kDoubles), "the share of double orders falls" + step);
+        if (l.goal < p.goal) fail(source, line(kGoal), "the goal share falls" + step);
+        if (l.goal - p.goal > 5) fail(source, line(kGoal), "the goal share climbs more than 5 points" + step);
+        for (int code : p.menu)
+            if (std::find(l.menu.begin(), l.menu.end(), code) == l.menu.end())
+                fail(source, l.sourceLine, "the menu loses order " + std::to_string(code) + step);
+    }
 }
 
 // The checks that keep a level playable.
@@ -223,13 +451,7 @@ void check(const fs::path& source, const Pack& pack) {
             bad("thief delays need min <= max <= min + 3.2 and at least one point");
         if (l.guests.empty()) bad("no customer");
         int32_t effective[18];
-        std::copy(std::begin(l.stations), std::end(l.stations), effective);
-        if (game::firstLevelOfWorld(pack.world) + l.number - 1 >= game::kCottonUpgradeFromLevel) {
-            effective[PA_COTTON_1 - PA_DRINK] = std::max(effective[PA_COTTON_1 - PA_DRINK], 2);
-            effective[PA_COTTON_2 - PA_DRINK] = std::max(effective[PA_COTTON_2 - PA_DRINK], 2);
-        }
-        if (!effective[PA_SUB_PLACE_1 - PA_DRINK]) effective[PA_SUB_PLACE_1 - PA_DRINK] = 1;  // a new profile's plate
-        if (!effective[PA_SUB_1 - PA_DRINK]) effective[PA_SUB_1 - PA_DRINK] = 1;
+        effectiveStations(pack, l, effective);
         for (const Guest& g : l.guests) {
             std::string who = "customer at " + format(g.at) + " s in line " + std::to_string(g.line);
             if (g.line < 1 || g.line > 6) bad(who + ": line must be 1 to 6");
@@ -241,6 +463,7 @@ void check(const fs::path& source, const Pack& pack) {
             if (g.at > l.time - 10) bad(who + ": arrives too late for the level's time");
         }
     }
+    checkCurve(source, pack);
 }
 
 std::string levelXml(const Pack& pack, const Level& level) {
@@ -283,6 +506,25 @@ std::string levelXml(const Pack& pack, const Level& level) {
     return t;
 }
 
+// A world's last level is the busiest of its game mode so far: busier than every level of
+// the worlds before it.
+void checkWorldsClimb(const std::vector<std::pair<fs::path, Pack>>& packs) {
+    for (const auto& [source, pack] : packs) {
+        if (pack.single) continue;
+        const Level& last = pack.levels.back();
+        for (const auto& [otherSource, other] : packs) {
+            if (other.single || other.hard != pack.hard || other.world >= pack.world) continue;
+            for (const Level& l : other.levels)
+                if (busyness(l) > busyness(last) + 1e-9)
+                    fail(source, pack.curves[kEvery].line,
+                         "the last level (" + format(std::round(busyness(last) * 10) / 10) +
+                             " steps a minute) is not the busiest so far: " + otherSource.filename().string() +
+                             " level " + std::to_string(l.number) + " has " +
+                             format(std::round(busyness(l) * 10) / 10));
+        }
+    }
+}
+
 void generateLevels(const DataGenContext& context) {
     fs::path folder = context.source / "levels";
     if (!fs::is_directory(folder)) return;
@@ -291,12 +533,18 @@ void generateLevels(const DataGenContext& context) {
         if (entry.is_regular_file() && entry.path().extension() == ".lvl") sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
     std::set<std::string> written;
+    std::vector<std::pair<fs::path, Pack>> packs;
     for (const fs::path& source : sources) {
         Pack pack = parse(source);
+        applyCurve(source, pack);
         check(source, pack);
         if (!written.insert(pack.file).second) throw std::runtime_error(source.string() + ": pack " + pack.file + " written twice");
+        packs.emplace_back(source, std::move(pack));
+    }
+    checkWorldsClimb(packs);
+    for (const auto& [source, pack] : packs) {
         fs::path target = context.out / pack.file;
-        if (!isOutOfDate(target, {source})) continue;
+        if (!isOutOfDate(target, {source, context.generator})) continue;
         std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<pack count_levels=\"" +
                           std::to_string(pack.levels.size()) + "\">\n";
         for (const Level& level : pack.levels) xml += levelXml(pack, level);

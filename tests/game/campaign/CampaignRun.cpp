@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "engine/core/cSettingsManager.h"
+#include "engine/core/cString.h"
+#include "engine/core/cXmlNode.h"
 #include "engine/core/cTimer.h"
 #include "engine/media/cInput.h"
 #include "engine/media/cSound.h"
@@ -49,9 +51,33 @@ constexpr float kLevelSlack = 300.0f;
 
 // The test clock when a program run starts (the seed of its random numbers);
 // RW_CAMPAIGN_START_MS plays from another one.
+const char* startClockSetting() { return std::getenv("RW_CAMPAIGN_START_MS"); }
 uint32_t runStartMs() {
-    const char* text = std::getenv("RW_CAMPAIGN_START_MS");
+    const char* text = startClockSetting();
     return text ? uint32_t(std::strtoul(text, nullptr, 10)) : 1000u;
+}
+
+int levelAttribute(const cXmlNode* node, const wchar_t* name) {
+    int32_t value = 0;
+    if (node) stringToInt(&value, node->getAttribute(name));
+    return value;
+}
+
+// The guests of a level's script and the percent of them with a second order.
+void countGuests(const cXmlNode* level, int* guests, int* doublesPercent) {
+    int all = 0, doubles = 0;
+    for (int line = 0; level && line < level->getChildCount(); ++line) {
+        const cXmlNode* lineNode = nullptr;
+        if (!level->getChildAt(static_cast<size_t>(line), lineNode) || !lineNode) continue;
+        for (int i = 0; i < lineNode->getChildCount(); ++i) {
+            const cXmlNode* human = nullptr;
+            if (!lineNode->getChildAt(static_cast<size_t>(i), human) || !human) continue;
+            ++all;
+            doubles += levelAttribute(human, L"order_2") != 0 ? 1 : 0;
+        }
+    }
+    *guests = all;
+    *doublesPercent = all ? (doubles * 100 + all / 2) / all : 0;
 }
 
 }  // namespace
@@ -67,12 +93,19 @@ void CampaignRun::prepareCore() {
     getSettingsManager()->setBool(L"Statistics", L"use", true);
 }
 
-void CampaignRun::newProgramRun() {
+std::vector<uint32_t> campaignStartClocks() {
+    if (startClockSetting()) return {runStartMs()};
+    std::vector<uint32_t> starts;
+    for (int i = 0; i < kCampaignStarts; ++i) starts.push_back(1000u + 7919u * static_cast<uint32_t>(i));
+    return starts;
+}
+
+void CampaignRun::newProgramRun(uint32_t startMs) {
     dropGame();
     genv.reset();
     cMainMenu::setFirstVisit(true);
     genv.reset(new game_test::GameEnvironment);
-    platform::setTestClock(runStartMs());
+    platform::setTestClock(startMs ? startMs : runStartMs());
     genv->startCore();
     prepareCore();
     shopsVisited = itemsBought = miniGamesPlayed = 0;
@@ -183,6 +216,9 @@ bool CampaignRun::playLevel(std::vector<LevelRecord>* records, const RunOptions&
     }
     r.goal = data->getGoal();
     r.expert = data->getExpertGoal();
+    countGuests(data->getLevelNode(), &r.guests, &r.doublesPercent);
+    if (const int minGoal = levelAttribute(data->getLevelNode(), L"min_goal"))
+        r.goalShare = levelAttribute(data->getLevelNode(), L"goal") * 100 / minGoal;
     const std::string label = (data->getDifficulty() ? "hard level " : "level ") + std::to_string(r.level);
     const int limit = static_cast<int>((data->getLevelTime() + kLevelSlack) * 1000.0f / kStepMs);
     r.ended = m_player.playUntil([&] { return game_test::panelAtRest(screen->getResultPanel()); }, limit, label);
@@ -364,10 +400,12 @@ std::vector<std::pair<std::string, std::string>> CampaignRun::writtenFiles() con
 
 std::string levelTable(const std::vector<LevelRecord>& records) {
     std::ostringstream out;
-    out << "| Level | Score | Goal | Expert | Served | Lost | Result |\n|---:|---:|---:|---:|---:|---:|---|\n";
+    out << "| Level | Guests | Doubles % | Goal share % | Score | Goal | Expert | Served | Lost | Result |\n"
+           "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
     for (const LevelRecord& r : records)
-        out << "| " << r.level << (r.attempt > 1 ? " (again)" : "") << " | " << r.score << " | " << r.goal << " | "
-            << r.expert << " | " << r.served << " | " << r.lost << " | "
+        out << "| " << r.level << (r.attempt > 1 ? " (again)" : "") << " | " << r.guests << " | " << r.doublesPercent
+            << " | " << r.goalShare << " | " << r.score << " | " << r.goal << " | " << r.expert << " | " << r.served
+            << " | " << r.lost << " | "
             << (!r.ended ? "stuck" : r.score >= r.expert ? "expert" : r.won ? "won" : "lost") << " |\n";
     return out.str();
 }
@@ -388,6 +426,17 @@ void expectEveryLevelWon(const std::vector<LevelRecord>& records) {
         if (!playedAgain) {
             EXPECT_GE(r.score, r.goal) << "level " << r.level << " missed its goal (served " << r.served << ", lost "
                                        << r.lost << ", play " << r.attempt << ")";
+        }
+    }
+}
+
+void expectEveryLevelWonWithRoom(const std::vector<LevelRecord>& records, double margin) {
+    for (const LevelRecord& r : records) {
+        EXPECT_EQ(r.attempt, 1) << "level " << r.level << " was lost at its first play";
+        if (r.attempt == 1) {
+            EXPECT_GE(r.score, margin * r.goal) << "level " << r.level << ": " << r.score << " is below " << margin
+                                                << " times the goal " << r.goal << " (served " << r.served << ", lost "
+                                                << r.lost << ")";
         }
     }
 }

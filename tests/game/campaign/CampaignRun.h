@@ -32,6 +32,11 @@ struct LevelRecord {
     int expert = 0;
     int served = 0;
     int lost = 0;
+    // The level's crowd and goal weight as its pack gives them: the guests of its script, the
+    // percent of them with a second order, the goal in percent of the minimum goal.
+    int guests = 0;
+    int doublesPercent = 0;
+    int goalShare = 0;
     bool ended = false;
     bool won = false;
     std::string failure;  // why the play stopped, when it did
@@ -50,6 +55,13 @@ std::string levelTable(const std::vector<LevelRecord>& records);
 void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records);
 // Every record ended, and every level reached its goal (a lost level at its next play).
 void expectEveryLevelWon(const std::vector<LevelRecord>& records);
+// Every level won at its first play with a score of at least margin times its goal.
+void expectEveryLevelWonWithRoom(const std::vector<LevelRecord>& records, double margin);
+
+// The start clocks the whole campaign is played from: the one RW_CAMPAIGN_START_MS names, or
+// kCampaignStarts of the default ones. A program run's seed comes from its start clock.
+inline constexpr int kCampaignStarts = 4;
+std::vector<uint32_t> campaignStartClocks();
 
 class CampaignRun : public game_test::GameFixture {
 protected:
@@ -62,8 +74,9 @@ protected:
     std::vector<std::pair<std::string, std::string>> writtenFiles() const;
     // Drops the game and builds it again from the save: the reached level and the cash carry on.
     void expectSaveCarriesOn();
-    // A new program over new folders, as a player who starts the game again elsewhere.
-    void newProgramRun();
+    // A new program over new folders, as a player who starts the game again elsewhere; its
+    // clock starts at startMs (the run's default start clock when 0).
+    void newProgramRun(uint32_t startMs = 0);
 
     int shopsVisited = 0;
     int itemsBought = 0;

@@ -1,8 +1,13 @@
 // The whole campaign, every level of the four packs played in order through the running game
 // (label "campaign", not part of a plain test run): the easy run through worlds 1 to 3 and the
-// hard run through the second pack of world 1, each with its shops, mini games and comics.
-// Every level ends, its goal is reached, and the save carries the reached level and the cash.
-// The table of the levels is written to the test output (campaign/*.md).
+// hard run through the second pack of world 1, each with its shops, mini games and comics,
+// each from several start clocks (each its own seed: other guests order other things). Every
+// level is won at its first play with room to spare, worlds 2 and 3 lose few guests, and the
+// save carries the reached level and the cash. The table of the levels of each run is written
+// to the test output (campaign/*.md).
+#include <numeric>
+#include <ostream>
+
 #include "game/data/cGameData.h"
 #include "tests/game/campaign/CampaignRun.h"
 
@@ -10,30 +15,66 @@ namespace campaign_test {
 
 namespace {
 
+// A person plays less well than the player: every level leaves room below its score.
+constexpr double kScoreRoom = 1.2;
+// Guests the player may lose in a level of worlds 2 and 3, and a level on average over a world.
+constexpr int kMostLostInALevel = 5;
+constexpr double kMostLostOnAverage = 2.0;
+
 struct Run {
     const char* name;
     int difficulty;
     int lastLevel;
+    int start;  // index into campaignStartClocks()
 };
+
+// The test's name in lists: the run and its start.
+void PrintTo(const Run& run, std::ostream* os) { *os << run.name << ", start " << run.start + 1; }
 
 class CampaignFull : public CampaignRun, public ::testing::WithParamInterface<Run> {};
 
-TEST_P(CampaignFull, EveryLevelEndsAtItsGoal) {
+TEST_P(CampaignFull, EveryLevelIsWonWithRoom) {
+    const std::vector<uint32_t> starts = campaignStartClocks();
+    if (GetParam().start >= static_cast<int>(starts.size())) GTEST_SKIP() << "RW_CAMPAIGN_START_MS names one start clock";
+    const uint32_t startMs = starts[static_cast<size_t>(GetParam().start)];
+    newProgramRun(startMs);
     RunOptions options;
     options.difficulty = GetParam().difficulty;
     options.lastLevel = GetParam().lastLevel;
     const std::vector<LevelRecord> records = play(options);
-    writeLevelTable(GetParam().name, records);
+    writeLevelTable(std::string(GetParam().name) + "_start_" + std::to_string(startMs), records);
     ASSERT_FALSE(records.empty());
     expectEveryLevelWon(records);
+    expectEveryLevelWonWithRoom(records, kScoreRoom);
     EXPECT_EQ(records.back().level, GetParam().lastLevel);
     EXPECT_TRUE(records.back().won);
+    for (int world = 2; world <= 3 && options.difficulty == 0; ++world) {
+        std::vector<int> lost;
+        for (const LevelRecord& r : records)
+            if (r.attempt == 1 && (r.level - 1) / 20 + 1 == world) {
+                lost.push_back(r.lost);
+                EXPECT_LE(r.lost, kMostLostInALevel) << "level " << r.level << " from start " << startMs;
+            }
+        ASSERT_FALSE(lost.empty()) << "world " << world;
+        const double mean = std::accumulate(lost.begin(), lost.end(), 0.0) / static_cast<double>(lost.size());
+        EXPECT_LE(mean, kMostLostOnAverage) << "guests lost a level in world " << world << " from start " << startMs;
+    }
     expectSaveCarriesOn();
 }
 
-INSTANTIATE_TEST_SUITE_P(Packs, CampaignFull,
-                         ::testing::Values(Run{"easy_worlds_1_to_3", 0, 60}, Run{"hard_world_1", 1, 20}),
-                         [](const ::testing::TestParamInfo<Run>& info) { return std::string(info.param.name); });
+std::vector<Run> runs() {
+    std::vector<Run> all;
+    for (int start = 0; start < kCampaignStarts; ++start) {
+        all.push_back(Run{"easy_worlds_1_to_3", 0, 60, start});
+        all.push_back(Run{"hard_world_1", 1, 20, start});
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, CampaignFull, ::testing::ValuesIn(runs()),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                             return std::string(info.param.name) + "_start_" + std::to_string(info.param.start + 1);
+                         });
 
 }  // namespace
 

@@ -93,8 +93,9 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             data.setLevel(l);
             data.initLevelUpgrades();
         }
-        int previousCount = 0, previousCombo = 0;
+        int previousCount = 0, previousCombo = 0, previousGoalShare = 0;
         float previousTime = 0;
+        double previousDoubleShare = 0;
         for (int32_t level = 1; level <= game::kLevelCount; ++level) {
             SCOPED_TRACE("level " + std::to_string(level));
             data.setLevel(level);
@@ -135,15 +136,29 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             }
             // Sub places without a bread, or a bread without a sub place, would break the counter.
             EXPECT_NE(upgrades[PA_SUB_PLACE_1 - PA_DRINK], 0);
-            // Past the tutorials the campaign grows from level to level.
+            // The goal weights: expert at least 1.2 times the goal.
+            const int goalShare = intAttr(node, L"goal") * 100 / intAttr(node, L"min_goal");
+            EXPECT_GE(intAttr(node, L"expert") * 10, intAttr(node, L"goal") * 12);
+            int doubles = 0;
+            for (const Customer& c : customers) doubles += c.order2 != 0 ? 1 : 0;
+            const double doubleShare = static_cast<double>(doubles) / static_cast<double>(customers.size());
+            // The campaign grows from level to level; within a world nothing gets easier (a world
+            // may start with fewer guests than the last one ended with: it brings new stations).
             if (level > 4) {
-                EXPECT_GE(static_cast<int>(customers.size()), previousCount);
                 EXPECT_GE(combo, previousCombo);
                 EXPECT_GE(data.getLevelTime(), previousTime);
+            }
+            if (level != game::firstLevelOfWorld(world)) {
+                EXPECT_GE(static_cast<int>(customers.size()), previousCount);
+                EXPECT_GE(doubleShare, previousDoubleShare - 1e-9);
+                EXPECT_GE(goalShare, previousGoalShare);
+                EXPECT_LE(goalShare, previousGoalShare + 5);
             }
             previousCount = static_cast<int>(customers.size());
             previousCombo = combo;
             previousTime = data.getLevelTime();
+            previousDoubleShare = doubleShare;
+            previousGoalShare = goalShare;
         }
     }
 }

@@ -32,6 +32,11 @@ constexpr int kClickFailureLimit = 60;
 constexpr int kUrgentMood = 2;
 // The waitress's walk in pixels per second, for weighing walks against each other.
 constexpr float kWalkSpeed = 200.0f;
+// Weights of clicks (seconds of walk they are worth; less comes sooner).
+constexpr float kOrderSubWeight = 0.5f;  // a sub ordered at the counter as soon as a guest shows it
+constexpr float kTakeOutWeight = 0.0f;  // a baked sub out of the oven for its guest
+constexpr float kFullCounterWeight = -1.0f;  // a sub off a full counter while the next is made
+constexpr float kTakeOrderWeight = 1.0f;  // an order taken soon: its guest waits meanwhile
 
 int sauceMask(ItemId id) {
     int mask = 0;
@@ -154,8 +159,14 @@ bool CampaignPlayer::playUntil(const std::function<bool()>& done, int frameLimit
     std::fill(std::begin(m_guests), std::end(m_guests), nullptr);
     std::fill(std::begin(m_stages), std::end(m_stages), 0);
     m_done = &done;
+    m_idleCount[0] = m_idleCount[1] = 0;
     for (;;) {
-        if (done()) return true;
+        if (done()) {
+            if (m_trace)
+                std::cerr << m_label << " idle frames: " << m_idleCount[0] << " with nothing shown, " << m_idleCount[1]
+                          << " waiting for a way to serve, of " << m_tally.frames << "\n";
+            return true;
+        }
         if (m_tally.frames >= frameLimit)
             return fail("no end after " + std::to_string(frameLimit) + " frames; waiting for " + m_waiting);
         cLevel* level = getLevel();
@@ -179,6 +190,7 @@ bool CampaignPlayer::playUntil(const std::function<bool()>& done, int frameLimit
         cClickTarget* target = decide(*level, &why);
         if (!target) {
             m_waiting = why;
+            if (m_trace) ++m_idleCount[why.rfind("a way", 0) == 0 ? 1 : 0];
             frame();
             continue;
         }
@@ -369,7 +381,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
     for (cTable* table : level.getTables()) {
         const cCustomer* guest = table ? table->getCustomer() : nullptr;
         if (guest && table->getState() == ITEM_WAITING && guest->getStage() == STAGE_WAITING_FOR_ORDER)
-            offer(table, 3.0f - urgency(guest->getMood()), "take the order at " + tableText(table));
+            offer(table, kTakeOrderWeight - urgency(guest->getMood()), "take the order at " + tableText(table));
     }
     // Carry on with what a hand holds: cream, sauces, the oven.
     for (int h = 0; h < 2; ++h) {
@@ -404,10 +416,17 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
         }
     }
     // Take what is ready for a guest.
+    // A sub waiting on a full counter is thrown away when the next one is finished: it comes
+    // first then.
+    bool countersFull = counter && counter->getRequestCount() > 0;
+    for (int i = 0; countersFull && i < counter->getPlaceCount(); ++i) countersFull = isSub(counter->getPlaceState(i));
     if (freeHand)
         for (const Supply& s : supplies)
-            if (s.pickup && s.want)
-                offer(s.pickup, 1.0f - urgency(s.want->mood), "fetch " + itemText(s.item) + " for " + tableText(s.want->table));
+            if (s.pickup && s.want) {
+                float weight = s.pickup->getKind() == KIND_OVEN ? kTakeOutWeight : 1.0f;
+                if (countersFull && s.pickup->getKind() == KIND_SUB_PLACE) weight = kFullCounterWeight;
+                offer(s.pickup, weight - urgency(s.want->mood), "fetch " + itemText(s.item) + " for " + tableText(s.want->table));
+            }
     // Start what takes time: a sub at the counter (no more than its plates hold: a finished
     // sub pushes the oldest off a full counter), a brew, a portion of candy; or fetch a simple
     // item from its station.
@@ -418,11 +437,12 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
         if (w.covered) continue;
         const float weight = 1.5f - urgency(w.mood);
         const int bread = subBread(w.item);
-        if (isSub(w.item) && counter && subsAtCounter < counter->getPlaceCount() && !subOffered[bread]) {
+        if (isSub(w.item) && counter && subsAtCounter < counter->getPlaceCount() + 1 && !subOffered[bread]) {
             subOffered[bread] = true;
             for (int i = 0; i < 3; ++i)
                 if (cSub* sub = counter->getSub(i); sub && subBread(sub->getState()) == bread)
-                    offer(sub, weight, "order a sub of bread " + std::to_string(bread) + " for " + tableText(w.table));
+                    offer(sub, kOrderSubWeight - urgency(w.mood),
+                          "order a sub of bread " + std::to_string(bread) + " for " + tableText(w.table));
         }
         if ((w.item == ITEM_COFFEE || w.item == ITEM_COFFEE_CREAM) && coffee && coffee->isWorking() != 1 &&
             coffee->getState() != ITEM_COFFEE && !brewOffered) {
@@ -446,8 +466,10 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
         if (table && table->getState() == ITEM_MONEY) offer(table, 2.5f, "collect the money at " + tableText(table));
     // Clear what blocks a machine: a baked sub or a portion nobody wants; an oven soon when a
     // hand holds a sub still to be baked.
+    // Never both hands holding what nobody wants: a hand that does already keeps the other free.
     const bool subToBake = toBake(0) || toBake(1);
-    if (freeHand)
+    const bool holdsUseless = (hands[0] != 0 && !handWant[0]) || (hands[1] != 0 && !handWant[1]);
+    if (freeHand && !holdsUseless)
         for (const Supply& s : supplies)
             if (s.pickup && !s.want &&
                 (s.pickup->getKind() == KIND_OVEN || s.pickup->getKind() == KIND_COTTON_STATION ||
@@ -458,7 +480,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
     // more is fetched, so nothing needs a free hand).
     const bool useless[2] = {hands[0] != 0 && !handWant[0], hands[1] != 0 && !handWant[1]};
     if ((useless[0] || useless[1]) && level.getTimeLeft() > 0.0f)
-        offer(level.getTrash(), 3.0f, "throw away " + itemText(useless[0] ? hands[0] : hands[1]));
+        offer(level.getTrash(), 1.0f, "throw away " + itemText(useless[0] ? hands[0] : hands[1]));
 
     if (!candidates.empty()) {
         const Candidate* best = &candidates.front();

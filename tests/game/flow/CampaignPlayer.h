@@ -7,8 +7,10 @@
 // coffee machine and the cream station, the cotton candy stand with its choice, a sub ordered
 // at the counter, taken from its plate, given its sauces and baked when the order asks for
 // it), delivers it, collects the money (first where a thief creeps up), carries two items when
-// it can and throws into the trash what nobody wants. While a tutorial script runs it clicks
-// what the current step opens.
+// it can and throws into the trash what nobody wants. Like a good player it takes a new
+// guest's order soon, orders a sub at the counter as soon as an order shows one, takes baked
+// subs out before their guests wait, never holds two things nobody wants and serves the most
+// impatient guest first. While a tutorial script runs it clicks what the current step opens.
 //
 // Only its own clicks are remembered (the subs ordered at the counter, the candy ordered at
 // the stand), as a person remembers them; the customers' scripts are never read. Every wait
@@ -75,6 +77,7 @@ private:
     LevelTally m_tally;
     int m_idleFrames = 0;
     int m_clickFailures = 0;
+    int m_idleCount[2] = {};
     // Subs ordered at the counter and not yet made, by bread, oldest first.
     std::deque<int> m_subOrders;
     // The candy ordered at the stand and not yet taken (0 none).
