@@ -3,7 +3,7 @@
 set -eu
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libx11-dev libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   libexpat1-dev libpng-dev zlib1g-dev libvorbis-dev libsoundtouch-dev libglm-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
