@@ -197,10 +197,15 @@ bool waitUntil(F&& done, int milliseconds = 60000) {
     }
 }
 
+// Windows come and go while a test looks at them (the game makes and drops a hidden window
+// when it starts): a request about a window that is gone fails, which Xlib's default handler
+// would answer by ending the test program.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // What the X server shows, as a client of its own sees it.
 class XView {
 public:
-    explicit XView(const std::string& name) : m_display(XOpenDisplay(name.c_str())) {}
+    explicit XView(const std::string& name) : m_display(XOpenDisplay(name.c_str())) { XSetErrorHandler(ignoreXError); }
     ~XView() {
         if (m_display) XCloseDisplay(m_display);
     }
