@@ -2,6 +2,8 @@
 // How the program starts and ends besides the window: the entry of a message box's own process,
 // the outcome of a refused single-instance start, and the largest window the platform makes.
 
+#include <string>
+
 namespace platform {
 
 // The largest width or height of the game window and its back buffer, in pixels: the one limit
@@ -13,9 +15,23 @@ constexpr int kMaxWindowSide = 8192;
 // it), shows it and returns the exit code; otherwise -1 (the program starts as usual).
 //
 // The sdl backend shows every box in such a process, which holds nothing of the game's (no
-// lock, no socket) and never outlives it. While the game waits for it, SIGTERM, SIGINT or the
-// window's close button end the box at once, and no further box is shown.
+// lock, no socket) and never outlives it, nor does the window it shows. While the box is up, a
+// full-screen game window leaves full screen (and comes back after), the box is raised and
+// takes the focus, and whatever else reaches the game window is dropped. SIGTERM, SIGINT or
+// the window's close button end the box at once, however many events came meanwhile, and no
+// further box is shown.
 int runMessageBoxProcess(int argc, char** argv);
+
+// The exit codes of a message box's own process. Only kBoxAnswered means that a person closed
+// the box; after any other end but a signal from outside, the game shows the box itself.
+constexpr int kBoxAnswered = 0;
+constexpr int kBoxNotShown = 2;      // no display, or the system's box failed (the reason on standard error)
+constexpr int kBoxNotStarted = 127;  // the program could not be run
+
+// The program a message box's own process runs; empty (the default) runs the running
+// executable again, also when its file was removed or replaced since it started. Tests point
+// it elsewhere.
+void setMessageBoxProgram(const std::string& path);
 
 // After acquireSingleInstance refused: true when the running copy was asked to come to the
 // front (a hand-over), false when it could not be (no request could be made, nobody listens on

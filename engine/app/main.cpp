@@ -1,4 +1,6 @@
 // The program's entry: the command line's words are joined again and handed to WinMain.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -8,8 +10,13 @@
 
 int main(int argc, char** argv) {
     // A message box of the running game, shown from a process of its own.
+    // Its exit code says only how the box ended: nothing run at exit (a leak check of a
+    // sanitizer build) may change it.
     int boxResult = platform::runMessageBoxProcess(argc, argv);
-    if (boxResult >= 0) return boxResult;
+    if (boxResult >= 0) {
+        std::fflush(nullptr);
+        _exit(boxResult);
+    }
     // Without a display the window would exist nowhere and the game would run unseen for ever.
     std::string noDisplay = platform::missingDisplay();
     if (!noDisplay.empty()) {

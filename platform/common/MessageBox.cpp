@@ -5,18 +5,25 @@
 // - the game stays responsive meanwhile: while it waits for the box it still acts on SIGTERM,
 //   SIGINT and the close button of its window, by ending the box and returning at once;
 // - it never outlives the game: it gets SIGTERM when the game dies, even by SIGKILL, and then
-//   ends its whole process group (SDL shows the box in a forked child of its own).
+//   ends its whole process group; SDL shows the box from a child of its own, which dies with
+//   the box process whatever ends that.
+// The box process tells how the box ended by its exit code: kBoxAnswered only when a person
+// closed it. When it could not be started or could not show the box, the game shows the box
+// itself (without its process, the game then waits for the answer before it acts on a signal).
 #include <SDL.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Lifetime.h"
 #include "platform/common/PlatformState.h"
+#include "platform/sdl/BoxFront.h"
 
 namespace platform {
 
@@ -25,67 +32,267 @@ using detail::state;
 namespace {
 
 const char* const kBoxArgument = "--kestrelgate-message-box";
+// The running executable, also when its file was removed or replaced since it started (an
+// upgrade while the game runs).
+const char* const kRunningExecutable = "/proc/self/exe";
 
+std::string g_boxProgram;  // empty: the running executable
 bool g_endRequested = false;
+
+// ---- Children that die with their parent ----------------------------------------------------
+
+// While set, every child forked by this process dies with it (SDL forks the box's child
+// without asking).
+bool g_forksDieWithParent = false;
+pid_t g_forkingParent = 0;
+
+void noteForkingParent() { g_forkingParent = getpid(); }
+
+void dieWithParent() {
+    if (!g_forksDieWithParent) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != g_forkingParent) _exit(kBoxNotShown);  // the parent died before the line above
+}
+
+void forksDieWithParent(bool on) {
+    static bool registered = false;
+    if (!registered) registered = pthread_atfork(noteForkingParent, nullptr, dieWithParent) == 0;
+    g_forksDieWithParent = on;
+}
+
+// ---- The game while its box is up ----------------------------------------------------------
+
+// SIGTERM and SIGINT while the game waits for its box: noted here, whatever SDL's event queue
+// holds (SDL turns them into an event that a full queue drops).
+volatile sig_atomic_t g_signalWhileWaiting = 0;
+
+void noteSignal(int signal) { g_signalWhileWaiting = signal; }
+
+class SignalWatch {
+public:
+    SignalWatch() {
+        g_signalWhileWaiting = 0;
+        struct sigaction action {};
+        action.sa_handler = noteSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &m_term);
+        sigaction(SIGINT, &action, &m_int);
+    }
+    ~SignalWatch() {
+        sigaction(SIGTERM, &m_term, nullptr);
+        sigaction(SIGINT, &m_int, nullptr);
+    }
+    bool signalled() const { return g_signalWhileWaiting != 0; }
+
+private:
+    struct sigaction m_term {};
+    struct sigaction m_int {};
+};
+
+// What the game's event queue brought while the box was up: only the requests to end count;
+// everything else was meant for the box, or for nobody, and is dropped as it comes, so the
+// queue never fills however much comes in.
+struct QueueWhileWaiting {
+    bool quit = false;   // SIGTERM or SIGINT as SDL reports them
+    bool close = false;  // the window's close button
+    int focus = -1;      // the game window's last focus change: 1 gained, 0 lost, -1 none
+
+    static int SDLCALL drop(void* user, SDL_Event* event) {
+        note(*static_cast<QueueWhileWaiting*>(user), *event);
+        return 0;
+    }
+    // Already queued when the box comes: the requests to end are taken out, the rest stays
+    // for the game.
+    static int SDLCALL takeRequests(void* user, SDL_Event* event) {
+        return note(*static_cast<QueueWhileWaiting*>(user), *event) ? 0 : 1;
+    }
+    // True for a request to end.
+    static bool note(QueueWhileWaiting& seen, const SDL_Event& event) {
+        if (event.type == SDL_QUIT) return seen.quit = true;
+        if (event.type != SDL_WINDOWEVENT) return false;
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return seen.close = true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: seen.focus = 1; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: seen.focus = 0; break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+// Installs the dropping filter for the wait and puts the previous one back after it.
+class QueueFilter {
+public:
+    explicit QueueFilter(QueueWhileWaiting& seen) : m_on(SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        if (!m_on) return;
+        SDL_GetEventFilter(&m_previous, &m_previousUser);
+        SDL_PumpEvents();
+        SDL_FilterEvents(&QueueWhileWaiting::takeRequests, &seen);
+        SDL_SetEventFilter(&QueueWhileWaiting::drop, &seen);
+    }
+    ~QueueFilter() {
+        if (m_on) SDL_SetEventFilter(m_previous, m_previousUser);
+    }
+    // Reads what the system sent (the filter drops it).
+    void pump() {
+        if (m_on) SDL_PumpEvents();
+    }
+
+private:
+    bool m_on;
+    SDL_EventFilter m_previous = nullptr;
+    void* m_previousUser = nullptr;
+};
+
+// For the time the box is up, a full-screen game window leaves full screen, and the mouse is
+// free and visible: a window manager keeps a full-screen window above other windows, and a
+// captured mouse could not reach the box. All of it comes back after, unless the game is
+// asked to end.
+class BoxScene {
+public:
+    BoxScene() : m_window(state().handle.sdl) {
+        if (!m_window || backend() != Backend::Sdl) {
+            m_window = nullptr;
+            return;
+        }
+        m_fullscreen = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (m_fullscreen) SDL_SetWindowFullscreen(m_window, 0);
+        m_relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
+        if (m_relative) SDL_SetRelativeMouseMode(SDL_FALSE);
+        m_grabbed = SDL_GetWindowGrab(m_window) == SDL_TRUE;
+        if (m_grabbed) SDL_SetWindowGrab(m_window, SDL_FALSE);
+        m_cursorShown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+        if (!m_cursorShown) SDL_ShowCursor(SDL_ENABLE);
+    }
+    ~BoxScene() {
+        if (!m_window || g_endRequested || m_window != state().handle.sdl) return;
+        if (!m_cursorShown) SDL_ShowCursor(SDL_DISABLE);
+        if (m_fullscreen) SDL_SetWindowFullscreen(m_window, m_fullscreen);
+        if (m_grabbed) SDL_SetWindowGrab(m_window, SDL_TRUE);
+        if (m_relative) SDL_SetRelativeMouseMode(SDL_TRUE);
+        SDL_RaiseWindow(m_window);
+    }
+
+private:
+    SDL_Window* m_window;
+    Uint32 m_fullscreen = 0;
+    bool m_relative = false;
+    bool m_grabbed = false;
+    bool m_cursorShown = true;
+};
+
+enum class BoxEnd {
+    Answered,      // a person closed it
+    EndRequested,  // the game was asked to end while it waited (the box was ended)
+    EndedOutside,  // its process was ended by a signal from outside: nobody answered, nobody wants it
+    Failed,        // not started, or not shown: the game shows it itself
+};
 
 // Only a box that leads its own process group ends the group (never the game's group).
 void endBoxGroup(int) {
     if (getpgrp() == getpid()) kill(0, SIGKILL);
-    _exit(1);
+    _exit(kBoxNotShown);
 }
 
-// Pumps the game window's events; true when the program was asked to end (SIGTERM or SIGINT,
-// which SDL turns into SDL_QUIT, or the window's close button). The events stay queued.
-bool endAskedWhileWaiting() {
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
-    SDL_Event events[64];
-    int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-    for (int i = 0; i < n; ++i)
-        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
-    return false;
+// Ends the box process and whatever of its group is left (SDL's child), and collects it.
+void endBoxProcess(pid_t child) {
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
 }
 
-// Shows the box in its own process and waits for it; false when that process cannot be
-// started (the caller shows the box itself).
-bool showInOwnProcess(const std::string& caption, const std::string& text) {
-    std::string program = executablePath();
-    if (program.empty()) return false;
+BoxEnd endOf(int status) {
+    if (WIFEXITED(status)) {
+        const int code = WEXITSTATUS(status);
+        if (code == kBoxAnswered) return BoxEnd::Answered;
+        std::fprintf(stderr, "The message box could not be %s (exit code %d): the game shows it itself.\n",
+                     code == kBoxNotStarted ? "started" : "shown", code);
+        return BoxEnd::Failed;
+    }
+    const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP) return BoxEnd::EndedOutside;
+    std::fprintf(stderr, "The message box's process failed (signal %d): the game shows the box itself.\n", signal);
+    return BoxEnd::Failed;
+}
+
+// Shows the box in its own process and waits for it.
+BoxEnd showInOwnProcess(const std::string& caption, const std::string& text) {
     // Everything the child needs is made before the fork: after it only async-signal-safe
     // calls are allowed.
-    const char* argv[] = {program.c_str(), kBoxArgument, caption.c_str(), text.c_str(), nullptr};
+    const std::string name = executablePath();
+    const char* program = g_boxProgram.empty() ? kRunningExecutable : g_boxProgram.c_str();
+    const char* argv[] = {name.empty() ? program : name.c_str(), kBoxArgument, caption.c_str(), text.c_str(), nullptr};
+    QueueWhileWaiting seen;
+    QueueFilter filter(seen);
+    SignalWatch signals;
     const pid_t parent = getpid();
     pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        std::fprintf(stderr, "The message box could not be started (%s): the game shows it itself.\n",
+                     std::strerror(errno));
+        return BoxEnd::Failed;
+    }
     if (child == 0) {
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(0);  // the game died before the line above
+        if (getppid() != parent) _exit(kBoxNotStarted);  // the game died before the line above
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         signal(SIGTERM, SIG_DFL);
         signal(SIGINT, SIG_DFL);
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
+        execv(program, const_cast<char* const*>(argv));
+        _exit(kBoxNotStarted);
     }
     setpgid(child, child);  // also here, so the group exists whichever process runs first
+    detail::BoxFront front(caption);
+    BoxEnd end = BoxEnd::Answered;
     for (;;) {
-        int status = 0;
-        pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child || (done < 0 && errno != EINTR)) return true;
-        if (endAskedWhileWaiting()) {
-            g_endRequested = true;
+        // The ended box process stays a zombie until its group is ended too: its number is
+        // not given to another process meanwhile.
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) {
             kill(-child, SIGKILL);
-            kill(child, SIGKILL);
+            int status = 0;
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
-            return true;
+            end = endOf(status);
+            break;
         }
+        filter.pump();
+        if (signals.signalled() || seen.quit || seen.close) {
+            endBoxProcess(child);
+            end = BoxEnd::EndRequested;
+            break;
+        }
+        front.poll();
         detail::serveInstanceRequests();
         sleepMs(20);
     }
+    if (seen.focus >= 0) state().focused = seen.focus == 1;
+    // A request that came as the box ended counts all the same.
+    if (signals.signalled() || seen.quit || seen.close) {
+        end = BoxEnd::EndRequested;
+        g_endRequested = true;
+        // The request reaches the game as it would have without the box: a signal destroys the
+        // window, the close button asks the game.
+        postMessage(signals.signalled() || seen.quit ? MSG_DESTROY : MSG_CLOSE);
+    }
+    return end;
+}
+
+// The fallback: SDL's box from this process; the call returns when the box is closed.
+void showInThisProcess(const std::string& caption, const std::string& text) {
+    forksDieWithParent(true);
+    // SDL's box needs a parent of its own video driver: the window of another driver (the
+    // offscreen one) would keep every box from showing.
+    SDL_Window* parent = state().handle.sdl;
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || std::strcmp(driver, "x11") != 0) parent = nullptr;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), parent) != 0)
+        std::fprintf(stderr, "The message box cannot be shown: %s\n", SDL_GetError());
+    forksDieWithParent(false);
 }
 
 }  // namespace
@@ -98,10 +305,11 @@ void showMessageBox(const std::string& caption, const std::string& text) {
     }
     // The user asked the program to end: no box waits for an answer any more.
     if (g_endRequested) return;
-    // Without a display the box cannot be shown; the caller has written the text elsewhere.
-    if (!showInOwnProcess(caption, text))
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), s.handle.sdl);
+    BoxScene scene;
+    if (showInOwnProcess(caption, text) == BoxEnd::Failed) showInThisProcess(caption, text);
 }
+
+void setMessageBoxProgram(const std::string& path) { g_boxProgram = path; }
 
 int runMessageBoxProcess(int argc, char** argv) {
     if (argc != 4 || std::strcmp(argv[1], kBoxArgument) != 0) return -1;
@@ -112,8 +320,13 @@ int runMessageBoxProcess(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     if (getpgrp() != getpid()) setpgid(0, 0);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, argv[2], argv[3], nullptr);
-    return 0;
+    // Killed outright (SIGKILL), this process runs no handler: SDL's child dies with it anyway.
+    forksDieWithParent(true);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, argv[2], argv[3], nullptr) != 0) {
+        std::fprintf(stderr, "The message box cannot be shown: %s\n", SDL_GetError());
+        return kBoxNotShown;
+    }
+    return kBoxAnswered;
 }
 
 const std::vector<std::string>& shownMessageBoxes() { return state().messageBoxes; }

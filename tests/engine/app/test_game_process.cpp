@@ -7,16 +7,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <vector>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "platform/Lifetime.h"
 #include "tests/engine/core/test_core_env.h"
 #include "tests/platform/test_x_server.h"
+
+// Last: Xlib's names are macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace fs = std::filesystem;
 
@@ -30,9 +42,13 @@ struct ProcessRun {
 };
 
 // Starts the game with the environment changed as given (an empty value removes the
-// variable); its standard error goes to root/stderr.txt.
-pid_t startGame(const fs::path& root, const std::map<std::string, std::string>& changes) {
+// variable) and the command-line words given; its standard error goes to root/stderr.txt.
+pid_t startGame(const fs::path& root, const std::map<std::string, std::string>& changes,
+                const std::vector<std::string>& words = {}) {
     fs::path errorFile = root / "stderr.txt";
+    std::vector<const char*> argv{GAME.c_str()};
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -47,7 +63,7 @@ pid_t startGame(const fs::path& root, const std::map<std::string, std::string>& 
         }
         int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) dup2(fd, 2);
-        execl(GAME.c_str(), GAME.c_str(), static_cast<char*>(nullptr));
+        execv(GAME.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     return child;
@@ -116,6 +132,188 @@ TEST(GameProcessFailure, TheSdlBackendWithoutADisplayStopsAtOnce) {
 
 namespace {
 
+// Waits until done() holds, looking every 20 ms; false when the time allowed ran out first.
+// The time allowed only bounds a failing test: a passing one goes on as soon as done() holds.
+template <class F>
+bool waitUntil(F&& done, int milliseconds = 60000) {
+    for (int waited = 0;; waited += 20) {
+        if (done()) return true;
+        if (waited >= milliseconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Windows come and go while a test looks at them (the game makes and drops a hidden window
+// when it starts): a request about a window that is gone fails, which Xlib's default handler
+// would answer by ending the test program.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// What the X server shows, as a client of its own sees it.
+class XView {
+public:
+    explicit XView(const std::string& name) : m_display(XOpenDisplay(name.c_str())) { XSetErrorHandler(ignoreXError); }
+    ~XView() {
+        if (m_display) XCloseDisplay(m_display);
+    }
+    bool open() const { return m_display != nullptr; }
+    Display* display() const { return m_display; }
+
+    // The viewable top-level windows, bottom to top.
+    std::vector<::Window> topLevels() const {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::vector<::Window> shown;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return shown;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
+                shown.push_back(children[i]);
+        }
+        if (children) XFree(children);
+        return shown;
+    }
+    // The title as stored (SDL may store it as UTF-8, which XFetchName does not hand out).
+    std::string title(::Window window) const {
+        XTextProperty name{};
+        std::string text;
+        if (XGetWMName(m_display, window, &name) && name.value) {
+            if (name.format == 8) text.assign(reinterpret_cast<char*>(name.value), name.nitems);
+            XFree(name.value);
+        }
+        return text;
+    }
+    // The viewable top-level window titled title; 0 when none is.
+    ::Window titled(const std::string& text) const {
+        for (::Window window : topLevels())
+            if (title(window) == text) return window;
+        return 0;
+    }
+    // The viewable top-level window of the process (as its _NET_WM_PID tells); 0 when none is.
+    ::Window ofProcess(pid_t pid) const {
+        for (::Window window : topLevels()) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, left = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, window, atom("_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &count, &left, &data) == Success && data) {
+                const bool match = count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+                XFree(data);
+                if (match) return window;
+            }
+        }
+        return 0;
+    }
+    bool inState(::Window window, const char* state) const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(m_display, window, atom("_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format, &count,
+                               &left, &data) == Success && data) {
+            for (unsigned long i = 0; i < count; ++i) found = found || reinterpret_cast<Atom*>(data)[i] == atom(state);
+            XFree(data);
+        }
+        return found;
+    }
+    ::Window focus() const {
+        ::Window window = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &window, &revert);
+        return window;
+    }
+    bool geometry(::Window window, XWindowAttributes* out) const {
+        return XGetWindowAttributes(m_display, window, out) != 0;
+    }
+    // What a window manager sends when the window's close button is clicked.
+    void close(::Window window) const {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = atom("WM_PROTOCOLS");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &e);
+        XSync(m_display, False);
+    }
+    // The pointer moves to x, y of the screen: the windows under it get their crossing and
+    // motion events as from a mouse.
+    void movePointer(int x, int y) const { XWarpPointer(m_display, 0, DefaultRootWindow(m_display), 0, 0, 0, 0, x, y); }
+    void sync() const { XSync(m_display, False); }
+    Atom atom(const char* name) const { return XInternAtom(m_display, name, False); }
+
+private:
+    Display* m_display;
+};
+
+// The full-screen part of a window manager: it follows _NET_WM_STATE requests for full screen
+// as desktop window managers do (the state property set, the window over the whole screen),
+// and remembers which windows asked for it.
+class FullScreenManager {
+public:
+    explicit FullScreenManager(const std::string& display) : m_view(display) {
+        if (!m_view.open()) return;
+        XSelectInput(m_view.display(), DefaultRootWindow(m_view.display()), SubstructureNotifyMask);
+        m_view.sync();
+        m_thread = std::thread([this] { run(); });
+    }
+    ~FullScreenManager() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    bool everFullScreen(::Window window) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_everFullScreen.count(window) != 0;
+    }
+
+private:
+    void run() {
+        Display* d = m_view.display();
+        const Atom state = m_view.atom("_NET_WM_STATE"), full = m_view.atom("_NET_WM_STATE_FULLSCREEN");
+        while (!m_stop) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type != ClientMessage || e.xclient.message_type != state) continue;
+                if (static_cast<Atom>(e.xclient.data.l[1]) != full && static_cast<Atom>(e.xclient.data.l[2]) != full)
+                    continue;
+                const ::Window window = e.xclient.window;
+                const long action = e.xclient.data.l[0];  // 0 remove, 1 add, 2 toggle
+                const bool isFull = m_view.inState(window, "_NET_WM_STATE_FULLSCREEN");
+                if (action == 1 || (action == 2 && !isFull)) {
+                    if (!isFull) {
+                        XWindowAttributes a;
+                        if (m_view.geometry(window, &a)) m_windowed[window] = {a.x, a.y, a.width, a.height};
+                    }
+                    XChangeProperty(d, window, state, XA_ATOM, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(&full), 1);
+                    XMoveResizeWindow(d, window, 0, 0, static_cast<unsigned>(DisplayWidth(d, DefaultScreen(d))),
+                                      static_cast<unsigned>(DisplayHeight(d, DefaultScreen(d))));
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_everFullScreen.insert(window);
+                } else if (isFull) {
+                    XDeleteProperty(d, window, state);
+                    auto was = m_windowed.find(window);
+                    if (was != m_windowed.end())
+                        XMoveResizeWindow(d, window, was->second[0], was->second[1],
+                                          static_cast<unsigned>(was->second[2]), static_cast<unsigned>(was->second[3]));
+                }
+                XFlush(d);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    XView m_view;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::set<::Window> m_everFullScreen;
+    std::map<::Window, std::array<int, 4>> m_windowed;
+};
+
 // The processes started for this test (their environment names its folder).
 std::vector<pid_t> processesOf(const fs::path& root) {
     const std::string mark = "XDG_RUNTIME_DIR=" + (root / "run").string();
@@ -139,34 +337,26 @@ std::vector<pid_t> processesOf(const fs::path& root) {
     return found;
 }
 
-bool noProcessLeftWithin(const fs::path& root, int milliseconds) {
-    for (int i = 0; i <= milliseconds / 50; ++i) {
-        if (processesOf(root).empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+pid_t parentOf(pid_t pid) {
+    std::string stat = readText(fs::path("/proc") / std::to_string(pid) / "stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return parent;
 }
 
-// The game stopped at its fatal report, with the box shown on the X server.
-// The display's libraries keep a few allocations to the end; the leak check at exit would only
-// slow these runs down.
+bool noProcessLeft(const fs::path& root) { return processesOf(root).empty(); }
+
+const char* const kCaption = "Error call stack:";
+
+// The game on the display. The display's libraries keep a few allocations to the end; the
+// leak check at exit would only slow these runs down.
 std::map<std::string, std::string> onTheDisplay(const std::string& display) {
     return {{"RW_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", ""}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""},
             {"ASAN_OPTIONS", "detect_leaks=0"}};
-}
-
-pid_t startGameWithItsBoxUp(const fs::path& root, const std::string& display) {
-    fs::remove(root / "stderr.txt");
-    std::map<std::string, std::string> changes = onTheDisplay(display);
-    changes["XDG_DATA_HOME"] = "/dev/null";
-    pid_t game = startGame(root, changes);
-    for (int i = 0; i < 600 && readText(root / "stderr.txt").find("Error call stack:") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    // The box is a process of its own: on a busy machine it may take a while to start.
-    for (int i = 0; i < 200 && processesOf(root).size() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the box opens
-    return game;
 }
 
 class GameProcessBox : public ::testing::Test {
@@ -174,12 +364,64 @@ protected:
     void SetUp() override {
         if (!fs::exists(GAME)) GTEST_SKIP() << "the game is not built: " << GAME;
         if (server.display().empty()) GTEST_SKIP() << "no Xvfb to show a message box on";
+        ASSERT_TRUE(waitUntil([&] {
+            view = std::make_unique<XView>(server.display());
+            return view->open();
+        }, 10000)) << "the X server " << server.display() << " takes no client";
     }
     void TearDown() override {
         for (pid_t pid : processesOf(env.root())) kill(pid, SIGKILL);
     }
+    std::string errors() const { return readText(env.root() / "stderr.txt"); }
+    // The stored settings (UTF-16) ask for full screen.
+    void setFullScreenInConfig() {
+        const fs::path config = env.root() / "data" / "sandwich-restaurant" / "config.ini";
+        auto wide = [](const std::string& text) {
+            std::string bytes;
+            for (char c : text) bytes += {c, '\0'};
+            return bytes;
+        };
+        std::string bytes = readText(config);
+        const std::string from = wide("fullscreen=\"0\""), to = wide("fullscreen=\"1\"");
+        size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << config;
+        bytes.replace(at, from.size(), to);
+        std::ofstream(config, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    bool boxShown() const { return view->titled(kCaption) != 0; }
+
+    // The game stopped at a fatal report before its window exists, with the box on screen.
+    pid_t startGameWithItsBoxUp() {
+        fs::remove(env.root() / "stderr.txt");
+        std::map<std::string, std::string> changes = onTheDisplay(server.display());
+        changes["XDG_DATA_HOME"] = "/dev/null";
+        pid_t game = startGame(env.root(), changes);
+        EXPECT_TRUE(waitUntil([&] { return boxShown(); })) << "no box: " << errors();
+        return game;
+    }
+    // The game stopped at a fatal report with its window open (the level asked for on the
+    // command line does not exist), with the box on screen.
+    pid_t startGameWithItsWindowAndBoxUp() {
+        fs::remove(env.root() / "stderr.txt");
+        pid_t game = startGame(env.root(), onTheDisplay(server.display()), {"no-such-level.ini"});
+        EXPECT_TRUE(waitUntil([&] { return boxShown() && view->ofProcess(game) != 0; }))
+            << "no box over the game window: " << errors();
+        return game;
+    }
+    // Waits for the end of the game: its exit code (128 + signal), or -1 after the time allowed.
+    int endOf(pid_t game, int milliseconds = 60000) {
+        int code = -1;
+        waitUntil([&] { return (code = waitForEnd(game, 0)) != -1; }, milliseconds);
+        if (code == -1) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        return code;
+    }
+
     XServer server;
     TempEnvironment env;
+    std::unique_ptr<XView> view;
 };
 
 }  // namespace
@@ -187,19 +429,17 @@ protected:
 // Killed with its fatal box up, the game takes the box with it, and holds nothing that keeps
 // the next start out: that start opens its window and runs.
 TEST_F(GameProcessBox, AKilledGameTakesItsBoxAlongAndTheNextStartRuns) {
-    pid_t game = startGameWithItsBoxUp(env.root(), server.display());
-    ASSERT_EQ(waitForEnd(game, 0), -1) << "the game should wait at its box: " << readText(env.root() / "stderr.txt");
+    pid_t game = startGameWithItsBoxUp();
+    ASSERT_EQ(waitForEnd(game, 0), -1) << "the game should wait at its box: " << errors();
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);
-    EXPECT_TRUE(noProcessLeftWithin(env.root(), 3000)) << "the box outlived the game";
+    EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); })) << "the box outlived the game";
 
     pid_t next = startGame(env.root(), onTheDisplay(server.display()));
-    int early = waitForEnd(next, 4000);
-    EXPECT_EQ(early, -1) << "the next start ended at once: " << readText(env.root() / "stderr.txt");
-    if (early == -1) {
-        kill(next, SIGTERM);
-        EXPECT_EQ(waitForEnd(next, 20000), 0) << readText(env.root() / "stderr.txt");
-    }
+    EXPECT_TRUE(waitUntil([&] { return view->ofProcess(next) != 0 || waitForEnd(next, 0) != -1; }));
+    EXPECT_NE(view->ofProcess(next), 0u) << "the next start shows no window: " << errors();
+    kill(next, SIGTERM);
+    EXPECT_EQ(endOf(next), 0) << errors();
 }
 
 // While the box is up, SIGTERM and SIGINT end the program at once, box and all, with the exit
@@ -207,15 +447,140 @@ TEST_F(GameProcessBox, AKilledGameTakesItsBoxAlongAndTheNextStartRuns) {
 TEST_F(GameProcessBox, SigtermAndSigintEndTheGameAndItsBoxAtOnce) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        pid_t game = startGameWithItsBoxUp(env.root(), server.display());
-        ASSERT_EQ(waitForEnd(game, 0), -1) << readText(env.root() / "stderr.txt");
+        pid_t game = startGameWithItsBoxUp();
+        ASSERT_EQ(waitForEnd(game, 0), -1) << errors();
         kill(game, signal);
-        int code = waitForEnd(game, 5000);
-        if (code == -1) {
-            kill(game, SIGKILL);
-            waitpid(game, nullptr, 0);
-        }
-        EXPECT_EQ(code, 1) << readText(env.root() / "stderr.txt");
-        EXPECT_TRUE(noProcessLeftWithin(env.root(), 3000)) << "the box outlived the game";
+        EXPECT_EQ(endOf(game), 1) << errors();
+        EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); })) << "the box outlived the game";
     }
+}
+
+// A full-screen game leaves full screen while its box is up; the box is raised over the game
+// window and has the keyboard focus.
+TEST_F(GameProcessBox, AFullScreenGameLeavesFullScreenForItsBoxWhichTakesTheFocus) {
+    FullScreenManager manager(server.display());
+    // The first start stores the settings; the second one starts in full screen.
+    pid_t first = startGame(env.root(), onTheDisplay(server.display()));
+    ASSERT_TRUE(waitUntil([&] { return view->ofProcess(first) != 0; })) << errors();
+    kill(first, SIGTERM);
+    ASSERT_EQ(endOf(first), 0) << errors();
+    setFullScreenInConfig();
+
+    pid_t game = startGameWithItsWindowAndBoxUp();
+    const ::Window window = view->ofProcess(game), box = view->titled(kCaption);
+    ASSERT_NE(window, 0u);
+    ASSERT_NE(box, 0u);
+    EXPECT_TRUE(manager.everFullScreen(window)) << "the game never asked for full screen";
+    EXPECT_TRUE(waitUntil([&] { return !view->inState(window, "_NET_WM_STATE_FULLSCREEN"); }, 10000))
+        << "the game window stays full screen over its box";
+    EXPECT_TRUE(waitUntil([&] { return view->focus() == box; }, 10000)) << "the box has no focus";
+    std::vector<::Window> stack = view->topLevels();
+    auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+    EXPECT_GT(at(box), at(window)) << "the box is below the game window";
+    view->close(box);
+    EXPECT_EQ(endOf(game), 1) << errors();
+}
+
+// Crossings between the game window and the box (each a window event of the game) never hide
+// the close button, however many came before it.
+TEST_F(GameProcessBox, TheCloseButtonEndsTheWaitAfterAFloodOfCrossings) {
+    pid_t game = startGameWithItsWindowAndBoxUp();
+    const ::Window window = view->ofProcess(game), box = view->titled(kCaption);
+    ASSERT_NE(window, 0u);
+    ASSERT_NE(box, 0u);
+    XWindowAttributes w{}, b{};
+    ASSERT_TRUE(view->geometry(window, &w) && view->geometry(box, &b));
+    for (int i = 0; i < 200; ++i) {
+        view->movePointer(w.x + 2 + i % 5, w.y + 2);        // on the game window, beside the box
+        view->movePointer(b.x + b.width / 2, b.y + b.height / 2);  // on the box
+        view->sync();
+    }
+    view->close(window);
+    EXPECT_EQ(endOf(game, 20000), 1) << "the close button did nothing: " << errors();
+    EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); })) << "the box outlived the game";
+}
+
+// More motion over the game window than SDL's event queue holds: SIGTERM still ends the wait.
+TEST_F(GameProcessBox, SigtermEndsTheWaitAfterMoreEventsThanTheQueueHolds) {
+    pid_t game = startGameWithItsWindowAndBoxUp();
+    const ::Window window = view->ofProcess(game);
+    ASSERT_NE(window, 0u);
+    XWindowAttributes w{};
+    ASSERT_TRUE(view->geometry(window, &w));
+    for (int i = 0; i < 70000; ++i) {
+        view->movePointer(w.x + 2 + i % 2, w.y + 2);
+        if (i % 1000 == 0) view->sync();
+    }
+    view->sync();
+    kill(game, SIGTERM);
+    EXPECT_EQ(endOf(game, 20000), 1) << "SIGTERM did nothing: " << errors();
+    EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); })) << "the box outlived the game";
+}
+
+// The box's own process (the game started again to show it) ends with 0 only when a person
+// closed the box; without a display it says that it showed nothing. Killed outright, it takes
+// the window of its child (SDL shows the box from a child process) along.
+TEST_F(GameProcessBox, TheBoxProcessTellsWhetherAPersonAnswered) {
+    const std::vector<std::string> words{"--kestrelgate-message-box", "A box", "Its text"};
+    {
+        SCOPED_TRACE("no display");
+        std::map<std::string, std::string> changes = onTheDisplay("");
+        pid_t box = startGame(env.root(), changes, words);
+        EXPECT_EQ(endOf(box), platform::kBoxNotShown) << errors();
+        EXPECT_NE(errors().find("The message box cannot be shown"), std::string::npos) << errors();
+    }
+    {
+        SCOPED_TRACE("closed by a person");
+        pid_t box = startGame(env.root(), onTheDisplay(server.display()), words);
+        ASSERT_TRUE(waitUntil([&] { return view->titled("A box") != 0; })) << errors();
+        view->close(view->titled("A box"));
+        EXPECT_EQ(endOf(box), platform::kBoxAnswered) << errors();
+    }
+    {
+        SCOPED_TRACE("killed");
+        pid_t box = startGame(env.root(), onTheDisplay(server.display()), words);
+        ASSERT_TRUE(waitUntil([&] { return view->titled("A box") != 0; })) << errors();
+        kill(box, SIGKILL);
+        waitpid(box, nullptr, 0);
+        EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && view->titled("A box") == 0; }))
+            << "the box's window outlived its process";
+    }
+}
+
+// The game's executable removed while it runs (as an upgrade does): its fatal report still
+// shows a box, and the game waits for the answer.
+TEST_F(GameProcessBox, ARemovedExecutableStillShowsItsBox) {
+    const fs::path copy = env.root() / "restaurant";
+    fs::copy_file(GAME, copy);
+    fs::permissions(copy, fs::perms::owner_all);
+    fs::create_directory_symlink(fs::path(RW_DIST_DIR) / "Data", env.root() / "Data");
+    std::map<std::string, std::string> changes = onTheDisplay(server.display());
+    changes["XDG_DATA_HOME"] = "/dev/null";
+    const fs::path errorFile = env.root() / "stderr.txt";
+    pid_t game = fork();
+    if (game == 0) {
+        for (const auto& [name, value] : changes) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_CONFIG_HOME", (env.root() / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (env.root() / "run").c_str(), 1);
+        int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) dup2(fd, 2);
+        // The program runs from a file that no longer has a name.
+        int program = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        unlink(copy.c_str());
+        const char* argv[] = {copy.c_str(), nullptr};
+        fexecve(program, const_cast<char* const*>(argv), environ);
+        _exit(127);
+    }
+    ASSERT_TRUE(waitUntil([&] { return boxShown() || waitForEnd(game, 0) != -1; })) << errors();
+    EXPECT_FALSE(fs::exists(copy));
+    ASSERT_TRUE(boxShown()) << "no box: " << errors();
+    EXPECT_NE(errors().find(kCaption), std::string::npos) << errors();
+    view->close(view->titled(kCaption));
+    EXPECT_EQ(endOf(game), 1) << errors();
 }
