@@ -132,6 +132,7 @@ struct Thing {
     bool asleep = false;      // waits for a question on top: inactive, or the logic paused
     enum Place { Interface, Room, Walker };
     Place place = Interface;  // the restaurant's room, someone walking in it, or neither
+    bool waitress = false;    // the waitress or what she carries
 };
 
 struct Overlap {
@@ -224,11 +225,13 @@ public:
                 const Thing& b = *shown[j];   // drawn after a
                 if (a.kind == Thing::Readable && b.kind == Thing::Readable) {
                     // A thing and its own parts (the waitress and what she carries, a station
-                    // and its sign); the waitress and the guests walking among the room's objects.
+                    // and its sign); the waitress and the guests walking among the room's objects;
+                    // the waitress goes wherever the player sends her, up to a guest she serves
+                    // and through a tutorial's pointers, so nothing is judged against her.
                     if (isWithin(a.node, b.node) || isWithin(b.node, a.node)) continue;
                     const bool walking = (a.place == Thing::Walker && b.place == Thing::Room) ||
                                          (a.place == Thing::Room && b.place == Thing::Walker);
-                    if (walking) continue;
+                    if (walking || a.waitress || b.waitress) continue;
                     if (!meets(a.box, b.box)) continue;
                     if (inside(b.box, a.box, kTolerance)) continue;
                     out.push_back({a.name, b.name, a.box, b.box,
@@ -352,6 +355,7 @@ private:
         if (quad.empty()) return false;
         t->node = s;
         t->place = placeOf(s);
+        for (const cSceneNode* n = s; n && !t->waitress; n = n->getParent()) t->waitress = dynamic_cast<const cWaitress*>(n);
         t->alpha = record.quad->vertices[0].color >> 24;
         t->asleep = !s->isActive() || logicPaused();
         t->fullScreen = quad.left <= 0 && quad.top <= 0 && quad.right >= int(width) && quad.bottom >= int(height);

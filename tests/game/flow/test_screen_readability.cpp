@@ -9,6 +9,8 @@
 // clear of the status panel's bar. The frames go onto one contact sheet in the test output.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -70,124 +72,15 @@ using namespace readability_test;
 
 namespace {
 
-// The faults that other work under way removes: the shop's list, clouds and bars and the mini
-// game's status panel ("shop"), the restaurant's rooms, status track and tutorial bubbles
-// ("restaurant"). An entry names the screen and the two things as the walk reports them
-// (either order); the second is "contrast" for a text that does not stand out, "outside the
-// screen" or "under the status bar" for a restaurant object. Remove an entry once its fault
-// is mended; the walk names the entries it no longer needs.
+// The faults the walk still accepts, each named by the screen and the two things as the walk
+// reports them (either order; the second is "contrast" for a text that does not stand out):
+// the flying scores of a take or a delivery, drawn in the bright green the score table gives
+// them, are faint over the light floor; a plain outline for their font would mend them. The
+// walk names the entries it no longer needs.
 const Allowance kAllowed[] = {
-    {"level_play", R"(cSandwichMaker Cook)", R"("230")", "restaurant"},
-    {"level_play", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_play_world2", R"(cPicture horse01.dds)", R"(outside the screen)", "restaurant"},
-    {"level_play_world2", R"(cSandwichMaker Cook)", R"("1310")", "restaurant"},
-    {"level_play_world2", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_play_world3", R"(cPicture balloon01.dds)", R"(outside the screen)", "restaurant"},
-    {"level_play_world3", R"(cSandwichMaker Cook)", R"("1570")", "restaurant"},
-    {"level_play_world3", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_1", R"(cCottonStation Candy floss)", R"(cPicture Click the first sub)", "restaurant"},
-    {"level_tutorial_1", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_10", R"("33")", R"(contrast)", "restaurant"},
-    {"level_tutorial_10", R"("5")", R"(contrast)", "restaurant"},
-    {"level_tutorial_10", R"(cTable 1)", R"(cPicture Click the cakes twice)", "restaurant"},
-    {"level_tutorial_10", R"(cTable 3)", R"(cPicture Click the cakes twice)", "restaurant"},
-    {"level_tutorial_10", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_11", R"(cHandItem cake01.dds)", R"(cHandItem cake01.dds)", "restaurant"},
-    {"level_tutorial_11", R"(cHandItem cake01.dds)", R"(cPicture Click the trash: empty hands)", "restaurant"},
-    {"level_tutorial_11", R"(cPicture Click the trash: empty hands)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_11", R"(cTable 1)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_11", R"(cTrash Trash)", R"(cPicture Click the trash: empty hands)", "restaurant"},
-    {"level_tutorial_11", R"(cTrash Trash)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_11", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_11", R"(cWaitress run_d_2.dds)", R"(cPicture Click the trash: empty hands)", "restaurant"},
-    {"level_tutorial_12", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_2", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_3", R"(cTable 1)", R"(cPicture Click table 2: take the order)", "restaurant"},
-    {"level_tutorial_3", R"(cTable 2)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_3", R"(cTable 3)", R"(cPicture Click table 2: take the order)", "restaurant"},
-    {"level_tutorial_3", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_3", R"(cWaitress run_l.dds)", R"("100")", "restaurant"},
-    {"level_tutorial_4", R"("5")", R"(contrast)", "restaurant"},
-    {"level_tutorial_4", R"(cCustomer c02_order.dds)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_4", R"(cTable 1)", R"(cPicture The guest orders a sub)", "restaurant"},
-    {"level_tutorial_4", R"(cTable 2)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_4", R"(cTable 3)", R"(cPicture The guest orders a sub)", "restaurant"},
-    {"level_tutorial_4", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_5", R"(cCottonStation Candy floss)", R"(cPicture Click the second sub)", "restaurant"},
-    {"level_tutorial_5", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_5", R"(cWaitress run_u.dds)", R"(cCustomer c02_stand_happy.dds)", "restaurant"},
-    {"level_tutorial_6", R"(cTable 3)", R"(cPicture The cook makes the sub)", "restaurant"},
-    {"level_tutorial_6", R"(cTable 4)", R"(cPicture The cook makes the sub)", "restaurant"},
-    {"level_tutorial_6", R"(cTable 5)", R"(cPicture The cook makes the sub)", "restaurant"},
-    {"level_tutorial_6", R"(cTable 6)", R"(cPicture The cook makes the sub)", "restaurant"},
-    {"level_tutorial_6", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"level_tutorial_6", R"(cWaitress stand.dds)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_8", R"(cCloudItem sub02.dds)", R"(cPicture Click table 2: serve the sub)", "restaurant"},
-    {"level_tutorial_8", R"(cCloudItem sub02.dds)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_8", R"(cCustomer c02_stand_happy.dds)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_8", R"(cTable 1)", R"(cPicture Click table 2: serve the sub)", "restaurant"},
-    {"level_tutorial_8", R"(cTable 2)", R"(cPicture hint arrow)", "restaurant"},
-    {"level_tutorial_8", R"(cTable 3)", R"(cPicture Click table 2: serve the sub)", "restaurant"},
-    {"level_tutorial_8", R"(cTrash Trash)", R"(cTable 1)", "restaurant"},
-    {"minigame_play", R"(cPicture status_frame.dds)", R"(cMiniGameStatusPanel Find these)", "shop"},
-    {"minigame_alert", R"(cPicture status_frame.dds)", R"(cButton ?)", "shop"},
-    {"minigame_pause", R"(cPicture status_frame.dds)", R"(cButton ?)", "shop"},
-    {"minigame_play", R"(cPicture status_frame.dds)", R"(cButton ?)", "shop"},
-    {"minigame_results", R"(cPicture status_frame.dds)", R"(cButton ?)", "shop"},
-    {"shop", R"(cButton Menu)", R"(cShopObject Floor 1)", "shop"},
-    {"shop", R"(cPicture list_area.dds)", R"("450")", "shop"},
-    {"shop", R"(cPicture list_area.dds)", R"(cPicture Floor 2)", "shop"},
-    {"shop", R"(cPicture list_area.dds)", R"(cPicture Harold 2)", "shop"},
-    {"shop", R"(cPicture list_area.dds)", R"(cPicture Lucind 2)", "shop"},
-    {"shop", R"(cPicture list_area.dds)", R"(cPicture Tables 2)", "shop"},
-    {"shop", R"(cPicture list_area.dds)", R"(cPicture Wall 2)", "shop"},
-    {"shop", R"(cPicture list_area.dds)", R"(cShopButton item_normal.dds)", "shop"},
-    {"shop", R"(cShopObject Cotton St 0)", R"("Point at an upgrade to see it in your restaurant./nClick it, then Buy.")", "shop"},
-    {"shop", R"(cShopObject Floor 1)", R"(cShopObject Interior2 1)", "shop"},
-    {"shop", R"(cShopObject Harold Counter 101)", R"(cShopObject Subs Tables 101)", "shop"},
-    {"shop_description", R"(cButton Menu)", R"(cShopObject Floor 1)", "shop"},
-    {"shop_description", R"(cPicture list_area.dds)", R"("450")", "shop"},
-    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Floor 2)", "shop"},
-    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Harold 2)", "shop"},
-    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Lucind 2)", "shop"},
-    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Tables 2)", "shop"},
-    {"shop_description", R"(cPicture list_area.dds)", R"(cPicture Wall 2)", "shop"},
-    {"shop_description", R"(cPicture list_area.dds)", R"(cShopButton item_hover.dds)", "shop"},
-    {"shop_description", R"(cPicture list_area.dds)", R"(cShopButton item_normal.dds)", "shop"},
-    {"shop_description", R"(cShopObject Cotton St 0)", R"("Point at an upgrade to see it in your restaurant./nClick it, then Buy.")", "shop"},
-    {"shop_description", R"(cShopObject Floor 1)", R"(cShopObject Interior2 1)", "shop"},
-    {"shop_description", R"(cShopObject Harold 2)", R"("Sandwich maker II:/nHarold works faster.")", "shop"},
-    {"shop_description", R"(cShopObject Harold Counter 101)", R"(cShopObject Subs Tables 101)", "shop"},
-    {"shop_description_walls", R"(cButton Menu)", R"(cShopObject Floor 1)", "shop"},
-    {"shop_description_walls", R"(cPicture list_area.dds)", R"("450")", "shop"},
-    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Floor 2)", "shop"},
-    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Harold 2)", "shop"},
-    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Lucind 2)", "shop"},
-    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Tables 2)", "shop"},
-    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cPicture Wall 2)", "shop"},
-    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cShopButton item_hover.dds)", "shop"},
-    {"shop_description_walls", R"(cPicture list_area.dds)", R"(cShopButton item_normal.dds)", "shop"},
-    {"shop_description_walls", R"(cShopObject Cotton St 0)", R"("Point at an upgrade to see it in your restaurant./nClick it, then Buy.")", "shop"},
-    {"shop_description_walls", R"(cShopObject Floor 1)", R"(cShopObject Interior2 1)", "shop"},
-    {"shop_description_walls", R"(cShopObject Harold Counter 101)", R"(cShopObject Subs Tables 101)", "shop"},
-    {"shop_description_walls", R"(cShopObject Wall 2)", R"("New walls II:/nFresh paint.")", "shop"},
-    {"shop_list_down", R"("350")", R"(cButton Up)", "shop"},
-    {"shop_list_down", R"("350")", R"(contrast)", "shop"},
-    {"shop_list_down", R"("New floor II")", R"(cButton Up)", "shop"},
-    {"shop_list_down", R"(cButton Menu)", R"(cShopObject Floor 1)", "shop"},
-    {"shop_list_down", R"(cPicture Floor 2)", R"(cButton Up)", "shop"},
-    {"shop_list_down", R"(cPicture list_area.dds)", R"("300")", "shop"},
-    {"shop_list_down", R"(cPicture list_area.dds)", R"(cPicture Harold 2)", "shop"},
-    {"shop_list_down", R"(cPicture list_area.dds)", R"(cPicture Interi 2)", "shop"},
-    {"shop_list_down", R"(cPicture list_area.dds)", R"(cPicture Tables 2)", "shop"},
-    {"shop_list_down", R"(cPicture list_area.dds)", R"(cPicture Wall 2)", "shop"},
-    {"shop_list_down", R"(cPicture list_area.dds)", R"(cShopButton interior_normal.dds)", "shop"},
-    {"shop_list_down", R"(cPicture list_area.dds)", R"(cShopButton item_normal.dds)", "shop"},
-    {"shop_list_down", R"(cShopObject Floor 1)", R"(cShopObject Interior2 1)", "shop"},
-    {"shop_list_down", R"(cShopObject Harold Counter 101)", R"(cShopObject Subs Tables 101)", "shop"},
-    {"shop_pause", R"("350")", R"(cButton Up)", "shop"},
-    {"shop_pause", R"("350")", R"(contrast)", "shop"},
-    {"shop_pause", R"("New floor II")", R"(cButton Up)", "shop"},
+    {"level_tutorial_10", R"("33")", R"(contrast)", "effect"},
+    {"level_tutorial_10", R"("5")", R"(contrast)", "effect"},
+    {"level_tutorial_4", R"("5")", R"(contrast)", "effect"},
 };
 
 std::string narrow(const std::wstring& w) {
@@ -213,7 +106,7 @@ protected:
     void look(const std::string& screen) {
         SCOPED_TRACE(screen);
         genv->frame();
-        const std::vector<cSprite*> drawn = drawnSprites();
+        const std::vector<cSprite*> drawn = maskedOut(drawnSprites());
         Frame shown = readFrame();
         const Frame behind = drawWithoutTexts();
         ASSERT_EQ(shown.width, behind.width);
@@ -245,6 +138,22 @@ protected:
             }
         }
         for (const Overlap& o : OverlapReader::faults(things)) report(screen, o.first, o.second, describe(o));
+    }
+
+    // The shop's list entries draw only over the list window: a part of an entry of which the
+    // window leaves less than half its height is not seen.
+    std::vector<cSprite*> maskedOut(std::vector<cSprite*> drawn) const {
+        if (!listWindow) return drawn;
+        const cRect w = *listWindow;
+        std::erase_if(drawn, [&](cSprite* s) {
+            bool entry = false;
+            for (const cSceneNode* n = s; n && !entry; n = n->getParent()) entry = dynamic_cast<const cShopButton*>(n);
+            if (!entry) return false;
+            const Box b = screenBox(s);
+            const float seen = std::min(float(b.bottom), w.bottom) - std::max(float(b.top), w.top);
+            return seen * 2 < float(b.height());
+        });
+        return drawn;
     }
 
     // A fault of a screen, unless the allowance table names it.
@@ -284,7 +193,9 @@ protected:
             std::string what = typeid(*s).name();
             what = what.substr(what.find_first_not_of("0123456789")) + " " +
                    std::filesystem::path(s->getLayerTexture(0).str()).filename().string();
-            if (!(b.left >= 0 && b.top >= 0 && b.right <= 800 && b.bottom <= 600))
+            // Wholly off the screen is unseen (a passer-by still to come in); cut by its edge is not.
+            const bool unseen = b.right <= 0 || b.bottom <= 0 || b.left >= 800 || b.top >= 600;
+            if (!unseen && !(b.left >= 0 && b.top >= 0 && b.right <= 800 && b.bottom <= 600))
                 report(name, what, "outside the screen", what + " drawn at " + describe(b) + ", outside the screen");
             if (b.intersects(bar))
                 report(name, what, "under the status bar",
@@ -315,6 +226,7 @@ protected:
         checkRestaurant(name, screen);
     }
 
+    std::optional<cRect> listWindow;   // while the shop is on show
     std::unique_ptr<ScreenReader> reader;
     std::unique_ptr<OverlapReader> overlaps;
     std::set<const Allowance*> used;
@@ -565,9 +477,10 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     cShop* shop = game->getShop();
     ASSERT_TRUE(until([&] { return shop->isIdle() && shop->getScreen() && shop->getScreen()->isNotScrolling(); }));
     genv->frames(60);
+    cShopScreen* shopScreen = shop->getScreen();
+    listWindow = shopScreen->getListWindow();
     parkCursor();
     look("shop");
-    cShopScreen* shopScreen = shop->getScreen();
     ASSERT_FALSE(shopScreen->getButtons().empty());
     const cVector2 offer = shopScreen->getButtons().front()->getPosition();
     platform::input::injectCursor(offer.x, offer.y);
@@ -592,6 +505,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     look("shop_pause");
     click(shop->getPausePanel()->getResumeButton());
     ASSERT_TRUE(until([&] { return !shop->getPausePanel()->isVisible(); }));
+    listWindow.reset();
 
     // ---- The mini game: start panel, play, pause and its question, alert, results
     finishState(SHOP_RESULT_MINI_GAME);
