@@ -107,6 +107,10 @@ public:
     // Creation serial number: orders children, top-level nodes and equal-depth sprites.
     uint64_t getSerial() const { return m_serial; }
 
+    // True while the node deletes its children: a child that owns a sibling must leave the
+    // sibling to the parent then, which deletes it in its turn.
+    bool isDestroyingChildren() const { return m_destroying; }
+
 protected:
     // Deletes every child (removeChild is ignored meanwhile) and leaves the parent.
     void destroyChildren();

@@ -46,7 +46,8 @@ cMiniGameStatusPanel::~cMiniGameStatusPanel() {
     delete m_time_text;
     delete m_pause_button;
     delete m_hint_desc;
-    delete m_strip;
+    // The strip is the parent's child: a parent deleting its children deletes it too.
+    if (!getParent() || !getParent()->isDestroyingChildren()) delete m_strip;
     for (cButton* button : m_hint_buttons) delete button;
     for (cText* line : m_name_lines) delete line;
     m_name_lines.clear();

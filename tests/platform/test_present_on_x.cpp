@@ -17,6 +17,7 @@
 #include "platform/Presentation.h"
 #include "platform/device/Device.h"
 #include "platform/sdl/SdlTypes.h"
+#include "tests/platform/test_device_support.h"
 #include "tests/platform/test_x_server.h"
 
 // Last: the X11 headers it brings define short macros (None, Bool, Status).
@@ -40,14 +41,7 @@ void presentGrid(cDevice* d) {
         float x, y, z;
         uint32_t c;
     };
-    DeviceMatrix toPixels;   // pixel coordinates onto the 800 x 600 back buffer
-    toPixels.m[0][0] = 2.0f / 800;
-    toPixels.m[1][1] = -2.0f / 600;
-    toPixels.m[3][0] = -1;
-    toPixels.m[3][1] = 1;
-    d->setTransform(TransformKind::World, DeviceMatrix());
-    d->setTransform(TransformKind::View, DeviceMatrix());
-    d->setTransform(TransformKind::Projection, toPixels);
+    drawInPixels(d, 800, 600);
     d->setVertexFormat(VF_POSITION | VF_DIFFUSE);
     for (RenderState off : {RenderState::ZEnable, RenderState::AlphaBlendEnable, RenderState::AlphaTestEnable})
         d->setRenderState(off, 0);

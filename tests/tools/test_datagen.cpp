@@ -676,3 +676,38 @@ TEST_F(DataGenTest, LevelPacksOlderThanTheGeneratorAreWrittenAgain) {
     ASSERT_EQ(run(&errors, "levels"), 0) << errors;
     EXPECT_EQ(readBytes(out / "packs/t/pack.qpk"), built);
 }
+
+// An outlined font keeps each glyph in its colour and rings it with opaque black: nothing within
+// the ring's width of the glyph is clear, and the font keeps all its cells.
+TEST_F(DataGenTest, OutlineFontsRingEachGlyphWithBlack) {
+    writeBytes(source / "fonts/fonts.txt",
+               "ring  DejaVuSans-Bold.ttf 18 0x31 0x2B #40c040 outline\n"
+               "plain DejaVuSans-Bold.ttf 18 0x31 0x2B #40c040\n");
+    std::string errors;
+    ASSERT_EQ(run(&errors, "fonts"), 0) << errors;
+    const cImage ring = readImage(out / "fonts" / "ring.dds"), plain = readImage(out / "fonts" / "plain.dds");
+    int glyph = 0, black = 0, plainInk = 0;
+    for (uint32_t texel : plain.pixels) plainInk += (texel >> 24) >= 200;
+    for (uint32_t y = 0; y < ring.height; ++y)
+        for (uint32_t x = 0; x < ring.width; ++x) {
+            const uint32_t texel = ring.at(x, y);
+            if ((texel >> 24) < 200) continue;
+            if ((texel & 0xFFFFFFu) == 0) {
+                ++black;
+                continue;
+            }
+            if ((texel & 0xFFFFFFu) != 0x40C040u) continue;
+            ++glyph;
+            // Within the ring's width of a glyph texel nothing is clear: glyph or black.
+            for (auto [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
+                const int nx = int(x) + dx, ny = int(y) + dy;
+                if (nx < 0 || ny < 0 || nx >= int(ring.width) || ny >= int(ring.height)) continue;
+                EXPECT_GE(ring.at(uint32_t(nx), uint32_t(ny)) >> 24, 200u) << "a clear texel beside the glyph at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(glyph, plainInk / 2);
+    EXPECT_GT(black, glyph / 2);
+    // As many cells as the plain font.
+    const std::string a = readBytes(out / "fonts" / "ring.rwf"), b = readBytes(out / "fonts" / "plain.rwf");
+    ASSERT_EQ(a.size(), b.size());
+}

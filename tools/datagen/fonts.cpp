@@ -4,7 +4,9 @@
 // line; the cells' rectangles and advances, as fractions of the image, go into the ".rwf" file.
 // The text object centres each cell on its advance, so the fonts need no glyph offsets. A font
 // marked "padlock" draws every character as a small padlock with the character cut out of it:
-// the numbers of locked levels.
+// the numbers of locked levels. A font marked "outline" rings every glyph with black, so its
+// texts read over light and dark alike whatever colour they are drawn in (the text's colour
+// multiplies the glyph's and leaves black black): the flying scores over the restaurant.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -35,7 +37,10 @@ struct FontLine {
     std::vector<uint32_t> characters;
     uint32_t rgb = 0x00FFFFFFu;   // glyph colour; white unless the line gives "#rrggbb"
     bool padlock = false;         // "padlock": every glyph but the blank drawn as a padlock
+    bool outline = false;         // "outline": every glyph ringed with black
 };
+
+constexpr int kOutline = 2;   // the black ring's width in pixels
 
 uint32_t parseCode(const std::string& text, const std::string& where) {
     try {
@@ -79,8 +84,8 @@ std::vector<FontLine> readFontList(const fs::path& path) {
             throw std::runtime_error(where + ": expected name, face and a pixel size of 4 to 128");
         std::string range;
         while (words >> range) {
-            if (range == "padlock") {
-                font.padlock = true;
+            if (range == "padlock" || range == "outline") {
+                (range == "padlock" ? font.padlock : font.outline) = true;
                 continue;
             }
             if (isColourWord(range)) {
@@ -107,7 +112,32 @@ struct Cell {
     int inset = 0;          // where the pen's origin lies inside the cell
     int advance = 0;
     std::vector<uint8_t> coverage;   // width x line height
+    std::vector<uint8_t> fill;       // of an outlined font: the glyph's own coverage, under coverage
 };
+
+// Rings the cell's glyph with black: the cell grows by the ring's width on each side, its
+// coverage becomes the glyph's spread over a disc of that radius and fill keeps the glyph.
+void ringCell(Cell& cell, int lineHeight) {
+    const int r = kOutline, width = cell.width + 2 * r;
+    std::vector<uint8_t> fill(size_t(width) * size_t(lineHeight), 0), ring(fill.size(), 0);
+    for (int y = 0; y < lineHeight; ++y)
+        for (int x = 0; x < cell.width; ++x) fill[size_t(y) * size_t(width) + size_t(x + r)] = cell.coverage[size_t(y) * size_t(cell.width) + size_t(x)];
+    for (int y = 0; y < lineHeight; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t a = 0;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (dx * dx + dy * dy > r * r + 1 || sx < 0 || sy < 0 || sx >= width || sy >= lineHeight) continue;
+                    a = std::max(a, fill[size_t(sy) * size_t(width) + size_t(sx)]);
+                }
+            ring[size_t(y) * size_t(width) + size_t(x)] = a;
+        }
+    cell.width = width;
+    cell.inset += r;
+    cell.coverage = std::move(ring);
+    cell.fill = std::move(fill);
+}
 
 void putFloat(std::string& out, float v) {
     uint32_t bits;
@@ -204,6 +234,7 @@ void bakeFont(const cFreeTypeLibrary& library, const FontLine& font, const fs::p
                 cell.coverage[size_t(y) * size_t(cell.width) + size_t(x)] = bm.buffer[row * unsigned(bm.pitch) + col];
             }
         }
+        if (font.outline) ringCell(cell, lineHeight);
         cells.push_back(std::move(cell));
     }
     if (cells.empty()) throw std::runtime_error("the font " + font.name + " has no characters");
@@ -229,9 +260,16 @@ void bakeFont(const cFreeTypeLibrary& library, const FontLine& font, const fs::p
     for (size_t i = 0; i < cells.size(); ++i)
         for (int cy = 0; cy < lineHeight; ++cy)
             for (int cx = 0; cx < cells[i].width; ++cx) {
-                uint8_t a = cells[i].coverage[size_t(cy) * size_t(cells[i].width) + size_t(cx)];
+                const size_t at = size_t(cy) * size_t(cells[i].width) + size_t(cx);
+                const uint8_t a = cells[i].coverage[at];
+                uint32_t rgb = font.rgb;
+                if (!cells[i].fill.empty()) {   // the glyph's colour over its black ring
+                    const uint32_t share = a ? cells[i].fill[at] * 255u / a : 0;
+                    rgb = 0;
+                    for (int shift = 0; shift < 24; shift += 8) rgb |= ((font.rgb >> shift & 0xFFu) * share / 255u) << shift;
+                }
                 image.pixels[size_t(places[i].y + uint32_t(cy)) * image.width + places[i].x + uint32_t(cx)] =
-                    (uint32_t(a) << 24) | font.rgb;
+                    (uint32_t(a) << 24) | rgb;
             }
 
     std::string rwf;

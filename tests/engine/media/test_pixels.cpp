@@ -21,6 +21,7 @@
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "tests/engine/media/test_graphics_support.h"
+#include "tests/platform/test_device_support.h"
 
 using namespace render_test;
 
@@ -281,14 +282,7 @@ TEST_F(Pixels, KeptDrawsShowWhatWasBoundWhenTheyWereMade) {
                                 V{x + 20, y, 0, w, 1, 0}, V{x, y + 20, 0, w, 0, 1}, V{x + 20, y + 20, 0, w, 1, 1}};
     };
     cDevice* d = graphics->getDevice();
-    DeviceMatrix toPixels;   // pixel coordinates onto the 800 x 600 target
-    toPixels.m[0][0] = 2.0f / 800;
-    toPixels.m[1][1] = -2.0f / 600;
-    toPixels.m[3][0] = -1;
-    toPixels.m[3][1] = 1;
-    d->setTransform(TransformKind::World, DeviceMatrix());
-    d->setTransform(TransformKind::View, DeviceMatrix());
-    d->setTransform(TransformKind::Projection, toPixels);
+    drawInPixels(d, 800, 600);
     d->setVertexFormat(VF_POSITION | VF_DIFFUSE | VF_TEX1);
     for (RenderState off : {RenderState::ZEnable, RenderState::AlphaBlendEnable, RenderState::AlphaTestEnable})
         d->setRenderState(off, 0);
@@ -499,14 +493,7 @@ TEST_F(Pixels, ClearsOfDepthHoldWhateverColourClearFollows) {
         uint32_t c;
     };
     cDevice* d = graphics->getDevice();
-    DeviceMatrix toPixels;
-    toPixels.m[0][0] = 2.0f / 800;
-    toPixels.m[1][1] = -2.0f / 600;
-    toPixels.m[3][0] = -1;
-    toPixels.m[3][1] = 1;
-    d->setTransform(TransformKind::World, DeviceMatrix());
-    d->setTransform(TransformKind::View, DeviceMatrix());
-    d->setTransform(TransformKind::Projection, toPixels);
+    drawInPixels(d, 800, 600);
     d->setVertexFormat(VF_POSITION | VF_DIFFUSE);
     d->setRenderState(RenderState::AlphaBlendEnable, 0);
     d->setRenderState(RenderState::AlphaTestEnable, 0);

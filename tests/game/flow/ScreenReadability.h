@@ -109,25 +109,39 @@ struct TextOnShow {
     std::vector<Box> cells;      // on the screen, clipped
     Box box;                     // around the cells
     float cellHeight = 0.0f;
+    bool ringed = false;         // its font rings every glyph with black
 };
 
 class ScreenReader {
 public:
     explicit ScreenReader(std::filesystem::path data) : m_data(std::move(data)) {}
 
-    // The colour of the ink in the font image (fonts are one colour; white without ink).
-    uint32_t inkOf(const cStringA& textureName) {
+    // The ink of a font image: its colour (fonts are one colour; white without ink), and
+    // whether black rings the glyphs (opaque black beside an ink that is not black).
+    struct Ink {
+        uint32_t rgb = 0xFFFFFFu;
+        bool ringed = false;
+    };
+    Ink inkOf(const cStringA& textureName) {
         std::string name = textureName.str();
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         auto found = m_ink.find(name);
         if (found != m_ink.end()) return found->second;
-        uint32_t ink = 0xFFFFFFu;
+        Ink ink;
         const std::string bytes = file_test::readDiskFile((m_data / name).string());
         if (!bytes.empty()) {
             const cImage image = decodeImage(bytes.data(), bytes.size());
             uint32_t best = 0;
-            for (uint32_t p : image.pixels)
-                if ((p >> 24) > best) best = p >> 24, ink = p & 0xFFFFFFu;
+            bool black = false;
+            for (uint32_t p : image.pixels) {
+                if ((p & 0xFFFFFFu) == 0) {
+                    black = black || (p >> 24) >= 200;
+                    continue;
+                }
+                if ((p >> 24) > best) best = p >> 24, ink.rgb = p & 0xFFFFFFu;
+            }
+            if (best == 0) ink.rgb = 0;   // black ink alone
+            ink.ringed = black && best > 0;
         }
         return m_ink[name] = ink;
     }
@@ -152,9 +166,11 @@ public:
                 order.push_back(text);
                 t.text = text;
                 t.string = text->getString().str();
-                const uint32_t vertex = record.quad->vertices[0].color, ink = inkOf(s->getLayerTexture(0));
+                const uint32_t vertex = record.quad->vertices[0].color;
+                const Ink ink = inkOf(s->getLayerTexture(0));
                 for (int shift = 0; shift < 24; shift += 8)
-                    t.rgb |= (((vertex >> shift) & 0xFF) * ((ink >> shift) & 0xFF) / 255) << shift;
+                    t.rgb |= (((vertex >> shift) & 0xFF) * ((ink.rgb >> shift) & 0xFF) / 255) << shift;
+                t.ringed = ink.ringed;
                 t.box = b;
             }
             t.cells.push_back(b);
@@ -167,8 +183,13 @@ public:
         return out;
     }
 
-    // The share of the pixels behind the text's cells that stand 3:1 or more from its colour.
+    // The share of the pixels behind the text's cells that stand 3:1 or more from its colour;
+    // a ringed glyph stands on its own black ring whatever lies behind.
     static double legibleShare(const TextOnShow& t, const Frame& behind, double* worst = nullptr) {
+        if (t.ringed) {
+            if (worst) *worst = contrast(t.rgb, 0);
+            return contrast(t.rgb, 0) >= 3.0 ? 1.0 : 0.0;
+        }
         std::vector<bool> seen(size_t(behind.width) * behind.height, false);
         size_t total = 0, good = 0;
         double low = 1e9;
@@ -189,7 +210,7 @@ public:
 
 private:
     std::filesystem::path m_data;
-    std::map<std::string, uint32_t> m_ink;
+    std::map<std::string, Ink> m_ink;
 };
 
 // Frames in rows of four at half size, on dark grey.

@@ -72,16 +72,11 @@ using namespace readability_test;
 
 namespace {
 
-// The faults the walk still accepts, each named by the screen and the two things as the walk
-// reports them (either order; the second is "contrast" for a text that does not stand out):
-// the flying scores of a take or a delivery, drawn in the bright green the score table gives
-// them, are faint over the light floor; a plain outline for their font would mend them. The
-// walk names the entries it no longer needs.
-const Allowance kAllowed[] = {
-    {"level_tutorial_10", R"("33")", R"(contrast)", "effect"},
-    {"level_tutorial_10", R"("5")", R"(contrast)", "effect"},
-    {"level_tutorial_4", R"("5")", R"(contrast)", "effect"},
-};
+// The faults the walk accepts for now, each named by the screen and the two things as the
+// walk reports them (either order; the second is "contrast" for a text that does not stand
+// out, "outside the screen" or "under the status bar" for a restaurant object). The walk names
+// the entries it no longer needs.
+const std::vector<Allowance> kAllowed = {};
 
 std::string narrow(const std::wstring& w) {
     std::string s;

@@ -55,6 +55,22 @@ protected:
         data->addProfile(L"DEMO");
         data->setDifficulty(difficulty);
     }
+    // Every shop the demo opens (none before the first level of worlds 2 and 3; worlds 2 and 3
+    // are the same in both modes), built and handed to visit.
+    template <class Visit>
+    void forEveryShop(Visit&& visit) {
+        for (int32_t difficulty : {0, 1}) {
+            restart(difficulty);
+            for (int32_t level = 5; level <= 60; ++level) {
+                goToLevel(level);
+                if (difficulty == 1 && level > 20) break;
+                if (level == 21 || level == 41) continue;
+                SCOPED_TRACE("level " + std::to_string(level) + " mode " + std::to_string(difficulty));
+                cShopScreen screen(root);
+                visit(&screen);
+            }
+        }
+    }
     void collect(cShopScreen* screen) {
         for (cShopObject* o : screen->getObjects()) {
             o->buildTextureNames(false);
@@ -162,49 +178,41 @@ TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
     }
     const cRect screenBox(0, 0, 800, 600);
     int bubbles = 0, hints = 0;
-    for (int32_t difficulty : {0, 1}) {
-        restart(difficulty);
-        for (int32_t level = 5; level <= 60; ++level) {
-            goToLevel(level);
-            if (difficulty == 1 && level > 20) break;
-            if (level == 21 || level == 41) continue;
-            SCOPED_TRACE("level " + std::to_string(level) + " mode " + std::to_string(difficulty));
-            auto screen = std::make_unique<cShopScreen>(root);
-            const cRect list = screen->getListWindow();
-            std::vector<cRect> described;
-            for (cShopButton* b : screen->getButtons()) {
-                cShopObject* o = b->getItem();
-                SCOPED_TRACE(o->getName().str());
-                const cVector2 size = ddsSize(o->getNormalTexture().str());
-                ASSERT_GT(size.x, 0.0f) << o->getNormalTexture().str();
-                const cVector2 at = o->getPosition();
-                const cRect thing(at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2);
-                cAppearingCloud* cloud = screen->getDescriptionCloud();
-                o->placeCloud(cloud, screen->getPreviewOffset());
-                ASSERT_NE(cloud->getSide(), CLOUD_POINTER_NONE);
-                const cRect body = bubbleBody(*cloud);
-                const cVector2 text = cloud->getText()->getSize();
-                EXPECT_LE(text.x, cloud->getInnerSize().x + 1) << "the text runs out of its bubble";
-                EXPECT_LE(text.y, cloud->getInnerSize().y + 1) << "the text runs out of its bubble";
-                EXPECT_LE(distanceTo(thing, cloud->getPosition()), 4.0f) << "the tip misses " << show(thing);
-                EXPECT_FALSE(overlap(body, thing)) << "the bubble " << show(body) << " hides " << show(thing);
-                EXPECT_FALSE(overlap(body, list)) << "the bubble " << show(body) << " covers the list";
-                EXPECT_TRUE(body.left >= 0 && body.top >= 0 && body.right <= 800 && body.bottom <= 600)
-                    << "the bubble " << show(body) << " leaves the screen " << show(screenBox);
-                described.push_back(body);
-                ++bubbles;
-            }
-            if (cAppearingCloud* hint = screen->getHintCloud()) {
-                ++hints;
-                const cRect body = bubbleBody(*hint);
-                EXPECT_LE(distanceTo(list, hint->getPosition()), 4.0f) << "the hint's tip misses the list";
-                EXPECT_FALSE(overlap(body, list)) << "the hint " << show(body) << " covers the list";
-                EXPECT_LE(hint->getText()->getSize().x, hint->getInnerSize().x + 1);
-                for (const cRect& d : described)
-                    EXPECT_FALSE(overlap(body, d)) << "the hint " << show(body) << " and a description " << show(d) << " collide";
-            }
+    forEveryShop([&](cShopScreen* screen) {
+        const cRect list = screen->getListWindow();
+        std::vector<cRect> described;
+        for (cShopButton* b : screen->getButtons()) {
+            cShopObject* o = b->getItem();
+            SCOPED_TRACE(o->getName().str());
+            const cVector2 size = ddsSize(o->getNormalTexture().str());
+            ASSERT_GT(size.x, 0.0f) << o->getNormalTexture().str();
+            const cVector2 at = o->getPosition();
+            const cRect thing(at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2);
+            cAppearingCloud* cloud = screen->getDescriptionCloud();
+            o->placeCloud(cloud, screen->getPreviewOffset());
+            ASSERT_NE(cloud->getSide(), CLOUD_POINTER_NONE);
+            const cRect body = bubbleBody(*cloud);
+            const cVector2 text = cloud->getText()->getSize();
+            EXPECT_LE(text.x, cloud->getInnerSize().x + 1) << "the text runs out of its bubble";
+            EXPECT_LE(text.y, cloud->getInnerSize().y + 1) << "the text runs out of its bubble";
+            EXPECT_LE(distanceTo(thing, cloud->getPosition()), 4.0f) << "the tip misses " << show(thing);
+            EXPECT_FALSE(overlap(body, thing)) << "the bubble " << show(body) << " hides " << show(thing);
+            EXPECT_FALSE(overlap(body, list)) << "the bubble " << show(body) << " covers the list";
+            EXPECT_TRUE(body.left >= 0 && body.top >= 0 && body.right <= 800 && body.bottom <= 600)
+                << "the bubble " << show(body) << " leaves the screen " << show(screenBox);
+            described.push_back(body);
+            ++bubbles;
         }
-    }
+        if (cAppearingCloud* hint = screen->getHintCloud()) {
+            ++hints;
+            const cRect body = bubbleBody(*hint);
+            EXPECT_LE(distanceTo(list, hint->getPosition()), 4.0f) << "the hint's tip misses the list";
+            EXPECT_FALSE(overlap(body, list)) << "the hint " << show(body) << " covers the list";
+            EXPECT_LE(hint->getText()->getSize().x, hint->getInnerSize().x + 1);
+            for (const cRect& d : described)
+                EXPECT_FALSE(overlap(body, d)) << "the hint " << show(body) << " and a description " << show(d) << " collide";
+        }
+    });
     EXPECT_GT(bubbles, 300);
     EXPECT_EQ(hints, 2);
 }
@@ -218,44 +226,36 @@ TEST_F(ShopData, ButtonsTextsAndTheListHaveTheirOwnRoom) {
         services.addTexture(t, size.x, size.y);
     }
     int shops = 0;
-    for (int32_t difficulty : {0, 1}) {
-        restart(difficulty);
-        for (int32_t level = 5; level <= 60; ++level) {
-            goToLevel(level);
-            if (difficulty == 1 && level > 20) break;
-            if (level == 21 || level == 41) continue;
-            SCOPED_TRACE("level " + std::to_string(level) + " mode " + std::to_string(difficulty));
-            auto screen = std::make_unique<cShopScreen>(root);
-            ++shops;
-            std::vector<std::pair<std::string, cRect>> own;
-            auto buttonBox = [](const cButton* b) {
-                const cVector2 p = b->getPosition(), s = b->getSize();
-                return cRect(p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2);
-            };
-            own.emplace_back("Buy", buttonBox(screen->getBuyButton()));
-            own.emplace_back("Finish", buttonBox(screen->getFinishButton()));
-            own.emplace_back("Menu", buttonBox(screen->getMenuButton()));
-            own.emplace_back("Down", buttonBox(screen->getForwardButton()));
-            own.emplace_back("Up", buttonBox(screen->getBackwardButton()));
-            own.emplace_back("list", screen->getListWindow());
-            cText* cash = screen->getCashText();
-            const cVector2 at = cash->getPosition(), size = cash->getSize();
-            ASSERT_GT(size.x, 0.0f);
-            // Left aligned: the text starts at its position; its lines are centred on it.
-            own.emplace_back("cash", cRect(at.x, at.y - size.y / 2, at.x + size.x, at.y + size.y / 2));
-            for (size_t i = 0; i < own.size(); ++i)
-                for (size_t j = i + 1; j < own.size(); ++j)
-                    EXPECT_FALSE(overlap(own[i].second, own[j].second))
-                        << own[i].first << " " << show(own[i].second) << " and " << own[j].first << " " << show(own[j].second);
-            for (cShopObject* o : screen->getObjects()) {
-                const cVector2 p = o->getPosition(), s = ddsSize(o->getNormalTexture().str());
-                const cRect thing(p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2);
-                for (const auto& [name, box] : own)
-                    EXPECT_FALSE(overlap(box, thing)) << o->getName().str() << " " << show(thing) << " and " << name << " "
-                                                      << show(box);
-            }
+    forEveryShop([&](cShopScreen* screen) {
+        ++shops;
+        std::vector<std::pair<std::string, cRect>> own;
+        auto buttonBox = [](const cButton* b) {
+            const cVector2 p = b->getPosition(), s = b->getSize();
+            return cRect(p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2);
+        };
+        own.emplace_back("Buy", buttonBox(screen->getBuyButton()));
+        own.emplace_back("Finish", buttonBox(screen->getFinishButton()));
+        own.emplace_back("Menu", buttonBox(screen->getMenuButton()));
+        own.emplace_back("Down", buttonBox(screen->getForwardButton()));
+        own.emplace_back("Up", buttonBox(screen->getBackwardButton()));
+        own.emplace_back("list", screen->getListWindow());
+        cText* cash = screen->getCashText();
+        const cVector2 at = cash->getPosition(), size = cash->getSize();
+        ASSERT_GT(size.x, 0.0f);
+        // Left aligned: the text starts at its position; its lines are centred on it.
+        own.emplace_back("cash", cRect(at.x, at.y - size.y / 2, at.x + size.x, at.y + size.y / 2));
+        for (size_t i = 0; i < own.size(); ++i)
+            for (size_t j = i + 1; j < own.size(); ++j)
+                EXPECT_FALSE(overlap(own[i].second, own[j].second))
+                    << own[i].first << " " << show(own[i].second) << " and " << own[j].first << " " << show(own[j].second);
+        for (cShopObject* o : screen->getObjects()) {
+            const cVector2 p = o->getPosition(), s = ddsSize(o->getNormalTexture().str());
+            const cRect thing(p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2);
+            for (const auto& [name, box] : own)
+                EXPECT_FALSE(overlap(box, thing)) << o->getName().str() << " " << show(thing) << " and " << name << " "
+                                                  << show(box);
         }
-    }
+    });
     EXPECT_EQ(shops, 54 + 16);
 }
 
