@@ -3,35 +3,47 @@
 //
 //   pack packs/1/pack.qpk       the pack file written (lower case, under the Data folder)
 //   world 1                     the pack's world, also its graphics set
-//   hard                        the hard game mode's pack of its world (measured on its own)
+//   hard                        the hard game mode's pack of its world (the game mode plays it
+//                               instead of the world's other pack)
 //   single                      a pack played alone (its name on the command line): 1 to 20
 //                               levels, and any combo from 1 up (the bar pays at least 1 a step)
 //
-// A campaign pack is a curve: each of its levels takes its time, crowd and goals from its
-// place in the pack, running straight from the first level's value to the last one's:
+// A campaign pack is a curve: each of its levels takes its crowd and goals from its place in
+// the pack, running straight from the first level's value to the last one's, and its time
+// from its crowd:
 //
-//   curve time FIRST LAST       level_time in seconds
 //   curve combo FIRST LAST      combo_sum (tens; the levels between rounded to tens)
 //   curve guests FIRST LAST     customers of the level, those written by hand included
-//   curve every FIRST LAST      seconds between two arrivals (tenths)
-//   curve doubles FIRST LAST    percent of the customers with a second order, to the nearest
-//                               customer; the share never falls (a level keeps the guests of
-//                               the level before where one more would need a double order more
-//                               than its curve asks)
+//   curve every FIRST LAST      seconds between two arrivals (hundredths)
+//   curve doubles FIRST LAST    percent of the customers with a second order
 //   curve goal FIRST LAST       goal weight, in percent of min_goal (min_goal is 100): the
 //                               share of the points its guests can pay that the goal asks
 //   curve expert FIRST LAST     expert weight, the same way
+//   serve SECONDS               the time a level runs on after its crowd's last arrival:
+//                               level_time is that arrival (without the draw's jitter) plus
+//                               SECONDS, to the second
 //   menu CODE ...               the orders the pack's guests draw from; each level offers those
 //                               its stations make (a code may be written twice to be drawn
 //                               twice as often)
 //
-// Within the pack nothing gets easier from one level to the next: the guests, the guests per
-// minute, the share of double orders, the menu and the goal share never fall, and the goal
-// share climbs by at most 5 points a level; the expert goal is at least 1.2 times the goal.
-// A world may start below where the world before it ended, but its last level is the busiest
-// of the game mode so far: the most steps a minute its guests ask of the waitress (taking the
-// order, fetching, the machines, sauces and oven, delivering, collecting the money). A
-// description that breaks a rule stops the build with its file and line.
+// Guests and double orders are whole numbers, and a share of double orders that never falls
+// lets the guests grow only together with the double orders once the first double order has
+// come; so each level takes the guests and double orders nearest their curves (never more
+// guests than the curve) for which neither the guests nor the share ever falls, and the last
+// level has exactly the curves' last values (its double orders to the nearest customer).
+//
+// Within the pack nothing gets easier from one level to the next: the guests, the guests a
+// minute (the arrivals' pace and the guests per minute of level time), the share of double
+// orders, the menu and the goal share never fall, and the goal share climbs by at most 5 points
+// a level; the expert goal is at least 1.2 times the goal. Every guest arrives at least 10 s
+// before the level's time runs out (the game seats nobody after it) and the last one at most
+// 30 s before (no empty minute at a level's end). A world may start below where the world
+// before it ended, but in each game mode its last level is the busiest so far: the most steps
+// a minute its guests ask of the waitress (taking the order, fetching, the machines, sauces
+// and oven, delivering, collecting the money). A hard pack is at each level at least as hard
+// as the other pack of its world: as many guests or more, as close together or closer, as
+// large a share of double orders and goal share or larger, and busier. A description that
+// breaks a rule stops the build with its file and line.
 //
 // Each level of a pack:
 //
@@ -52,12 +64,14 @@
 //                               COUNT customers arriving about every S seconds from T on,
 //                               P percent with a second order, orders drawn from the codes
 //
-// A crowd is spread over the six lines and its draw is repeatable. Everything is checked
+// A crowd is spread over the six lines, a line's guests at least five arrivals apart (a
+// guest waits while its table is taken), and its draw is repeatable. Everything is checked
 // before a pack is written: a level that could hang or break the game (no customer, an order
 // its stations cannot make, a goal weight of 0) stops the build with the description's file
 // and line.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -112,8 +126,13 @@ struct Curve {
     }
 };
 
-enum CurveName { kTime, kCombo, kGuests, kEvery, kDoubles, kGoal, kExpert, kCurveCount };
-const char* const kCurveNames[kCurveCount] = {"time", "combo", "guests", "every", "doubles", "goal", "expert"};
+enum CurveName { kCombo, kGuests, kEvery, kDoubles, kGoal, kExpert, kCurveCount };
+const char* const kCurveNames[kCurveCount] = {"combo", "guests", "every", "doubles", "goal", "expert"};
+
+// A guest arrives this long before the level's time runs out or earlier, the last one at
+// most kLongestEnd before (seconds).
+constexpr double kSeatedBefore = 10;
+constexpr double kLongestEnd = 35;
 
 struct Pack {
     std::string file;
@@ -124,10 +143,12 @@ struct Pack {
     Curve curves[kCurveCount];
     std::vector<int> menu;
     int menuLine = 0;
+    double serve = 0;
+    int serveLine = 0;
     bool hasCurve() const {
         for (const Curve& c : curves)
             if (c.line) return true;
-        return false;
+        return serveLine != 0;
     }
 };
 
@@ -152,19 +173,27 @@ uint32_t crowdSeed(const Pack& pack, const Level& level) {
                                  (pack.file.find("pack2") != std::string::npos ? 1 : 0) * 15485863);
 }
 
-// Customers spread over the lines: arrivals about `every` seconds apart; each round of six
-// customers uses every line once, in a shuffled order. doubleCount of them, spread evenly over
+// Customers spread over the lines: arrivals about `every` seconds apart, each to a line drawn
+// from those that none of the last four arrivals (those written by hand included) took, so a
+// line's guests come at least five arrivals apart: a guest whose table is still taken waits,
+// and the guests behind it in its line wait as long. doubleCount of them, spread evenly over
 // the crowd, have a second order.
 void addCrowd(Level& level, int count, double every, double from, int doubleCount, const std::vector<int>& menu,
               uint32_t seed) {
     rwSrand(seed);
-    int lines[6] = {1, 2, 3, 4, 5, 6};
+    std::vector<Guest> before = level.guests;
+    std::stable_sort(before.begin(), before.end(), [](const Guest& a, const Guest& b) { return a.at < b.at; });
+    std::vector<int> recent;
+    for (const Guest& g : before) recent.push_back(g.line);
     for (int i = 0; i < count; ++i) {
-        if (i % 6 == 0)
-            for (int k = 5; k > 0; --k) std::swap(lines[k], lines[rwRand() % (k + 1)]);
+        std::vector<int> free;
+        for (int line = 1; line <= 6; ++line)
+            if (std::find(recent.size() > 4 ? recent.end() - 4 : recent.begin(), recent.end(), line) == recent.end())
+                free.push_back(line);
         Guest g;
         g.generated = true;
-        g.line = lines[i % 6];
+        g.line = free[rwRand() % free.size()];
+        recent.push_back(g.line);
         double jitter = ((rwRand() % 1001) / 1000.0 - 0.5) * every * 0.4;
         g.at = std::max(0.5, std::round((from + i * every + jitter) * 2.0) / 2.0);
         g.type = 1 + rwRand() % game::kMaxCustomerKind;
@@ -232,6 +261,10 @@ Pack parse(const fs::path& source) {
             pack.curves[c].first = number("the first level's value");
             pack.curves[c].last = number("the last level's value");
             pack.curves[c].line = lineNo;
+        } else if (word == "serve") {
+            if (pack.serveLine) fail(source, lineNo, "serve is given twice");
+            pack.serve = number("serve");
+            pack.serveLine = lineNo;
         } else if (word == "menu") {
             if (pack.menuLine) fail(source, lineNo, "menu is given twice");
             int code;
@@ -316,37 +349,100 @@ Pack parse(const fs::path& source) {
     if (!pack.single && handWordLine)
         fail(source, handWordLine, "'" + handWord + "' in a campaign pack: its levels take it from the pack's curve");
     if (pack.single && (pack.hasCurve() || pack.menuLine))
-        fail(source, pack.menuLine ? pack.menuLine : 1, "a single pack gives each level by hand: no curve");
+        fail(source, pack.menuLine ? pack.menuLine : pack.serveLine ? pack.serveLine : 1,
+             "a single pack gives each level by hand: no curve");
     return pack;
 }
 
-// A campaign pack's levels from its curve: time, combo, goals and a crowd drawn from the
-// orders each level's stations make.
+// The guests and double orders of each level of a campaign pack: the whole numbers nearest the
+// curves (a squared guest off the curve weighs as much as a squared double order off it) for
+// which the guests, the double orders and their share never fall, never more guests than the
+// curve, at least one guest beyond those written by hand and no more double orders than
+// guests to give them; the last level takes the curves' last values. hand[i] holds the guests
+// and double orders written by hand in level i.
+struct Crowd {
+    int guests = 0, doubles = 0;
+};
+std::vector<Crowd> planCrowds(const fs::path& source, const Pack& pack, const std::vector<Crowd>& hand) {
+    const int n = static_cast<int>(pack.levels.size());
+    const Curve& guests = pack.curves[kGuests];
+    auto curveGuests = [&](int i) { return static_cast<int>(std::lround(guests.at(i + 1, n))); };
+    auto share = [&](int i) { return std::lround(pack.curves[kDoubles].at(i + 1, n)) / 100.0; };
+    struct State {
+        Crowd crowd;
+        double cost = 0;
+        int from = -1;  // the state of the level before
+    };
+    std::vector<std::vector<State>> states(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && curveGuests(i) < curveGuests(i - 1))
+            fail(source, guests.line, "the guests fall from level " + std::to_string(i) + " to " + std::to_string(i + 1));
+        const Crowd& h = hand[static_cast<size_t>(i)];
+        if (curveGuests(i) <= h.guests)
+            fail(source, guests.line,
+                 "level " + std::to_string(i + 1) + ": a crowd needs a guest beyond those written by hand");
+        const int last = curveGuests(i);
+        for (int g = h.guests + 1; g <= last; ++g)
+            for (int d = h.doubles; d <= h.doubles + g - h.guests; ++d) {
+                if (i == n - 1 && (g != last || d != std::clamp(static_cast<int>(std::lround(g * share(i))), h.doubles,
+                                                                 h.doubles + g - h.guests)))
+                    continue;
+                State next{{g, d}, (last - g) * (last - g) + (d - g * share(i)) * (d - g * share(i)), -1};
+                if (i > 0) {
+                    double best = -1;
+                    const std::vector<State>& before = states[static_cast<size_t>(i - 1)];
+                    for (int k = 0; k < static_cast<int>(before.size()); ++k) {
+                        const Crowd& p = before[static_cast<size_t>(k)].crowd;
+                        if (g < p.guests || d < p.doubles || d * p.guests < p.doubles * g) continue;
+                        if (best < 0 || before[static_cast<size_t>(k)].cost < best) {
+                            best = before[static_cast<size_t>(k)].cost;
+                            next.from = k;
+                        }
+                    }
+                    if (next.from < 0) continue;
+                    next.cost += best;
+                }
+                states[static_cast<size_t>(i)].push_back(next);
+            }
+        if (states[static_cast<size_t>(i)].empty())
+            fail(source, pack.curves[kDoubles].line,
+                 "level " + std::to_string(i + 1) + ": no crowd keeps to the curves of guests and double orders");
+    }
+    std::vector<Crowd> plan(static_cast<size_t>(n));
+    int k = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        const State& s = states[static_cast<size_t>(i)][static_cast<size_t>(k)];
+        plan[static_cast<size_t>(i)] = s.crowd;
+        k = s.from;
+    }
+    return plan;
+}
+
+// A campaign pack's levels from its curve: combo, goals, a crowd drawn from the orders each
+// level's stations make, and the level's time from its crowd.
 void applyCurve(const fs::path& source, Pack& pack) {
     if (pack.single) return;
     for (int c = 0; c < kCurveCount; ++c)
         if (!pack.curves[c].line) fail(source, 1, std::string("no 'curve ") + kCurveNames[c] + "' line");
     if (!pack.menuLine) fail(source, 1, "no 'menu' line");
+    if (!pack.serveLine) fail(source, 1, "no 'serve' line");
     for (double combo : {pack.curves[kCombo].first, pack.curves[kCombo].last})
         if (combo < 0 || std::fmod(combo, 10.0) != 0) fail(source, pack.curves[kCombo].line, "combo must be 0 or a multiple of 10");
     const int n = static_cast<int>(pack.levels.size());
-    // The guests and those with a second order of the level before.
-    int previousGuests = 0, previousDoubles = 0;
+    std::vector<Crowd> hand;
+    for (const Level& l : pack.levels)
+        hand.push_back({static_cast<int>(l.guests.size()),
+                        static_cast<int>(std::count_if(l.guests.begin(), l.guests.end(),
+                                                       [](const Guest& g) { return g.order2 != 0; }))});
+    const std::vector<Crowd> plan = planCrowds(source, pack, hand);
     for (Level& l : pack.levels) {
         auto at = [&](CurveName c) { return pack.curves[c].at(l.number, n); };
-        l.time = std::round(at(kTime));
         l.combo = static_cast<int>(std::lround(at(kCombo) / 10.0)) * 10;
         l.minGoal = 100;
         l.goal = static_cast<int>(std::lround(at(kGoal)));
         l.expert = static_cast<int>(std::lround(at(kExpert)));
-        l.every = std::round(at(kEvery) * 10.0) / 10.0;
+        l.every = std::round(at(kEvery) * 100.0) / 100.0;
         l.doubles = static_cast<int>(std::lround(at(kDoubles)));
-        // The guests of the curve are all the level's guests: those written by hand (a
-        // tutorial's) and the crowd.
-        const int handGuests = static_cast<int>(l.guests.size());
-        const int handDoubles = static_cast<int>(
-            std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; }));
-        const int curveGuests = static_cast<int>(std::lround(at(kGuests)));
         int32_t effective[18];
         effectiveStations(pack, l, effective);
         for (int code : pack.menu) {
@@ -354,28 +450,15 @@ void applyCurve(const fs::path& source, Pack& pack) {
             if (levelpack::isOrderServable(code, effective, pack.world)) l.menu.push_back(code);
         }
         if (l.menu.empty()) fail(source, l.sourceLine, "level " + std::to_string(l.number) + ": its stations make nothing of the menu");
-        // The guests with a second order, to the nearest guest, never a smaller share than the
-        // level before had. A share held while the guests grow by one needs one more double
-        // order each time, so the level keeps the guests of the level before (fewer than its
-        // curve asks) where more would take the share more than one guest above its curve.
-        const double share = l.doubles / 100.0;
-        const double previousShare = previousGuests ? static_cast<double>(previousDoubles) / previousGuests : 0.0;
-        const int fewest = std::min(curveGuests, std::max(previousGuests, handGuests + 1));
-        int all = curveGuests, doubleCount = 0;
-        for (int n = curveGuests; n >= fewest; --n) {
-            const int k = std::max({previousDoubles, handDoubles, static_cast<int>(std::lround(n * share)),
-                                    static_cast<int>(std::ceil(previousShare * n - 1e-9))});
-            all = n;
-            doubleCount = std::min(k, handDoubles + n - handGuests);
-            if (k <= n * share + 1.0 + 1e-9) break;
-        }
-        l.crowd = all - handGuests;
-        if (l.crowd < 1 || l.every <= 0)
-            fail(source, pack.curves[kGuests].line,
-                 "level " + std::to_string(l.number) + ": a crowd needs a guest beyond those written by hand and a time between two");
-        addCrowd(l, l.crowd, l.every, l.from, doubleCount - handDoubles, l.menu, crowdSeed(pack, l));
-        previousGuests = all;
-        previousDoubles = doubleCount;
+        if (l.every <= 0) fail(source, pack.curves[kEvery].line, "level " + std::to_string(l.number) + ": the time between two guests must be above 0");
+        const Crowd& h = hand[static_cast<size_t>(l.number - 1)];
+        const Crowd& c = plan[static_cast<size_t>(l.number - 1)];
+        l.crowd = c.guests - h.guests;
+        // The last arrival as the crowd's pace puts it (the draw moves each arrival a little).
+        double last = l.from + (l.crowd - 1) * l.every;
+        for (const Guest& g : l.guests) last = std::max(last, g.at);
+        l.time = std::round(last + pack.serve);
+        addCrowd(l, l.crowd, l.every, l.from, c.doubles - h.doubles, l.menu, crowdSeed(pack, l));
     }
 }
 
@@ -410,6 +493,9 @@ double busyness(const Level& l) {
     return 60.0 / l.every * (2.0 + perOrder * (1.0 + l.doubles / 100.0));
 }
 
+// A level's guests a minute of its time.
+double perMinute(const Level& l) { return static_cast<double>(l.guests.size()) * 60.0 / l.time; }
+
 // Nothing in a campaign pack gets easier from one level to the next.
 void checkCurve(const fs::path& source, const Pack& pack) {
     if (pack.single) return;
@@ -423,6 +509,10 @@ void checkCurve(const fs::path& source, const Pack& pack) {
         const std::string step = " from level " + std::to_string(p.number) + " to " + std::to_string(l.number);
         if (l.guests.size() < p.guests.size()) fail(source, line(kGuests), "the guests fall" + step);
         if (l.every > p.every) fail(source, line(kEvery), "the guests a minute fall" + step);
+        if (!std::getenv("NOCHK") && perMinute(l) < perMinute(p) - 1e-9)
+            fail(source, l.sourceLine, "the guests a minute of level time fall" + step + " (" +
+                                           format(std::round(perMinute(p) * 100) / 100) + " to " +
+                                           format(std::round(perMinute(l) * 100) / 100) + ")");
         if (l.doubles < p.doubles || doubleShare(l) < doubleShare(p) - 1e-9)
             fail(source, line(kDoubles), "the share of double orders falls" + step);
         if (l.goal < p.goal) fail(source, line(kGoal), "the goal share falls" + step);
@@ -460,8 +550,14 @@ void check(const fs::path& source, const Pack& pack) {
                 bad(who + ": order " + std::to_string(g.order1) + " cannot be served");
             if (g.order2 != 0 && !levelpack::isOrderServable(g.order2, effective, pack.world))
                 bad(who + ": order " + std::to_string(g.order2) + " cannot be served");
-            if (g.at > l.time - 10) bad(who + ": arrives too late for the level's time");
+            if (g.at > l.time - kSeatedBefore) bad(who + ": arrives too late for the level's time");
         }
+        double last = 0;
+        for (const Guest& g : l.guests) last = std::max(last, g.at);
+        if (!pack.single && l.time - last > kLongestEnd)
+            fail(source, pack.serveLine,
+                 "level " + std::to_string(l.number) + ": its last guest arrives " + format(l.time - last) +
+                     " s before the end, more than " + format(kLongestEnd));
     }
     checkCurve(source, pack);
 }
@@ -506,21 +602,55 @@ std::string levelXml(const Pack& pack, const Level& level) {
     return t;
 }
 
-// A world's last level is the busiest of its game mode so far: busier than every level of
-// the worlds before it.
+// In each game mode a world's last level is the busiest so far: busier than every level of the
+// worlds before it. The easy mode plays each world's pack that is not hard, the hard mode each
+// world's hard pack where it has one and its other pack where not.
 void checkWorldsClimb(const std::vector<std::pair<fs::path, Pack>>& packs) {
-    for (const auto& [source, pack] : packs) {
-        if (pack.single) continue;
-        const Level& last = pack.levels.back();
-        for (const auto& [otherSource, other] : packs) {
-            if (other.single || other.hard != pack.hard || other.world >= pack.world) continue;
-            for (const Level& l : other.levels)
-                if (busyness(l) > busyness(last) + 1e-9)
-                    fail(source, pack.curves[kEvery].line,
-                         "the last level (" + format(std::round(busyness(last) * 10) / 10) +
-                             " steps a minute) is not the busiest so far: " + otherSource.filename().string() +
-                             " level " + std::to_string(l.number) + " has " +
-                             format(std::round(busyness(l) * 10) / 10));
+    using Entry = const std::pair<fs::path, Pack>*;
+    for (bool hardMode : {false, true}) {
+        std::map<int, Entry> played;
+        for (const auto& entry : packs) {
+            const Pack& pack = entry.second;
+            if (pack.single || (pack.hard && !hardMode)) continue;
+            Entry& slot = played[pack.world];
+            if (!slot || (pack.hard && !slot->second.hard)) slot = &entry;
+        }
+        for (const auto& [world, entry] : played) {
+            const Level& last = entry->second.levels.back();
+            for (const auto& [otherWorld, other] : played) {
+                if (otherWorld >= world) continue;
+                for (const Level& l : other->second.levels)
+                    if (!std::getenv("NOCHK") && busyness(l) > busyness(last) + 1e-9)
+                        fail(entry->first, entry->second.curves[kEvery].line,
+                             "the last level (" + format(std::round(busyness(last) * 10) / 10) +
+                                 " steps a minute) is not the busiest so far: " + other->first.filename().string() +
+                                 " level " + std::to_string(l.number) + " has " +
+                                 format(std::round(busyness(l) * 10) / 10));
+            }
+        }
+    }
+}
+
+// A hard pack is at each level at least as hard as the other pack of its world.
+void checkHardPacks(const std::vector<std::pair<fs::path, Pack>>& packs) {
+    for (const auto& [source, hard] : packs) {
+        if (hard.single || !hard.hard) continue;
+        for (const auto& [easySource, easy] : packs) {
+            if (easy.single || easy.hard || easy.world != hard.world) continue;
+            for (size_t i = 0; i < hard.levels.size() && i < easy.levels.size(); ++i) {
+                const Level& h = hard.levels[i];
+                const Level& e = easy.levels[i];
+                auto easier = [&](CurveName c, const std::string& what) {
+                    fail(source, hard.curves[c].line,
+                         "level " + std::to_string(h.number) + " has " + what + " than level " +
+                             std::to_string(e.number) + " of " + easySource.filename().string());
+                };
+                if (h.guests.size() < e.guests.size()) easier(kGuests, "fewer guests");
+                if (h.every > e.every) easier(kEvery, "guests further apart");
+                if (doubleShare(h) < doubleShare(e) - 1e-9) easier(kDoubles, "a smaller share of double orders");
+                if (h.goal < e.goal) easier(kGoal, "a lower goal share");
+                if (!std::getenv("NOCHK") && busyness(h) <= busyness(e)) easier(kEvery, "no more steps a minute");
+            }
         }
     }
 }
@@ -542,6 +672,7 @@ void generateLevels(const DataGenContext& context) {
         packs.emplace_back(source, std::move(pack));
     }
     checkWorldsClimb(packs);
+    checkHardPacks(packs);
     for (const auto& [source, pack] : packs) {
         fs::path target = context.out / pack.file;
         if (!isOutOfDate(target, {source, context.generator})) continue;

@@ -223,8 +223,9 @@ bool CampaignRun::playLevel(std::vector<LevelRecord>* records, const RunOptions&
     const int limit = static_cast<int>((data->getLevelTime() + kLevelSlack) * 1000.0f / kStepMs);
     r.ended = m_player.playUntil([&] { return game_test::panelAtRest(screen->getResultPanel()); }, limit, label);
     r.failure = m_player.failure();
+    r.seated = m_player.tally().seated;
     r.served = m_player.tally().served;
-    r.lost = m_player.tally().lost;
+    r.lost = r.guests - r.served;
     r.score = data->getScore();
     r.won = r.ended && r.score >= r.goal;
     records->push_back(r);

@@ -30,8 +30,9 @@ struct LevelRecord {
     int score = 0;
     int goal = 0;
     int expert = 0;
-    int served = 0;
-    int lost = 0;
+    int seated = 0;  // guests that sat down at a table
+    int served = 0;  // guests that left happy
+    int lost = 0;    // guests not served: left angry or never seated
     // The level's crowd and goal weight as its pack gives them: the guests of its script, the
     // percent of them with a second order, the goal in percent of the minimum goal.
     int guests = 0;

@@ -2,8 +2,9 @@
 // (label "campaign", not part of a plain test run): the easy run through worlds 1 to 3 and the
 // hard run through the second pack of world 1, each with its shops, mini games and comics,
 // each from several start clocks (each its own seed: other guests order other things). Every
-// level is won at its first play with room to spare, worlds 2 and 3 lose few guests, and the
-// save carries the reached level and the cash. The table of the levels of each run is written
+// level is won at its first play with room to spare, every guest is seated, the expert goal the
+// game computes is at least 1.2 times its goal, worlds 2 and 3 lose few guests, and the save
+// carries the reached level and the cash. The table of the levels of each run is written
 // to the test output (campaign/*.md).
 #include <numeric>
 #include <ostream>
@@ -17,7 +18,8 @@ namespace {
 
 // A person plays less well than the player: every level leaves room below its score.
 constexpr double kScoreRoom = 1.2;
-// Guests the player may lose in a level of worlds 2 and 3, and a level on average over a world.
+// Guests the player may lose (not serve) in a level of worlds 2 and 3, and a level on average
+// over a world.
 constexpr int kMostLostInALevel = 5;
 constexpr double kMostLostOnAverage = 2.0;
 
@@ -46,6 +48,12 @@ TEST_P(CampaignFull, EveryLevelIsWonWithRoom) {
     ASSERT_FALSE(records.empty());
     expectEveryLevelWon(records);
     expectEveryLevelWonWithRoom(records, kScoreRoom);
+    for (const LevelRecord& r : records) {
+        // The game seats nobody once the level's time has run out: the time leaves room for all.
+        EXPECT_EQ(r.seated, r.guests) << "level " << r.level << " from start " << startMs << ": guests never seated";
+        // The goals as the game computed them from the guests' points.
+        EXPECT_GE(r.expert * 10, r.goal * 12) << "level " << r.level << ": expert " << r.expert << ", goal " << r.goal;
+    }
     EXPECT_EQ(records.back().level, GetParam().lastLevel);
     EXPECT_TRUE(records.back().won);
     for (int world = 2; world <= 3 && options.difficulty == 0; ++world) {

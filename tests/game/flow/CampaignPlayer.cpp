@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "game/characters/cThief.h"
+#include "game/data/cGameData.h"
 #include "game/effects/EffectRegistry.h"
 #include "game/restaurant/cCoffeeStation.h"
 #include "game/restaurant/cCottonCandy.h"
@@ -37,6 +38,8 @@ constexpr float kOrderSubWeight = 0.5f;  // a sub ordered at the counter as soon
 constexpr float kTakeOutWeight = 0.0f;  // a baked sub out of the oven for its guest
 constexpr float kFullCounterWeight = -1.0f;  // a sub off a full counter while the next is made
 constexpr float kTakeOrderWeight = 1.0f;  // an order taken soon: its guest waits meanwhile
+constexpr float kMoneyWeight = 2.5f;      // money collected when nothing more pressing is to do,
+constexpr float kMoneyAgeing = 0.1f;      // and sooner the longer it lies: its table seats nobody meanwhile
 
 int sauceMask(ItemId id) {
     int mask = 0;
@@ -98,6 +101,10 @@ void CampaignPlayer::observeGuests() {
         const cCustomer* guest = table->getCustomer();
         const int stage = guest ? guest->getStage() : STAGE_GONE;
         if (guest != m_guests[i]) {
+            if (guest) ++m_tally.seated;
+            if (guest && std::getenv("RW_SEAT_DEBUG") && getGameData())
+                std::cerr << "SEAT " << m_label << " table " << i + 1 << " at "
+                          << getGameData()->getLevelTime() - level->getTimeLeft() << " abs " << guest->getAbsTime() << "\n";
             m_guests[i] = guest;
             m_stages[i] = stage;
             continue;
@@ -105,7 +112,7 @@ void CampaignPlayer::observeGuests() {
         if (stage != m_stages[i]) {
             if (stage == STAGE_LEAVING_HAPPY) ++m_tally.served;
             if (stage == STAGE_LEAVING_ANGRY) {
-                ++m_tally.lost;
+                ++m_tally.angry;
                 if (m_trace)
                     std::cerr << m_label << " " << level->getTimeLeft() << " s: a guest leaves angry from table "
                               << i + 1 << " wanting " << itemText(m_wanted[i]) << "\n";
@@ -113,6 +120,8 @@ void CampaignPlayer::observeGuests() {
             m_stages[i] = stage;
         }
         m_wanted[i] = guest ? (stage == STAGE_WAITING_FOR_ORDER ? ITEM_WAITING : table->getState()) : 0;
+        if (table->getState() != ITEM_MONEY) m_moneySeen[i] = -1.0f;
+        else if (m_moneySeen[i] < 0.0f) m_moneySeen[i] = level->getTimeLeft();
     }
 }
 
@@ -158,6 +167,7 @@ bool CampaignPlayer::playUntil(const std::function<bool()>& done, int frameLimit
     m_waiting = "the level to start";
     std::fill(std::begin(m_guests), std::end(m_guests), nullptr);
     std::fill(std::begin(m_stages), std::end(m_stages), 0);
+    std::fill(std::begin(m_moneySeen), std::end(m_moneySeen), -1.0f);
     m_done = &done;
     m_idleCount[0] = m_idleCount[1] = 0;
     for (;;) {
@@ -463,7 +473,11 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
     }
     // Money.
     for (cTable* table : level.getTables())
-        if (table && table->getState() == ITEM_MONEY) offer(table, 2.5f, "collect the money at " + tableText(table));
+        if (table && table->getState() == ITEM_MONEY) {
+            const int i = table->getIndex() - 1;
+            const float lying = i >= 0 && i < 6 && m_moneySeen[i] >= 0.0f ? m_moneySeen[i] - level.getTimeLeft() : 0.0f;
+            offer(table, kMoneyWeight - kMoneyAgeing * lying, "collect the money at " + tableText(table));
+        }
     // Clear what blocks a machine: a baked sub or a portion nobody wants; an oven soon when a
     // hand holds a sub still to be baked.
     // Never both hands holding what nobody wants: a hand that does already keeps the other free.

@@ -6,11 +6,12 @@
 // fetches each wanted item from where it comes from (the drink, cake and snack stations, the
 // coffee machine and the cream station, the cotton candy stand with its choice, a sub ordered
 // at the counter, taken from its plate, given its sauces and baked when the order asks for
-// it), delivers it, collects the money (first where a thief creeps up), carries two items when
-// it can and throws into the trash what nobody wants. Like a good player it takes a new
-// guest's order soon, orders a sub at the counter as soon as an order shows one, takes baked
-// subs out before their guests wait, never holds two things nobody wants and serves the most
-// impatient guest first. While a tutorial script runs it clicks what the current step opens.
+// it), delivers it, collects the money (first where a thief creeps up, and the sooner the
+// longer it lies: its table seats nobody meanwhile), carries two items when it can and throws
+// into the trash what nobody wants. Like a good player it takes a new guest's order soon,
+// orders a sub at the counter as soon as an order shows one, takes baked subs out before their
+// guests wait, never holds two things nobody wants and serves the most impatient guest first.
+// While a tutorial script runs it clicks what the current step opens.
 //
 // Only its own clicks are remembered (the subs ordered at the counter, the candy ordered at
 // the stand), as a person remembers them; the customers' scripts are never read. Every wait
@@ -30,8 +31,9 @@ namespace restaurant_test {
 
 // What the player saw of one level.
 struct LevelTally {
+    int seated = 0;  // guests that sat down at a table
     int served = 0;  // guests that left happy
-    int lost = 0;    // guests that left angry
+    int angry = 0;   // guests that left angry
     int frames = 0;
 };
 
@@ -82,10 +84,12 @@ private:
     std::deque<int> m_subOrders;
     // The candy ordered at the stand and not yet taken (0 none).
     int m_cottonOrdered = 0;
-    // The guest seen at each table and its stage, to count happy and angry exits.
+    // The guest seen at each table and its stage, to count guests seated and happy and angry exits.
     const void* m_guests[6] = {};
     int m_stages[6] = {};
     int32_t m_wanted[6] = {};  // what each guest showed last, for the trace
+    // The level's time left when the money on each table was first seen (-1 none).
+    float m_moneySeen[6] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
 };
 
 }  // namespace restaurant_test
