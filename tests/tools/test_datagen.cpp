@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -486,7 +487,7 @@ TEST_F(DataGenTest, SinglePacksMayBeShortWithASmallCombo) {
         std::string text = "pack packs/t/pack.qpk\nworld 1\n";
         if (c.single) text += "single\n";
         else
-            text += "curve time 60 60\ncurve combo " + std::to_string(c.combo) + " " + std::to_string(c.combo) +
+            text += "serve 20\ncurve combo " + std::to_string(c.combo) + " " + std::to_string(c.combo) +
                     "\ncurve guests 2 2\ncurve every 10 10\ncurve doubles 0 0\ncurve goal 50 50\ncurve expert 75 75\n"
                     "menu 5\n";
         for (int n = 1; n <= c.levels; ++n) {
@@ -511,18 +512,19 @@ TEST_F(DataGenTest, SinglePacksMayBeShortWithASmallCombo) {
 namespace {
 
 // A campaign pack of 20 levels whose values come from its curve: the curve lines (lines 3 to
-// 10 of the description, in the order time, combo, guests, every, doubles, goal, expert,
-// menu), with one of them replaced where the case gives it.
+// 10 of the description, in the order serve, combo, guests, every, doubles, goal, expert,
+// menu), with one of them replaced where the case gives it; level n starts on line 11 + n
+// from level 2 on, and extra is written after level 10's line.
 std::string curvePack(const std::string& world, const std::map<std::string, std::string>& replaced = {},
                       const std::string& extra = "") {
     std::map<std::string, std::string> lines = {
-        {"time", "curve time 250 260"},     {"combo", "curve combo 200 300"},  {"guests", "curve guests 10 20"},
+        {"serve", "serve 25"},              {"combo", "curve combo 200 300"},  {"guests", "curve guests 10 20"},
         {"every", "curve every 10 8"},      {"doubles", "curve doubles 5 25"}, {"goal", "curve goal 50 70"},
         {"expert", "curve expert 70 90"},   {"menu", "menu 5 1 8"},
     };
     for (const auto& [key, line] : replaced) lines[key] = line;
     std::string text = "pack packs/" + world + "/pack.qpk\nworld " + world + "\n";
-    for (const char* key : {"time", "combo", "guests", "every", "doubles", "goal", "expert", "menu"})
+    for (const char* key : {"serve", "combo", "guests", "every", "doubles", "goal", "expert", "menu"})
         text += lines[key] + "\n";
     for (int n = 1; n <= 20; ++n) {
         text += "level " + std::to_string(n) + "\n";
@@ -540,7 +542,8 @@ std::string utf16Attribute(const std::string& text) {
 
 // A campaign pack's levels run straight along its curve: the first level takes the first
 // values, the last the last, the ones between climb, the guests and the share of double orders
-// never fall, and each level orders what its stations make of the menu.
+// never fall, each level orders what its stations make of the menu, and each level's time is
+// its crowd's last arrival (without the draw's jitter) plus the serve time.
 TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
     writeBytes(source / "levels/w1.lvl", curvePack("1", {}, "add oven_1\n"));
     std::string errors;
@@ -557,13 +560,20 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     };
+    // The number an attribute of a level holds (the text is ASCII in UTF-16).
+    auto attribute = [&](const std::string& level, const std::string& name) {
+        const std::string key = utf16Attribute(name + "=\"");
+        std::string digits;
+        for (size_t at = level.find(key) + key.size(); at < level.size() && level[at] != '"'; at += 2) digits += level[at];
+        return std::stod(digits);
+    };
     struct Case {
         int level;
         const char* attributes;
     } cases[] = {
-        {1, "min_goal=\"100\" goal=\"50\" expert=\"70\" level_time=\"250\""},
-        {20, "min_goal=\"100\" goal=\"70\" expert=\"90\" level_time=\"260\""},
-        {11, "min_goal=\"100\" goal=\"61\" expert=\"81\" level_time=\"255\""},  // 50 + 20 * 10 / 19
+        {1, "min_goal=\"100\" goal=\"50\" expert=\"70\" level_time=\"120\""},   // 5 + 9 x 10 + 25
+        {20, "min_goal=\"100\" goal=\"70\" expert=\"90\" level_time=\"182\""},  // 5 + 19 x 8 + 25
+        {11, "min_goal=\"100\" goal=\"61\" expert=\"81\" "},  // 50 + 20 * 10 / 19
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -572,9 +582,8 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
         EXPECT_NE(level.find(utf16Attribute(c.attributes)), std::string::npos);
     }
     // The guests and the share of them with a second order never fall, the guests never above
-    // the curve (a level keeps the guests of the one before where one more would take the
-    // share of double orders more than a guest above its curve).
-    int guestsBefore = 0;
+    // the curve, and the last level has the curves' last values.
+    int guestsBefore = 0, doublesBefore = 0;
     double shareBefore = 0;
     for (int n = 1; n <= 20; ++n) {
         SCOPED_TRACE(n);
@@ -586,10 +595,30 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
         EXPECT_LE(guests, std::lround(curve));
         EXPECT_GE(static_cast<double>(doubles) / guests, shareBefore - 1e-9);
         EXPECT_LE(doubles, guests * (5 + 20 * (n - 1) / 19.0) / 100.0 + 1.5);
+        const double every = std::round((10 - 2 * (n - 1) / 19.0) * 100) / 100;
+        EXPECT_EQ(attribute(level, "level_time"), std::round(5 + (guests - 1) * every + 25));
+        // A line's guests come at least five arrivals apart.
+        std::vector<std::pair<double, int>> arrivals;
+        for (int line = 1; line <= 6; ++line) {
+            const std::string open = utf16Attribute("<Line_" + std::to_string(line) + ">");
+            const size_t from = level.find(open);
+            if (from == std::string::npos) continue;
+            const std::string text = level.substr(from, level.find(utf16Attribute("</Line_"), from) - from);
+            for (size_t at = text.find(utf16Attribute("<Human_")); at != std::string::npos;
+                 at = text.find(utf16Attribute("<Human_"), at + 1))
+                arrivals.emplace_back(attribute(text.substr(at), "abs_time"), line);
+        }
+        std::sort(arrivals.begin(), arrivals.end());
+        ASSERT_EQ(static_cast<int>(arrivals.size()), guests);
+        for (size_t i = 1; i < arrivals.size(); ++i)
+            for (size_t k = i >= 4 ? i - 4 : 0; k < i; ++k)
+                EXPECT_NE(arrivals[i].second, arrivals[k].second) << "arrivals " << k + 1 << " and " << i + 1;
         guestsBefore = guests;
+        doublesBefore = doubles;
         shareBefore = static_cast<double>(doubles) / guests;
     }
-    EXPECT_GE(guestsBefore, 18) << "the guests keep up with their curve";
+    EXPECT_EQ(guestsBefore, 20);
+    EXPECT_EQ(doublesBefore, 5);
     // The baked sub (order 8) comes with the oven of level 10.
     EXPECT_EQ(count(levelText(9), utf16Attribute("order_1=\"8\"")), 0);
     EXPECT_GT(count(levelText(20), utf16Attribute("order_1=\"8\"")), 0);
@@ -619,6 +648,12 @@ TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
         {"an unknown curve", curvePack("1", {{"doubles", "curve triples 0 5"}}), "w.lvl:7: unknown curve 'triples'"},
         {"a menu its stations never make", curvePack("1", {{"menu", "menu 3"}}),
          "w.lvl:11: level 1: its stations make nothing of the menu"},
+        {"a crowd coming later", curvePack("1", {}, "from 60\n"),
+         "w.lvl:21: the guests a minute of level time fall from level 9 to 10"},
+        {"no serve time", curvePack("1", {{"serve", ""}}), "w.lvl:1: no 'serve' line"},
+        {"too short a serve time", curvePack("1", {{"serve", "serve 5"}}), "w.lvl:3: level 1: customer at"},
+        {"an empty end", curvePack("1", {{"serve", "serve 40"}}), "w.lvl:3: level 1: its last guest arrives"},
+        {"a level time by hand", curvePack("1", {}, "time 200\n"), "w.lvl:22: 'time' in a campaign pack"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -630,33 +665,45 @@ TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
     }
 }
 
-// A world's last level is busier (the waitress's steps a minute) than every level of the
-// worlds before it in its game mode; a hard pack is measured against the hard packs only.
-TEST_F(DataGenTest, AWorldEndsAsTheBusiestSoFar) {
+// In each game mode a world's last level is busier (the waitress's steps a minute) than every
+// level of the worlds before it: the easy mode plays the packs that are not hard, the hard mode
+// a world's hard pack in place of its other one. A hard pack is at each level at least as hard
+// as the other pack of its world.
+TEST_F(DataGenTest, EachGameModeClimbsAndTheHardPackIsHarder) {
+    // A hard pack of world 1 (pack2.qpk) from the curves given.
+    auto hardPack = [](const std::map<std::string, std::string>& replaced) {
+        std::string text = curvePack("1", replaced);
+        text.replace(text.find("pack.qpk"), 8, "pack2.qpk");
+        return "hard\n" + text;
+    };
     struct Case {
         const char* name;
-        std::string every2;
-        bool hard2;
-        bool built;
+        std::string every2;  // world 2's arrivals
+        std::string hard;    // the hard pack of world 1, if any
+        const char* message;  // the failure, or null when the packs are built
     } cases[] = {
-        {"ends as busy as world 1", "curve every 12 8", false, true},
-        {"ends calmer than world 1", "curve every 12 8.5", false, false},
-        {"a hard world 1 is not compared", "curve every 12 8.5", true, true},
+        {"ends as busy as world 1", "curve every 12 8", "", nullptr},
+        {"ends calmer than world 1", "curve every 12 8.5", "", "w2.lvl:6: the last level (31.8 steps a minute) is not the busiest so far: w1.lvl level 17 has 32"},
+        {"ends busier than the hard world 1", "curve every 12 7.5", hardPack({{"every", "curve every 9.8 7.8"}}), nullptr},
+        {"ends calmer than the hard world 1", "curve every 12 8", hardPack({{"every", "curve every 9.8 7.8"}}),
+         "w2.lvl:6: the last level (33.8 steps a minute) is not the busiest so far: w1h.lvl level 19 has 34"},
+        {"a hard level with guests further apart", "curve every 12 7", hardPack({{"every", "curve every 11 7.8"}}),
+         "w1h.lvl:7: level 1 has guests further apart than level 1 of w1.lvl"},
+        {"a hard level with a lower goal", "curve every 12 7", hardPack({{"every", "curve every 9.8 7.8"}, {"goal", "curve goal 45 70"}}),
+         "w1h.lvl:9: level 1 has a lower goal share than level 1 of w1.lvl"},
+        {"a hard level no busier", "curve every 12 7", hardPack({}), "w1h.lvl:7: level 1 has no more steps a minute than level 1 of w1.lvl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(source);
         fs::remove_all(out);
         writeBytes(source / "levels/w1.lvl", curvePack("1"));
-        std::string second = curvePack("2", {{"every", c.every2}});
-        if (c.hard2) second = "hard\n" + second;  // a hard pack of world 2 beside an easy world 1
-        writeBytes(source / "levels/w2.lvl", second);
+        if (!c.hard.empty()) writeBytes(source / "levels/w1h.lvl", c.hard);
+        writeBytes(source / "levels/w2.lvl", curvePack("2", {{"every", c.every2}}));
         std::string errors;
-        EXPECT_EQ(run(&errors, "levels") == 0, c.built) << errors;
-        if (!c.built) {
-            EXPECT_NE(errors.find("steps a minute) is not the busiest so far: w1.lvl level"),
-                      std::string::npos)
-                << errors;
+        EXPECT_EQ(run(&errors, "levels") == 0, c.message == nullptr) << errors;
+        if (c.message) {
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
         }
     }
 }

@@ -71,7 +71,6 @@
 // and line.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -509,7 +508,7 @@ void checkCurve(const fs::path& source, const Pack& pack) {
         const std::string step = " from level " + std::to_string(p.number) + " to " + std::to_string(l.number);
         if (l.guests.size() < p.guests.size()) fail(source, line(kGuests), "the guests fall" + step);
         if (l.every > p.every) fail(source, line(kEvery), "the guests a minute fall" + step);
-        if (!std::getenv("NOCHK") && perMinute(l) < perMinute(p) - 1e-9)
+        if (perMinute(l) < perMinute(p) - 1e-9)
             fail(source, l.sourceLine, "the guests a minute of level time fall" + step + " (" +
                                            format(std::round(perMinute(p) * 100) / 100) + " to " +
                                            format(std::round(perMinute(l) * 100) / 100) + ")");
@@ -533,6 +532,10 @@ void check(const fs::path& source, const Pack& pack) {
                                     : "a pack holds exactly " + std::to_string(game::kLevelsPerWorld) + " levels");
     for (const Level& l : pack.levels) {
         auto bad = [&](const std::string& what) { fail(source, l.sourceLine, "level " + std::to_string(l.number) + ": " + what); };
+        // The time of a campaign level follows from its pack's serve line.
+        auto badTime = [&](const std::string& what) {
+            fail(source, pack.single ? l.sourceLine : pack.serveLine, "level " + std::to_string(l.number) + ": " + what);
+        };
         if (l.time <= 0) bad("time must be above 0");
         if (l.minGoal <= 0) bad("min goal must be above 0");
         if (l.goal <= 0 || l.expert < l.goal) bad("goal must be above 0 and expert at least goal");
@@ -550,14 +553,12 @@ void check(const fs::path& source, const Pack& pack) {
                 bad(who + ": order " + std::to_string(g.order1) + " cannot be served");
             if (g.order2 != 0 && !levelpack::isOrderServable(g.order2, effective, pack.world))
                 bad(who + ": order " + std::to_string(g.order2) + " cannot be served");
-            if (g.at > l.time - kSeatedBefore) bad(who + ": arrives too late for the level's time");
+            if (g.at > l.time - kSeatedBefore) badTime(who + ": arrives too late for the level's time");
         }
         double last = 0;
         for (const Guest& g : l.guests) last = std::max(last, g.at);
         if (!pack.single && l.time - last > kLongestEnd)
-            fail(source, pack.serveLine,
-                 "level " + std::to_string(l.number) + ": its last guest arrives " + format(l.time - last) +
-                     " s before the end, more than " + format(kLongestEnd));
+            badTime("its last guest arrives " + format(l.time - last) + " s before the end, more than " + format(kLongestEnd));
     }
     checkCurve(source, pack);
 }
@@ -620,7 +621,7 @@ void checkWorldsClimb(const std::vector<std::pair<fs::path, Pack>>& packs) {
             for (const auto& [otherWorld, other] : played) {
                 if (otherWorld >= world) continue;
                 for (const Level& l : other->second.levels)
-                    if (!std::getenv("NOCHK") && busyness(l) > busyness(last) + 1e-9)
+                    if (busyness(l) > busyness(last) + 1e-9)
                         fail(entry->first, entry->second.curves[kEvery].line,
                              "the last level (" + format(std::round(busyness(last) * 10) / 10) +
                                  " steps a minute) is not the busiest so far: " + other->first.filename().string() +
@@ -649,7 +650,7 @@ void checkHardPacks(const std::vector<std::pair<fs::path, Pack>>& packs) {
                 if (h.every > e.every) easier(kEvery, "guests further apart");
                 if (doubleShare(h) < doubleShare(e) - 1e-9) easier(kDoubles, "a smaller share of double orders");
                 if (h.goal < e.goal) easier(kGoal, "a lower goal share");
-                if (!std::getenv("NOCHK") && busyness(h) <= busyness(e)) easier(kEvery, "no more steps a minute");
+                if (busyness(h) <= busyness(e)) easier(kEvery, "no more steps a minute");
             }
         }
     }

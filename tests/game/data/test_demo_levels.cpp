@@ -1,5 +1,6 @@
 // Every level of the four demo packs in the built Data folder: playable values, orders the
-// level can serve, a campaign that grows, and the shapes the tutorial levels need.
+// level can serve, goals as the game computes them with room between goal and expert, a
+// campaign that grows, and the shapes the tutorial levels need.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/cIniFile.h"
 #include "engine/core/cXmlNode.h"
 #include "game/data/LevelPack.h"
 #include "game/data/cGameData.h"
@@ -38,6 +40,38 @@ std::vector<Customer> customersOf(const cXmlNode* level) {
     }
     return out;
 }
+
+// The points of a world's guests as its scores file prices them: taking the order, delivering
+// and each order (a sub: its bread, each sauce and the oven's heating).
+class WorldPrices {
+public:
+    explicit WorldPrices(int world) {
+        const std::string name = "config/game/scores" + std::to_string(world) + ".ini";
+        std::ifstream in(fs::path(RW_DIST_DIR) / "Data" / name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        if (bytes.empty()) {
+            ADD_FAILURE() << "missing " << name;
+            return;
+        }
+        m_ini = cIniFile::fromBytes(bytes.data(), bytes.size(), cStringA(name.c_str()));
+    }
+    int32_t entry(const wchar_t* key) const {
+        int32_t v = 0;
+        if (m_ini) stringToInt(&v, m_ini->getValue(L"SCORES", key));
+        return v;
+    }
+    int32_t order(int code) const {
+        static const wchar_t* const kSimple[7] = {nullptr, L"cake_1", L"cotton_candy", L"coffee_1", L"coffee_1", L"drink_1", L"snack_1"};
+        if (code >= 1 && code <= 6) return entry(kSimple[code]) + (code == 4 ? entry(L"cream") : 0);
+        if (code < 7 || code > 24) return 0;
+        static const wchar_t* const kBreads[3] = {L"sub_1", L"sub_2", L"sub_3"};
+        return entry(kBreads[(code - 7) / 6]) + (code - 7) % 6 / 2 * entry(L"souse_1") + (code % 2 == 0 ? entry(L"heating") : 0);
+    }
+    int32_t guest(int order1, int order2) const { return entry(L"take") + entry(L"deliver") + order(order1) + order(order2); }
+
+private:
+    std::unique_ptr<cIniFile> m_ini;
+};
 
 int32_t intAttr(const cXmlNode* node, const wchar_t* name) {
     int32_t v = -999;
@@ -93,9 +127,9 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             data.setLevel(l);
             data.initLevelUpgrades();
         }
+        const WorldPrices prices[3] = {WorldPrices(1), WorldPrices(2), WorldPrices(3)};
         int previousCount = 0, previousCombo = 0, previousGoalShare = 0;
-        float previousTime = 0;
-        double previousDoubleShare = 0;
+        double previousDoubleShare = 0, previousPerMinute = 0;
         for (int32_t level = 1; level <= game::kLevelCount; ++level) {
             SCOPED_TRACE("level " + std::to_string(level));
             data.setLevel(level);
@@ -124,6 +158,12 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             for (int a = PA_DRINK; a <= PA_SUB_PLACE_3; ++a) upgrades[a - PA_DRINK] = data.getCurrentProfile().values[a][level - 1];
             const auto customers = customersOf(node);
             ASSERT_FALSE(customers.empty());
+            // Every guest arrives at least 10 s before the time runs out (nobody is seated after
+            // it), the last at most 35 s before: no empty stretch at the level's end.
+            float lastArrival = 0;
+            for (const Customer& c : customers) lastArrival = std::max(lastArrival, c.at);
+            EXPECT_LE(lastArrival, data.getLevelTime() - 10.0f);
+            EXPECT_GE(lastArrival, data.getLevelTime() - 35.0f);
             for (const Customer& c : customers) {
                 SCOPED_TRACE("line " + std::to_string(c.line) + " at " + std::to_string(c.at));
                 EXPECT_TRUE(c.type >= 1 && c.type <= game::kMaxCustomerKind);
@@ -132,31 +172,48 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
                     EXPECT_TRUE(levelpack::isOrderServable(c.order2, upgrades, world)) << "order " << c.order2;
                 }
                 EXPECT_GE(c.time, 0.0f);
-                EXPECT_LE(c.at, data.getLevelTime());
             }
             // Sub places without a bread, or a bread without a sub place, would break the counter.
             EXPECT_NE(upgrades[PA_SUB_PLACE_1 - PA_DRINK], 0);
-            // The goal weights: expert at least 1.2 times the goal.
+            // The goal weights: expert at least 1.2 times the goal; and so the goals the game
+            // computes (cCustomerGenerator::goalsFor): the points of the guests arriving within
+            // the level's time times each weight over min_goal, whole part plus one, rounded
+            // down to tens (hundreds from a goal of 1000).
             const int goalShare = intAttr(node, L"goal") * 100 / intAttr(node, L"min_goal");
             EXPECT_GE(intAttr(node, L"expert") * 10, intAttr(node, L"goal") * 12);
+            int64_t points = 0;
+            for (const Customer& c : customers)
+                if (c.at <= data.getLevelTime()) points += prices[world - 1].guest(c.order1, c.order2);
+            auto computed = [&](const wchar_t* weight) {
+                return static_cast<int32_t>(static_cast<float>(points) *
+                                            (static_cast<float>(intAttr(node, weight)) / static_cast<float>(intAttr(node, L"min_goal")))) +
+                       1;
+            };
+            int32_t goal = computed(L"goal"), expert = computed(L"expert");
+            const int32_t step = goal >= 1000 ? 100 : 10;
+            goal = goal / step * step;
+            expert = expert / step * step;
+            EXPECT_GT(goal, 0);
+            EXPECT_GE(expert * 10, goal * 12) << "goal " << goal << ", expert " << expert;
             int doubles = 0;
             for (const Customer& c : customers) doubles += c.order2 != 0 ? 1 : 0;
             const double doubleShare = static_cast<double>(doubles) / static_cast<double>(customers.size());
+            const double perMinute = static_cast<double>(customers.size()) * 60.0 / data.getLevelTime();
             // The campaign grows from level to level; within a world nothing gets easier (a world
             // may start with fewer guests than the last one ended with: it brings new stations).
             if (level > 4) {
                 EXPECT_GE(combo, previousCombo);
-                EXPECT_GE(data.getLevelTime(), previousTime);
             }
             if (level != game::firstLevelOfWorld(world)) {
                 EXPECT_GE(static_cast<int>(customers.size()), previousCount);
+                EXPECT_GE(perMinute, previousPerMinute - 1e-9) << "guests a minute of level time";
                 EXPECT_GE(doubleShare, previousDoubleShare - 1e-9);
                 EXPECT_GE(goalShare, previousGoalShare);
                 EXPECT_LE(goalShare, previousGoalShare + 5);
             }
             previousCount = static_cast<int>(customers.size());
             previousCombo = combo;
-            previousTime = data.getLevelTime();
+            previousPerMinute = perMinute;
             previousDoubleShare = doubleShare;
             previousGoalShare = goalShare;
         }
