@@ -172,6 +172,12 @@ public:
         if (children) XFree(children);
         return shown;
     }
+    // Whether the top-level window upper is stacked above lower.
+    bool above(::Window upper, ::Window lower) const {
+        const std::vector<::Window> stack = topLevels();
+        const auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+        return at(upper) > at(lower);
+    }
     // The title as stored (SDL may store it as UTF-8, which XFetchName does not hand out).
     std::string title(::Window window) const {
         XTextProperty name{};
@@ -337,17 +343,6 @@ std::vector<pid_t> processesOf(const fs::path& root) {
     return found;
 }
 
-pid_t parentOf(pid_t pid) {
-    std::string stat = readText(fs::path("/proc") / std::to_string(pid) / "stat");
-    size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(stat.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    return parent;
-}
-
 bool noProcessLeft(const fs::path& root) { return processesOf(root).empty(); }
 
 const char* const kCaption = "Error call stack:";
@@ -474,9 +469,27 @@ TEST_F(GameProcessBox, AFullScreenGameLeavesFullScreenForItsBoxWhichTakesTheFocu
     EXPECT_TRUE(waitUntil([&] { return !view->inState(window, "_NET_WM_STATE_FULLSCREEN"); }, 10000))
         << "the game window stays full screen over its box";
     EXPECT_TRUE(waitUntil([&] { return view->focus() == box; }, 10000)) << "the box has no focus";
-    std::vector<::Window> stack = view->topLevels();
-    auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
-    EXPECT_GT(at(box), at(window)) << "the box is below the game window";
+    EXPECT_TRUE(view->above(box, window)) << "the box is below the game window";
+    view->close(box);
+    EXPECT_EQ(endOf(game), 1) << errors();
+}
+
+// A second start while the box is up hands over as usual, and what comes to the front is the
+// box, not the game window (a frozen game over a box nobody can click).
+TEST_F(GameProcessBox, AnotherStartWhileTheBoxIsUpBringsTheBoxToTheFront) {
+    pid_t game = startGameWithItsWindowAndBoxUp();
+    const ::Window window = view->ofProcess(game), box = view->titled(kCaption);
+    ASSERT_NE(window, 0u);
+    ASSERT_NE(box, 0u);
+    auto boxOnTop = [&] { return view->above(box, window); };
+    ASSERT_TRUE(waitUntil(boxOnTop, 10000)) << "the box is below the game window";
+    // Something brought the game window over the box; the player starts the game again.
+    XRaiseWindow(view->display(), window);
+    view->sync();
+    ASSERT_FALSE(boxOnTop());
+    pid_t second = startGame(env.root(), onTheDisplay(server.display()));
+    EXPECT_EQ(endOf(second), 0) << "the second start did not hand over";
+    EXPECT_TRUE(waitUntil(boxOnTop, 10000)) << "the game window stays over the box";
     view->close(box);
     EXPECT_EQ(endOf(game), 1) << errors();
 }
