@@ -607,7 +607,7 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
         EXPECT_LE(doubles, guests * (5 + 20 * (n - 1) / 19.0) / 100.0 + 1.5);
         const double every = std::round((10 - 2 * (n - 1) / 19.0) * 100) / 100;
         EXPECT_EQ(attribute(level, "level_time"), std::round(5 + (guests - 1) * every + 25));
-        // A line's guests come at least five arrivals apart.
+        // A line's guests come six arrivals apart.
         std::vector<std::pair<double, int>> arrivals;
         for (int line = 1; line <= 6; ++line) {
             const std::string open = utf16Attribute("<Line_" + std::to_string(line) + ">");
@@ -621,7 +621,7 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
         std::sort(arrivals.begin(), arrivals.end());
         ASSERT_EQ(static_cast<int>(arrivals.size()), guests);
         for (size_t i = 1; i < arrivals.size(); ++i)
-            for (size_t k = i >= 4 ? i - 4 : 0; k < i; ++k)
+            for (size_t k = i >= 5 ? i - 5 : 0; k < i; ++k)
                 EXPECT_NE(arrivals[i].second, arrivals[k].second) << "arrivals " << k + 1 << " and " << i + 1;
         guestsBefore = guests;
         doublesBefore = doubles;
@@ -662,7 +662,7 @@ TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
          "w.lvl:21: the guests a minute of level time fall from level 9 to 10"},
         {"no serve time", curvePack("1", {{"serve", ""}}), "w.lvl:1: no 'serve' line"},
         {"too short a serve time", curvePack("1", {{"serve", "serve 5"}}), "w.lvl:3: level 1: customer at"},
-        {"an empty end", curvePack("1", {{"serve", "serve 40"}}), "w.lvl:3: level 1: its last guest arrives"},
+        {"an empty end", curvePack("1", {{"serve", "serve 50"}}), "w.lvl:3: level 1: its last guest arrives"},
         {"a level time by hand", curvePack("1", {}, "time 200\n"), "w.lvl:22: 'time' in a campaign pack"},
     };
     for (const auto& c : cases) {

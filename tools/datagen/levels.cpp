@@ -36,14 +36,15 @@
 // minute (the arrivals' pace and the guests per minute of level time), the share of double
 // orders, the menu and the goal share never fall, and the goal share climbs by at most 5 points
 // a level; the expert goal is at least 1.2 times the goal. Every guest arrives at least 10 s
-// before the level's time runs out (the game seats nobody after it) and the last one at most
-// 30 s before (no empty minute at a level's end). A world may start below where the world
-// before it ended, but in each game mode its last level is the busiest so far: the most steps
-// a minute its guests ask of the waitress (taking the order, fetching, the machines, sauces
-// and oven, delivering, collecting the money). A hard pack is at each level at least as hard
-// as the other pack of its world: as many guests or more, as close together or closer, as
-// large a share of double orders and goal share or larger, and busier. A description that
-// breaks a rule stops the build with its file and line.
+// before the level's time runs out (the game seats nobody after it), the last one at most 40 s
+// before (time to serve it, but no empty minute at the level's end): a pack's serve time is
+// the time its busiest levels need to seat their last guests, whose tables may still be taken.
+// A world may start below where the world before it ended, but in each game mode its last
+// level is the busiest so far: the most steps a minute its guests ask of the waitress (taking
+// the order, fetching, the machines, sauces and oven, delivering, collecting the money). A
+// hard pack is at each level at least as hard as the other pack of its world: as many guests
+// or more, as close together or closer, as large a share of double orders and goal share or
+// larger, and busier. A description that breaks a rule stops the build with its file and line.
 //
 // Each level of a pack:
 //
@@ -64,8 +65,8 @@
 //                               COUNT customers arriving about every S seconds from T on,
 //                               P percent with a second order, orders drawn from the codes
 //
-// A crowd is spread over the six lines, a line's guests at least five arrivals apart (a
-// guest waits while its table is taken), and its draw is repeatable. Everything is checked
+// A crowd is spread over the six lines in turn, a line's guests six arrivals apart (a guest
+// waits while its table is taken), and its draw is repeatable. Everything is checked
 // before a pack is written: a level that could hang or break the game (no customer, an order
 // its stations cannot make, a goal weight of 0) stops the build with the description's file
 // and line.
@@ -131,7 +132,7 @@ const char* const kCurveNames[kCurveCount] = {"combo", "guests", "every", "doubl
 // A guest arrives this long before the level's time runs out or earlier, the last one at
 // most kLongestEnd before (seconds).
 constexpr double kSeatedBefore = 10;
-constexpr double kLongestEnd = 35;
+constexpr double kLongestEnd = 40;
 
 struct Pack {
     std::string file;
@@ -172,27 +173,30 @@ uint32_t crowdSeed(const Pack& pack, const Level& level) {
                                  (pack.file.find("pack2") != std::string::npos ? 1 : 0) * 15485863);
 }
 
-// Customers spread over the lines: arrivals about `every` seconds apart, each to a line drawn
-// from those that none of the last four arrivals (those written by hand included) took, so a
-// line's guests come at least five arrivals apart: a guest whose table is still taken waits,
-// and the guests behind it in its line wait as long. doubleCount of them, spread evenly over
-// the crowd, have a second order.
+// Customers spread over the lines: arrivals about `every` seconds apart, each to the line
+// that has waited longest for a guest (those written by hand included; lines never used in
+// a shuffled order), so a line's guests come six arrivals apart: a guest whose table is still
+// taken waits, and the guests behind it in its line wait as long. doubleCount of them, spread
+// evenly over the crowd, have a second order.
 void addCrowd(Level& level, int count, double every, double from, int doubleCount, const std::vector<int>& menu,
               uint32_t seed) {
     rwSrand(seed);
+    int lines[6] = {1, 2, 3, 4, 5, 6};
+    for (int k = 5; k > 0; --k) std::swap(lines[k], lines[rwRand() % (k + 1)]);
+    // The lines in the order they last had a guest, the longest waiting first.
     std::vector<Guest> before = level.guests;
     std::stable_sort(before.begin(), before.end(), [](const Guest& a, const Guest& b) { return a.at < b.at; });
-    std::vector<int> recent;
-    for (const Guest& g : before) recent.push_back(g.line);
+    std::vector<int> order(std::begin(lines), std::end(lines));
+    for (const Guest& g : before) {
+        order.erase(std::remove(order.begin(), order.end(), g.line), order.end());
+        order.push_back(g.line);
+    }
     for (int i = 0; i < count; ++i) {
-        std::vector<int> free;
-        for (int line = 1; line <= 6; ++line)
-            if (std::find(recent.size() > 4 ? recent.end() - 4 : recent.begin(), recent.end(), line) == recent.end())
-                free.push_back(line);
         Guest g;
         g.generated = true;
-        g.line = free[rwRand() % free.size()];
-        recent.push_back(g.line);
+        g.line = order.front();
+        order.erase(order.begin());
+        order.push_back(g.line);
         double jitter = ((rwRand() % 1001) / 1000.0 - 0.5) * every * 0.4;
         g.at = std::max(0.5, std::round((from + i * every + jitter) * 2.0) / 2.0);
         g.type = 1 + rwRand() % game::kMaxCustomerKind;

@@ -159,11 +159,11 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             const auto customers = customersOf(node);
             ASSERT_FALSE(customers.empty());
             // Every guest arrives at least 10 s before the time runs out (nobody is seated after
-            // it), the last at most 35 s before: no empty stretch at the level's end.
+            // it), the last at most 40 s before: no empty stretch at the level's end.
             float lastArrival = 0;
             for (const Customer& c : customers) lastArrival = std::max(lastArrival, c.at);
             EXPECT_LE(lastArrival, data.getLevelTime() - 10.0f);
-            EXPECT_GE(lastArrival, data.getLevelTime() - 35.0f);
+            EXPECT_GE(lastArrival, data.getLevelTime() - 40.0f);
             for (const Customer& c : customers) {
                 SCOPED_TRACE("line " + std::to_string(c.line) + " at " + std::to_string(c.at));
                 EXPECT_TRUE(c.type >= 1 && c.type <= game::kMaxCustomerKind);

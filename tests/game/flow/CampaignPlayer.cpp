@@ -110,6 +110,8 @@ void CampaignPlayer::observeGuests() {
             continue;
         }
         if (stage != m_stages[i]) {
+            if ((stage == STAGE_LEAVING_HAPPY || stage == STAGE_LEAVING_ANGRY) && std::getenv("RW_SEAT_DEBUG"))
+                std::cerr << "LEAVE " << m_label << " left " << level->getTimeLeft() << "\n";
             if (stage == STAGE_LEAVING_HAPPY) ++m_tally.served;
             if (stage == STAGE_LEAVING_ANGRY) {
                 ++m_tally.angry;
