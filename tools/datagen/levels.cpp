@@ -453,7 +453,9 @@ void applyCurve(const fs::path& source, Pack& pack) {
             if (levelpack::isOrderServable(code, effective, pack.world)) l.menu.push_back(code);
         }
         if (l.menu.empty()) fail(source, l.sourceLine, "level " + std::to_string(l.number) + ": its stations make nothing of the menu");
-        if (l.every <= 0) fail(source, pack.curves[kEvery].line, "level " + std::to_string(l.number) + ": the time between two guests must be above 0");
+        if (l.every <= 0)
+            fail(source, pack.curves[kEvery].line,
+                 "level " + std::to_string(l.number) + ": the time between two guests must be above 0");
         const Crowd& h = hand[static_cast<size_t>(l.number - 1)];
         const Crowd& c = plan[static_cast<size_t>(l.number - 1)];
         l.crowd = c.guests - h.guests;

@@ -61,13 +61,17 @@ public:
         return v;
     }
     int32_t order(int code) const {
-        static const wchar_t* const kSimple[7] = {nullptr, L"cake_1", L"cotton_candy", L"coffee_1", L"coffee_1", L"drink_1", L"snack_1"};
+        static const wchar_t* const kSimple[7] = {nullptr,    L"cake_1",  L"cotton_candy", L"coffee_1",
+                                                  L"coffee_1", L"drink_1", L"snack_1"};
         if (code >= 1 && code <= 6) return entry(kSimple[code]) + (code == 4 ? entry(L"cream") : 0);
         if (code < 7 || code > 24) return 0;
         static const wchar_t* const kBreads[3] = {L"sub_1", L"sub_2", L"sub_3"};
-        return entry(kBreads[(code - 7) / 6]) + (code - 7) % 6 / 2 * entry(L"souse_1") + (code % 2 == 0 ? entry(L"heating") : 0);
+        return entry(kBreads[(code - 7) / 6]) + (code - 7) % 6 / 2 * entry(L"souse_1") +
+               (code % 2 == 0 ? entry(L"heating") : 0);
     }
-    int32_t guest(int order1, int order2) const { return entry(L"take") + entry(L"deliver") + order(order1) + order(order2); }
+    int32_t guest(int order1, int order2) const {
+        return entry(L"take") + entry(L"deliver") + order(order1) + order(order2);
+    }
 
 private:
     std::unique_ptr<cIniFile> m_ini;
@@ -184,10 +188,9 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             int64_t points = 0;
             for (const Customer& c : customers)
                 if (c.at <= data.getLevelTime()) points += prices[world - 1].guest(c.order1, c.order2);
+            const float minGoal = static_cast<float>(intAttr(node, L"min_goal"));
             auto computed = [&](const wchar_t* weight) {
-                return static_cast<int32_t>(static_cast<float>(points) *
-                                            (static_cast<float>(intAttr(node, weight)) / static_cast<float>(intAttr(node, L"min_goal")))) +
-                       1;
+                return static_cast<int32_t>(static_cast<float>(points) * (static_cast<float>(intAttr(node, weight)) / minGoal)) + 1;
             };
             int32_t goal = computed(L"goal"), expert = computed(L"expert");
             const int32_t step = goal >= 1000 ? 100 : 10;
