@@ -46,6 +46,7 @@
 #include "platform/audio/Audio.h"
 #include "tests/game/flow/LevelFixture.h"
 #include "tests/game/flow/TestPack.h"
+#include "tests/game/flow/Upgrades.h"
 
 namespace fs = std::filesystem;
 
@@ -541,21 +542,7 @@ class RestaurantLayout : public game_test::LevelFixture {
 protected:
     // Every station, sauce and plate installed (or none of the optional ones), and the decor
     // upgrades at the given band, for the game data's level.
-    void install(bool all, int band) {
-        const int on = all ? 1 : 0;
-        data->setSauce1Level(on, 0);
-        data->setSauce2Level(on, 0);
-        data->setSauce3Level(on, 0);
-        data->setSubPlace2Level(on, 0);
-        data->setSubPlace3Level(on, 0);
-        for (auto setter : {&cGameData::setDrinkLevel, &cGameData::setCoffeeLevel, &cGameData::setCakeLevel, &cGameData::setSnackLevel,
-                            &cGameData::setCreamLevel, &cGameData::setOven1Level, &cGameData::setOven2Level, &cGameData::setCotton1Level,
-                            &cGameData::setCotton2Level})
-            (data.get()->*setter)(on, 0);
-        for (auto setter : {&cGameData::setFloorLevel, &cGameData::setWallLevel, &cGameData::setTablesLevel, &cGameData::setCounterLevel,
-                            &cGameData::setInterior1Level, &cGameData::setInterior2Level})
-            (data.get()->*setter)(band, 0);
-    }
+    void install(bool all, int band) { game_test::installUpgrades(data.get(), all, band); }
     // The bottom of the status panel's bar across the top of the screen.
     float barBottom() {
         const cIniFile* ini = getResourceManager()->getIni(cStringA("Config/Game/gi_panel_status.ini"));
