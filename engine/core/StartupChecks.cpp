@@ -56,9 +56,12 @@ std::vector<std::string>& keptNames() {
 // deleteFolder leaves dot-named entries alone, and a rename there never copies a byte.
 const char* const kKeptFolder = ".kept-by-reset";
 
+// A dot name never matches a pattern that does not start with a dot: the kept folder and what
+// was set aside with it stay where they are (deleteFolder leaves them), and are never moved
+// into a new kept folder, which a folder the user cannot write would refuse.
 bool isKeptName(const std::string& name) {
     for (const std::string& pattern : keptNames())
-        if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+        if (fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) return true;
     return false;
 }
 

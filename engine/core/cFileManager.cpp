@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <set>
@@ -102,9 +103,12 @@ cFileManager* getFileManager() { return cFileManager::instance(); }
 
 // ---- free helpers ----------------------------------------------------------------------------
 
-void createFolder(const cStringA& path) {
+int createFolder(const cStringA& path) {
+    int failure = 0;
     for (size_t i = 1; i < path.size(); ++i)
-        if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0777);
+        if (path[i] == '/' && ::mkdir(path.substr(0, i).c_str(), 0777) != 0 && errno != EEXIST && failure == 0)
+            failure = errno;
+    return failure;
 }
 
 size_t skipSeparators(const cStringA& text, size_t position) {

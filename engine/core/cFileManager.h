@@ -95,8 +95,9 @@ private:
 
 cFileManager* getFileManager();
 
-// Creates every folder named by the text before each "/" of the path; failures are ignored.
-void createFolder(const cStringA& path);
+// Creates every folder named by the text before each "/" of the path. Returns 0, or the errno
+// of the first folder that could not be made (callers that go on regardless may ignore it).
+int createFolder(const cStringA& path);
 // True when folder names a prefix of name, ignoring case, "." characters and repeated
 // separators ("/" or "\\"); true when either is empty.
 bool isPathUnder(const cStringA& name, const cStringA& folder);

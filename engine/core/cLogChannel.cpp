@@ -34,8 +34,10 @@ std::string formatV(const char* format, va_list args) {
 }
 
 // The failure of a channel's file, with the system's reason (a read-only or missing folder,
-// a full disk).
+// a full disk). A missing folder is missing for a reason of its own: the one its making gives.
 cStringA unableToOpen(const cStringA& path, int error) {
+    if (error == ENOENT)
+        if (const int why = createFolder(path)) error = why;
     return cStringA("Unable to open [" + path + "] log file.\nThe system reports: " + std::strerror(error) + "\n");
 }
 

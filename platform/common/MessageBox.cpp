@@ -266,8 +266,9 @@ BoxEnd showInOwnProcess(const std::string& caption, const std::string& text) {
             end = BoxEnd::EndRequested;
             break;
         }
+        // A second start asks to come to the front: the box is what must be seen.
+        detail::serveInstanceRequests([](void* box) { static_cast<detail::BoxFront*>(box)->raiseAgain(); }, &front);
         front.poll();
-        detail::serveInstanceRequests();
         sleepMs(20);
     }
     if (seen.focus >= 0) state().focused = seen.focus == 1;

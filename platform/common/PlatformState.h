@@ -43,7 +43,8 @@ State& state();
 
 // Translates waiting SDL events into messages (and hands input events to the raw listener).
 void pumpSdlEvents();
-// Serves the requests of second instances (restore and raise the window).
-void serveInstanceRequests();
+// Serves the requests of second instances: restores and raises the window, or, while a message
+// box is up (raiseBox given), brings the box to the front instead: the window must not cover it.
+void serveInstanceRequests(void (*raiseBox)(void*) = nullptr, void* box = nullptr);
 
 }  // namespace platform::detail

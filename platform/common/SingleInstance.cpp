@@ -184,7 +184,7 @@ void releaseSingleInstance() {
 
 namespace detail {
 
-void serveInstanceRequests() {
+void serveInstanceRequests(void (*raiseBox)(void*), void* box) {
     if (g_listenFd < 0) return;
     for (;;) {
         int client = accept4(g_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -198,7 +198,9 @@ void serveInstanceRequests() {
         close(client);
         if (!shown) continue;
         // Any connection is a request to come to the front.
-        if (isMinimized())
+        if (raiseBox)
+            raiseBox(box);
+        else if (isMinimized())
             restoreWindow();
         else
             raiseWindow();

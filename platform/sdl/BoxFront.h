@@ -18,6 +18,8 @@ public:
 
     // One look; true once the box has been brought to the front (later calls do nothing).
     bool poll();
+    // Brings the box to the front again at the next poll (another window came over it).
+    void raiseAgain() { m_done = false; }
 
 private:
     void* m_display = nullptr;  // the X connection of its own

@@ -221,7 +221,8 @@ TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
                "ui/box.dds   40 30 rect   #ff0000   -    # a comment after the fields\n"
                "ui/anim.png  96 64 circle #80102030 step frames=6 cols=3\n"
                "ui/star.dds  64 64 star   #00ff00   go\n"
-               "ui/strip.dds 60 10 rect   #ffffff   a   frames=3\n");
+               "ui/strip.dds 60 10 rect   #ffffff   a   frames=3\n"
+               "ui/wall.dds  40 20 rect   #808080   _   hole=0,5,10,4\n");
     std::string errors;
     ASSERT_EQ(run(&errors, "art"), 0) << errors;
 
@@ -265,6 +266,11 @@ TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
     EXPECT_EQ(strip.at(10, 5), 0xFFFFFFFFu);
     EXPECT_EQ(strip.at(20, 5), 0xFF8C8C8Cu);   // the outline where frames 1 and 2 meet
 
+    // A hole is cut out, outline and all; the rest stays.
+    cImage wall = readImage(out / "ui/wall.dds");
+    for (auto [x, y] : {std::pair{0u, 5u}, {9u, 8u}, {4u, 6u}}) EXPECT_EQ(wall.at(x, y), 0u) << x << "," << y;
+    for (auto [x, y] : {std::pair{10u, 5u}, {4u, 4u}, {4u, 9u}}) EXPECT_EQ(wall.at(x, y) >> 24, 0xFFu) << x << "," << y;
+
     for (const auto& entry : fs::recursive_directory_iterator(out))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
@@ -292,6 +298,10 @@ TEST_F(DataGenTest, BadArtLinesFailWithListAndLine) {
         {"ui/b.dds 10 10 rect #ff0000 x pattern=waves", "unknown pattern 'waves'"},
         {"ui/b.dds 10 10 rect #ff0000 x icon=pizza", "unknown item look 'pizza'"},
         {"ui/b.dds 10 10 guest #ff0000 x face=sad", "unknown face 'sad'"},
+        {"ui/b.dds 10 10 rect #ff0000 x hole=2,2,9,1", "hole=X,Y,W,H inside the picture"},
+        {"ui/b.dds 10 10 rect #ff0000 x hole=2,2,3", "hole=X,Y,W,H inside the picture"},
+        {"ui/b.dds 10 10 rect #ff0000 x hole=2,2,3,1,5", "hole=X,Y,W,H inside the picture"},
+        {"ui/b.dds 10 10 rect #ff0000 x hole=2,2,0,1", "bad hole size '0'"},
         {"ui/b.dds 10 10 drink red x", "bad colour 'red'"},
         {"ui/good.dds 8 8 rect #ffffff x", "ui/good.dds is listed twice (first at "},
     };

@@ -1,6 +1,7 @@
 // The placeholder art of the Data folder. Every data/art/*.txt lists textures, one a line:
 //
 //   <path> <width> <height> <shape> <colour> <label> [frames=N] [cols=C] [pattern=P] [icon=I] [face=F]
+//          [hole=X,Y,W,H]
 //
 // path      the file under the Data folder, lower case, "/" separators, .dds or .png
 // shape     rect roundrect circle ellipse diamond star ring triangle frame (a hollow border),
@@ -25,6 +26,9 @@
 // face=F    a figure's face: happy, angry, order, exit (guests); s, l, r, u, d, dl, dr, ul, ur,
 //           the way the waitress looks; mood: frames of faces from a green smile (frame 1) to
 //           a red frown (the last frame)
+// hole=X,Y,W,H  a transparent rectangle cut out of the picture at X, Y (pixels from its top left
+//           corner), W by H pixels: a wall drawn in front of what passes by outside, which shows
+//           only through the window's opening
 //
 // Item looks, one per item kind, shared by its station, the waitress's hands, the order cloud
 // and the shop: drink (blue glass), cake (pink cake with a cherry), snack (yellow pretzel
@@ -128,6 +132,7 @@ struct ArtLine {
     const Look* icon = nullptr;   // an item look drawn above the label
     Pattern pattern = Pattern::None;
     Face face = Face::None;
+    uint32_t hole[4] = {0, 0, 0, 0};   // x, y, width, height of the cut-out
     std::string stamp;     // the line's fields, normalised: equal stamps give equal files
 };
 
@@ -223,8 +228,16 @@ std::vector<ArtLine> readList(const fs::path& list) {
                 if (!art.icon) fail(where, "unknown item look '" + option.substr(5) + "'");
             } else if (option.rfind("face=", 0) == 0) {
                 if (!lookUp(kFaces, option.substr(5), &art.face)) fail(where, "unknown face '" + option.substr(5) + "'");
+            } else if (option.rfind("hole=", 0) == 0) {
+                std::istringstream numbers(option.substr(5));
+                std::string number;
+                int n = 0;
+                for (; n < 4 && std::getline(numbers, number, ','); ++n)
+                    art.hole[n] = n < 2 && number == "0" ? 0 : parseCount(number, where, "hole size", kMaxSide);
+                if (n != 4 || numbers.peek() != EOF || art.hole[0] + art.hole[2] > art.width || art.hole[1] + art.hole[3] > art.height)
+                    fail(where, "a hole is hole=X,Y,W,H inside the picture");
             } else {
-                fail(where, "unknown field '" + option + "' (frames=N, cols=C, pattern=P, icon=I or face=F)");
+                fail(where, "unknown field '" + option + "' (frames=N, cols=C, pattern=P, icon=I, face=F or hole=X,Y,W,H)");
             }
         }
         if (!colsGiven) art.cols = art.frames;
@@ -850,6 +863,8 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
             painter.draw(image, x0, y0, fw, hull, box, widen(std::to_string(k + 1)), ink);
         }
     }
+    for (uint32_t y = art.hole[1]; y < art.hole[1] + art.hole[3]; ++y)
+        std::fill_n(&image.pixels[size_t(y) * image.width + art.hole[0]], art.hole[2], 0u);
     return image;
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -440,6 +441,24 @@ TEST_F(CoreTest, AnUnwritableLogFolderIsReportedOnceAndReleaseGoesOn) {
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Release file manager..."), log.lines.end());
     EXPECT_EQ(getFileManager(), nullptr);
     EXPECT_EQ(getLogManager(), nullptr);
+}
+
+// Where the user folder cannot be made, the report gives the reason its making failed, not
+// that the log's folder is missing. (A folder in /sys cannot be made, whoever asks.)
+TEST_F(CoreTest, AUserFolderThatCannotBeMadeIsReportedWithItsReason) {
+    const std::string parent = "/sys/rw-core-test";
+    if (::mkdir(parent.c_str(), 0700) == 0) {
+        ::rmdir(parent.c_str());
+        GTEST_SKIP() << parent << " can be made here";
+    }
+    const int why = errno;
+    if (why == ENOENT) GTEST_SKIP() << "no /sys here";
+    setenv("XDG_DATA_HOME", parent.c_str(), 1);
+    EXPECT_EQ(WinMain("", builtDataFolder()), 1);
+    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+    EXPECT_NE(platform::shownMessageBoxes()[0].find("game.log] log file.\nThe system reports: " + std::string(std::strerror(why))),
+              std::string::npos)
+        << platform::shownMessageBoxes()[0];
 }
 
 TEST_F(CoreTest, EntryRunsTheGameUntilTheWindowCloses) {

@@ -481,6 +481,30 @@ TEST_F(GameProcessBox, AFullScreenGameLeavesFullScreenForItsBoxWhichTakesTheFocu
     EXPECT_EQ(endOf(game), 1) << errors();
 }
 
+// A second start while the box is up hands over as usual, and what comes to the front is the
+// box, not the game window (a frozen game over a box nobody can click).
+TEST_F(GameProcessBox, AnotherStartWhileTheBoxIsUpBringsTheBoxToTheFront) {
+    pid_t game = startGameWithItsWindowAndBoxUp();
+    const ::Window window = view->ofProcess(game), box = view->titled(kCaption);
+    ASSERT_NE(window, 0u);
+    ASSERT_NE(box, 0u);
+    auto boxOnTop = [&] {
+        const std::vector<::Window> stack = view->topLevels();
+        const auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+        return at(box) > at(window);
+    };
+    ASSERT_TRUE(waitUntil(boxOnTop, 10000)) << "the box is below the game window";
+    // Something brought the game window over the box; the player starts the game again.
+    XRaiseWindow(view->display(), window);
+    view->sync();
+    ASSERT_FALSE(boxOnTop());
+    pid_t second = startGame(env.root(), onTheDisplay(server.display()));
+    EXPECT_EQ(endOf(second), 0) << "the second start did not hand over";
+    EXPECT_TRUE(waitUntil(boxOnTop, 10000)) << "the game window stays over the box";
+    view->close(box);
+    EXPECT_EQ(endOf(game), 1) << errors();
+}
+
 // Crossings between the game window and the box (each a window event of the game) never hide
 // the close button, however many came before it.
 TEST_F(GameProcessBox, TheCloseButtonEndsTheWaitAfterAFloodOfCrossings) {

@@ -2,7 +2,9 @@
 // an injected probe.
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -251,6 +253,63 @@ TEST_F(Startup, AResetGoesOnFromEveryLeftoverAndLosesNothing) {
             }
         }
     }
+}
+
+// A kept folder its user cannot write (a reset cut short, then the folder's rights changed)
+// stops no start: what cannot come back goes aside with the folder and stays there at every
+// later reset, and no save is lost. Root writes anyway, so the starts run in a child process
+// as an ordinary user.
+TEST_F(Startup, AKeptFolderItsUserCannotWriteStopsNoStart) {
+    const fs::path kept = common / ".kept-by-reset", aside = common / ".kept-by-reset.kept";
+    writeDiskFile(common / "data.ssp", "new save");
+    writeDiskFile(kept / "data.ssp", "old save");
+    if (::geteuid() == 0)
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+    if (::geteuid() == 0) ASSERT_EQ(::lchown(root.c_str(), 65534, 65534), 0);
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string shipped = readDiskFile(data / "config" / "version.ini");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                                 ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(2);
+        if (::access(common.c_str(), W_OK) != 0) ::_exit(77);   // the temporary folder is not the user's to reach
+        setUserFilesKeptByReset({"data.ssp"});
+        for (int run = 1; run <= 2; ++run) {
+            writeDiskFile(common / "version.ini", utf16(L"[UserData]\r\nversion=\"0.9\"\r\n"));
+            start(false);
+            try {
+                checkUserDataVersion();
+            } catch (...) {
+                std::fprintf(stderr, "start %d stopped: %s\n", run, getErrorCallStack().c_str());
+                ::_exit(1);
+            }
+            stop();
+            if (readDiskFile(common / "version.ini") != shipped || readDiskFile(common / "data.ssp") != "new save" ||
+                readDiskFile(aside / "data.ssp") != "old save" || fs::exists(kept)) {
+                std::fprintf(stderr, "start %d: the reset did not finish, or a save is gone\n", run);
+                ::_exit(1);
+            }
+            // Each reset deletes the log before it writes what it did.
+            const char* logged = run == 1 ? "could not be emptied; it is kept as \".kept-by-reset.kept\"" : "kept: data.ssp";
+            if (readDiskFile(common / "game.log").find(logged) == std::string::npos) {
+                std::fprintf(stderr, "start %d: the log does not say '%s'\n", run, logged);
+                ::_exit(1);
+            }
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::error_code ignored;
+    fs::permissions(aside, fs::perms::owner_all, ignored);
+    fs::permissions(kept, fs::perms::owner_all, ignored);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "the temporary folder cannot be reached as another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Startup, DeleteFolderKeepsDotNamesAndNeverFollowsLinks) {

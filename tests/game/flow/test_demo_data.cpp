@@ -638,9 +638,18 @@ public:
         if (!sprite || sprite->getLayerTexture(0).isEmpty()) return -1;
         const Box box = drawnBox(sprite);
         const int k = add(name, box, owner);
+        if (auto* target = dynamic_cast<cClickTarget*>(sprite)) spots[k] = target->getControlPoint();
         Box label;
         if (labelBox(sprite, box, &label)) add(name + "'s label", label, k);
         return k;
+    }
+    // Whether the waitress standing at p may stand in front of the thing a: she uses it, or
+    // the thing it belongs to, there; or it is only the base that other things stand on (a
+    // counter, the plates' table), which nobody clicks.
+    bool mayStandBefore(int a, const cVector2& p) const {
+        for (int k = a; k >= 0; k = all[size_t(k)].owner)
+            if (const auto it = spots.find(k); it != spots.end() && it->second.x == p.x && it->second.y == p.y) return true;
+        return !spots.count(a) && std::any_of(all.begin(), all.end(), [&](const Thing& t) { return t.owner == a; });
     }
     bool belongs(int a, int b) const {
         for (int k = all[size_t(a)].owner; k >= 0; k = all[size_t(k)].owner)
@@ -656,6 +665,8 @@ public:
                                   << " cover each other";
     }
     std::vector<Thing> all;
+    // Where the waitress stands to use a thing that a click sends her to, by its index.
+    std::map<int, cVector2> spots;
 };
 
 // Table n (1 to 6): the name everything of it starts with.
@@ -714,8 +725,7 @@ std::vector<Thing> waitressSpots(cLevel* level) {
 
 // Everything of the built level a player reads or clicks: stations with their labels, the
 // tables with their numbers, order clouds, guests and moods, the sub counter with its breads,
-// plates and the cook (where he stands and where he works), the room's lamps and windows, and
-// the waitress's spots.
+// plates and the cook (where he stands and where he works), the room's lamps and windows.
 Things restaurantThings(cLevel* level, cSceneNode* root) {
     Things things;
     const std::pair<const char*, cSprite*> stations[] = {
@@ -787,8 +797,6 @@ Things restaurantThings(cLevel* level, cSceneNode* root) {
             }
         }
     }
-    // Where the waitress stands: her feet on the floor, in front of what she uses.
-    for (const cVector2& p : spotsOf(level)) things.add("the waitress's spot (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")", {p.x - 12, p.y - 8, p.x + 12, p.y});
     return things;
 }
 
@@ -875,6 +883,55 @@ TEST_F(RestaurantLayout, EveryWorldsRestaurantLiesOnTheScreenBelowTheStatusBar) 
     }
 }
 
+// What passes by outside (horses, balloons) is drawn behind the wall, which is open only where
+// the windows' views are: it shows through the windows and nowhere else.
+TEST_F(RestaurantLayout, WhatPassesByShowsOnlyThroughTheWindows) {
+    for (int number : {39, 38, 57, 60}) {
+        data->setLevel(number);
+        install(true, number % 2 ? 2 : 0);
+        SCOPED_TRACE("level " + std::to_string(number));
+        cLevel* built = buildCurrent();
+        ASSERT_NE(built, nullptr);
+        cRoom* room = built->getRoom();
+        ASSERT_NE(room, nullptr);
+        cPicture* wall = room->getPart("WALL");
+        cPicture* windows = room->getPart("DOORS_WINDOWS");
+        ASSERT_TRUE(wall && windows);
+        std::vector<cSprite*> sprites, passers, views;
+        collectShown(built, &sprites);
+        for (cSprite* sprite : sprites) {
+            const std::string texture = lower(sprite->getLayerTexture(0).str());
+            if (passesBy(texture)) passers.push_back(sprite);
+            if (texture.find("/back_scroll") != std::string::npos) views.push_back(sprite);
+        }
+        EXPECT_FALSE(passers.empty());
+        ASSERT_FALSE(views.empty());
+        for (cSprite* passer : passers)
+            EXPECT_LT(passer->getDeep(), wall->getDeep()) << passer->getLayerTexture(0).str() << " is drawn over the wall";
+        // Every opening of the wall lies in the windows and shows a view.
+        const cImage image = loadTexture(wall->getLayerTexture(0).str(), "the wall");
+        const Box drawn = drawnBox(wall), frame = drawnBox(windows);
+        ASSERT_EQ(int(drawn.right - drawn.left), int(image.width));
+        int open = 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x) {
+                if (image.at(x, y) >> 24) continue;
+                ++open;
+                const float sx = drawn.left + float(x) + 0.5f, sy = drawn.top + float(y) + 0.5f;
+                const bool inWindows = sx > frame.left && sx < frame.right && sy > frame.top && sy < frame.bottom;
+                const bool onView = std::any_of(views.begin(), views.end(), [&](cSprite* v) {
+                    const Box b = drawnBox(v);
+                    return sx > b.left && sx < b.right && sy > b.top && sy < b.bottom;
+                });
+                if (!inWindows || !onView) {
+                    ADD_FAILURE() << "the wall is open at (" << sx << "," << sy << "), " << (inWindows ? "where no view is" : "outside the windows");
+                    return;
+                }
+            }
+        EXPECT_GT(open, 10000) << "the windows' opening";
+    }
+}
+
 TEST_F(RestaurantLayout, NoStatusMarkCoversATutorialHint) {
     const cIniFile* status = getResourceManager()->getIni(cStringA("Config/Game/gi_panel_status.ini"));
     ASSERT_NE(status, nullptr);
@@ -922,6 +979,39 @@ TEST_F(RestaurantLayout, NothingAPlayerReadsOrClicksCoversAnother) {
             const Things things = restaurantThings(built, root);
             EXPECT_GT(things.all.size(), 40u);
             things.expectApart();
+        }
+}
+
+// Wherever the waitress stands to use something (and at the start, table 1's place), her
+// whole figure stands clear of everything else a player reads or clicks: another station or
+// its label, a table's number, a guest, a cloud, a bread or a plate. Only what she uses there
+// (a station, all sauces at their one place, a table with its guest) and the counters things
+// stand on lie behind her, and the point she stands on lies outside what she uses.
+TEST_F(RestaurantLayout, TheWaitressCoversNothingButWhatSheUses) {
+    for (int number : kLevels)
+        for (bool all : {true, false}) {
+            data->setLevel(number);
+            install(all, all ? 2 : 0);
+            SCOPED_TRACE(describeBuild(number, all));
+            cLevel* built = buildCurrent();
+            ASSERT_NE(built, nullptr);
+            ASSERT_NE(built->getWaitress(), nullptr);
+            const Things things = restaurantThings(built, root);
+            const Box figure = drawnBox(built->getWaitress());
+            const cVector2 at = built->getWaitress()->getPosition();
+            const std::vector<cVector2> spots = spotsOf(built);
+            EXPECT_GT(spots.size(), 8u);
+            for (const cVector2& p : spots) {
+                const Box her = translated(figure, p.x - at.x, p.y - at.y);
+                for (size_t k = 0; k < things.all.size(); ++k) {
+                    const Thing& t = things.all[k];
+                    const bool standsInside = p.x > t.box.left && p.x < t.box.right && p.y > t.box.top && p.y < t.box.bottom;
+                    EXPECT_FALSE(standsInside) << "the waitress at (" << p.x << "," << p.y << ") stands inside " << t.name << " at " << text(t.box);
+                    if (!her.overlaps(t.box) || things.mayStandBefore(int(k), p)) continue;
+                    ADD_FAILURE() << "the waitress at (" << p.x << "," << p.y << "), drawn at " << text(her) << ", covers "
+                                  << t.name << " at " << text(t.box);
+                }
+            }
         }
 }
 
