@@ -25,6 +25,7 @@
 #include "game/data/GameConstants.h"
 #include "game/data/LevelPack.h"
 #include "game/data/cProfile.h"
+#include "game/characters/cCustomerGenerator.h"
 #include "game/characters/cSandwichMaker.h"
 #include "game/characters/cWaitress.h"
 #include "game/flow/cLevel.h"
@@ -1077,15 +1078,36 @@ bool isOf(const std::string& name, const std::string& target) {
 
 }  // namespace
 
+// Every bubble and arrow of the tutorial levels, as a player reaches them (no shop comes before
+// level 5): on the play field; clear of every label and table number and of the guests, moods
+// and order clouds of every table the level seats guests at; clear of what its hint names and of
+// the waitress where she stands to use it; each arrow pointing at what the hint names.
 TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
     const float top = barBottom();
+    data->setDifficulty(0);
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE("tutorial level " + std::to_string(n));
+        for (int won = 1; won < n; ++won) {
+            data->setLevel(won);
+            data->recordLevelResult(false);
+        }
         data->setLevel(n);
-        install(true, 0);   // whatever the player has bought by then
         cLevel* built = buildCurrent();
         ASSERT_NE(built, nullptr);
+        ASSERT_TRUE(built->getGenerator() && built->getWaitress());
         const Things things = restaurantThings(built, root);
+        std::vector<const Thing*> onShow;
+        for (const Thing& t : things.all) {
+            bool shows = t.name.ends_with("'s label");
+            for (int table = 1; table <= 6 && !shows; ++table)
+                if (!built->getGenerator()->getLine(table - 1).empty())
+                    for (const char* part : {"'s guest", "'s order cloud", "'s second order cloud"})
+                        shows = shows || t.name.rfind(tableName(table) + part, 0) == 0;
+            if (shows) onShow.push_back(&t);
+        }
+        EXPECT_GT(onShow.size(), 10u);
+        const Box figure = drawnBox(built->getWaitress());
+        const cVector2 at = built->getWaitress()->getPosition();
         const std::string name = "config/game/hints_" + std::to_string(n) + ".ini";
         const std::unique_ptr<cIniFile> ini = loadIni(name);
         ASSERT_NE(ini, nullptr);
@@ -1106,6 +1128,12 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                 arrows.push_back({drawnBox(&arrow), ini->getValue(section, cStringW(L"direction")).toNarrow()});
                 EXPECT_FALSE(arrows.back().first.overlaps(bubble)) << hint << a << " lies on its bubble";
             }
+            auto expectClear = [&](const std::string& what, const Box& box) {
+                EXPECT_FALSE(bubble.overlaps(box)) << hint << " at " << text(bubble) << " covers " << what << " at " << text(box);
+                for (const auto& [a, direction] : arrows)
+                    EXPECT_FALSE(a.overlaps(box)) << hint << "'s arrow at " << text(a) << " covers " << what << " at " << text(box);
+            };
+            for (const Thing* thing : onShow) expectClear(thing->name, thing->box);
             const HintTarget* target = nullptr;
             for (const HintTarget& t : kHintTargets)
                 if (t.file == n && t.hint == k) target = &t;
@@ -1114,15 +1142,18 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                 continue;
             }
             std::vector<const Thing*> aimed;
-            for (const Thing& thing : things.all)
-                for (const std::string& t : target->targets)
-                    if (isOf(thing.name, t)) aimed.push_back(&thing);
-            ASSERT_FALSE(aimed.empty()) << hint;
-            for (const Thing* thing : aimed) {
-                EXPECT_FALSE(bubble.overlaps(thing->box)) << hint << " at " << text(bubble) << " covers " << thing->name << " at " << text(thing->box);
-                for (const auto& [box, direction] : arrows)
-                    EXPECT_FALSE(box.overlaps(thing->box)) << hint << "'s arrow at " << text(box) << " covers " << thing->name << " at " << text(thing->box);
+            for (size_t i = 0; i < things.all.size(); ++i) {
+                const Thing& thing = things.all[i];
+                bool named = false;
+                for (const std::string& t : target->targets) named = named || isOf(thing.name, t);
+                if (!named) continue;
+                aimed.push_back(&thing);
+                expectClear(thing.name, thing.box);
+                if (const auto spot = things.spots.find(int(i)); spot != things.spots.end())
+                    expectClear("the waitress at " + thing.name,
+                                translated(figure, spot->second.x - at.x, spot->second.y - at.y));
             }
+            ASSERT_FALSE(aimed.empty()) << hint;
             // Each arrow points at one of the things the hint talks about, from beside it.
             for (const auto& [box, direction] : arrows) {
                 const float cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;

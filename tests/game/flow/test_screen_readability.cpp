@@ -112,10 +112,6 @@ protected:
         ++screens;
         const std::vector<TextOnShow> texts = reader->textsOnShow(drawn, shown.width, shown.height);
         const std::vector<Thing> things = overlaps->things(drawn, texts, shown.width, shown.height);
-        if (getenv("WALK_DUMP") && screen.find(getenv("WALK_DUMP")) != std::string::npos)
-            for (const Thing& t : things)
-                std::cout << screen << " #" << t.order << " k" << t.kind << " p" << t.place << (t.waitress ? " W" : "") << " a" << t.alpha
-                          << (t.fullScreen ? " FS" : "") << " " << t.name << " " << describe(t.box) << " open " << describe(t.opening) << "\n";
         // A text that waits under a question is partly hidden by it on purpose.
         std::set<const cSceneNode*> covered;
         for (const Thing& t : things)
@@ -191,6 +187,8 @@ protected:
             // Unseen, or drawing itself (particles) instead of its quad.
             if (!record.quad || (record.quad->vertices[0].color >> 24) == 0 || record.drawCallback) continue;
             const Box b = screenBox(s);
+            const std::string texture = lowerCase(s->getLayerTexture(0).str());
+            if (passesBy(texture)) continue;
             std::string what = typeid(*s).name();
             what = what.substr(what.find_first_not_of("0123456789")) + " " +
                    std::filesystem::path(s->getLayerTexture(0).str()).filename().string();
@@ -202,6 +200,14 @@ protected:
                 report(name, what, "under the status bar",
                        what + " drawn at " + describe(b) + ", under the status bar " + describe(bar));
         }
+    }
+
+    // What passes by the windows (horses, balloons, people walking by) comes in from beyond the
+    // screen's edges behind the wall, which shows it only through the windows.
+    static bool passesBy(const std::string& texture) {
+        for (const char* p : {"/horse", "/character0", "/balloon"})
+            if (texture.find(p) != std::string::npos) return true;
+        return false;
     }
 
     // A question box is centred on the panel it opens over.
@@ -533,7 +539,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     for (int n : {19, 39, 59}) {
         getGameData()->setLevel(n);
         game_test::installUpgrades(getGameData(), true, 2);
-        lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 3);
+        lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 2);
     }
     getGameData()->setLevel(5);
     screen->restartLevel(-1);
@@ -550,24 +556,45 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     listWindow = shopScreen->getListWindow();
     parkCursor();
     look("shop");
+    // The description cloud of every offer the list shows, pointed at; the list after a Down,
+    // and the description of the walls' offer, whose picture stands at the top, once its entry
+    // shows.
     ASSERT_FALSE(shopScreen->getButtons().empty());
-    const cVector2 offer = shopScreen->getButtons().front()->getPosition();
-    platform::input::injectCursor(offer.x, offer.y);
-    ASSERT_TRUE(until([&] { return shopScreen->getDescriptionCloud()->isVisible() && shopScreen->getDescribedObject(); }));
-    genv->frames(40);
-    look("shop_description");
-    // The description of the walls' offer, whose picture stands at the top.
-    ASSERT_GE(shopScreen->getButtons().size(), 4u);
-    const cVector2 walls = shopScreen->getButtons()[3]->getPosition();
-    platform::input::injectCursor(walls.x, walls.y);
-    ASSERT_TRUE(until([&] { return shopScreen->getDescribedObject() == shopScreen->getButtons()[3]->getItem(); }));
-    genv->frames(40);
-    look("shop_description_walls");
+    auto inList = [&](cShopButton* b) {
+        const cVector2 p = b->getPosition();
+        return p.y > listWindow->top && p.y < listWindow->bottom;
+    };
+    auto pointAt = [&](cShopButton* b) {
+        const cVector2 at = b->getPosition();
+        platform::input::injectCursor(at.x, at.y);
+        ASSERT_TRUE(until([&] {
+            return shopScreen->getDescriptionCloud()->isVisible() && shopScreen->getDescribedObject() == b->getItem();
+        }));
+        genv->frames(40);
+        look("shop_description_" + lowerCase(b->getItem()->getName().str()));
+    };
+    int described = 0;
+    for (cShopButton* b : shopScreen->getButtons())
+        if (inList(b)) {
+            pointAt(b);
+            ++described;
+        }
+    EXPECT_GE(described, 4);
     click(shopScreen->getForwardButton());
     ASSERT_TRUE(until([&] { return shopScreen->isNotScrolling(); }));
     genv->frames(10);
     parkCursor();
     look("shop_list_down");
+    cShopButton* walls = nullptr;
+    for (cShopButton* b : shopScreen->getButtons())
+        if (lowerCase(b->getItem()->getName().str()) == "wall") walls = b;
+    ASSERT_NE(walls, nullptr);
+    for (int down = 0; down < 10 && !inList(walls); ++down) {
+        click(shopScreen->getForwardButton());
+        ASSERT_TRUE(until([&] { return shopScreen->isNotScrolling(); }));
+    }
+    ASSERT_TRUE(inList(walls));
+    pointAt(walls);
     ASSERT_TRUE(shop->pause());
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(shop->getPausePanel()); }));
     parkCursor();
