@@ -1,12 +1,14 @@
-// Every screen a player meets in the demo, walked once in one game: the menus with each of
-// their screens and prompts, the level start, the tutorial's bubbles, a level in play with
-// guests, the pause panel and its question, the results (plain and expert), a level of each
-// world in play between its goal and its expert goal, the shop with its description cloud and
-// a scrolled list, its pause panel, the mini game with each of its panels. On each, every text
-// on show stands 3:1 or more (WCAG contrast) from what is drawn behind its glyph cells, the
-// lines of a text do not run into each other, nothing a player reads or clicks covers another
-// such thing (ScreenOverlap.h), and in play every restaurant object lies on the screen and
-// clear of the status panel's bar. The frames go onto one contact sheet in the test output.
+// Every screen a player meets in the demo, walked once in one game: the first start's name
+// panel, the menus with each of their screens, prompts and dialogs, the level-start panels of
+// the three worlds, every bubble of the four tutorials, a level in play with guests, the pause
+// panel and its question, the results (failed, between the goals, expert), a level of each world
+// in play between its goal and its expert goal, and one with every station, oven, sauce and
+// plate, the shop with the description cloud of every offer its list shows and a scrolled list,
+// its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
+// or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
+// run into each other, nothing a player reads or clicks covers another such thing
+// (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
+// status panel's bar. The frames go onto one contact sheet in the test output.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -473,7 +475,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     restoreMode();
     ASSERT_TRUE(until([&] { return play->isComplete() && play->getFrame()->isActive(); }));
 
-    // ---- Level 1: its start panel, its tutorial's bubbles and, timed out, its results
+    // ---- Level 1: its start panel, its tutorial's bubbles and, timed out, its results (failed)
     getGameData()->setLevel(1);
     finishState(MENU_RESULT_PLAY);
     ASSERT_TRUE(reach(APP_STATE_COMICS, 600));
@@ -492,28 +494,28 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000));
     parkCursor();
     look("level_results");
-    // Level 1 again, timed out at once with the expert goal reached.
-    getGameData()->setLevel(1);
-    screen->restartLevel(-1);
-    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
-    screen->cheatReachExpert();
-    screen->cheatTimeOut();
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000));
-    parkCursor();
-    look("level_results_expert");
 
-    // ---- The tutorials of levels 2 to 4; level 4 timed out with its goal reached
+    // ---- The tutorials of levels 2 to 4, each played to its end; level 3 timed out with the
+    // expert goal reached, level 4 with the score between the goal and the expert goal
     for (int n = 2; n <= 4; ++n) {
         getGameData()->setLevel(n);
         screen->restartLevel(-1);
         ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
         walkTutorial(screen, n);
+        if (n == 2) continue;
+        // The score between the goals stays there through the count of the bonus left over.
+        cGameData* data = getGameData();
+        const int32_t between = (data->getGoal() + data->getExpertGoal()) / 2;
+        if (n == 3) screen->cheatReachExpert();
+        screen->cheatTimeOut();
+        ASSERT_TRUE(until([&] {
+            if (n == 4 && !screen->getResultPanel()->isVisible()) data->setScore(between);
+            return game_test::panelAtRest(screen->getResultPanel());
+        }, 3000));
+        if (n == 4) EXPECT_LT(data->getScore(), data->getExpertGoal());
+        parkCursor();
+        look(n == 3 ? "level_results_expert" : "level_results_goal");
     }
-    screen->cheatReachGoal();
-    screen->cheatTimeOut();
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000));
-    parkCursor();
-    look("level_results_goal");
 
     // ---- Level 5 in play with a guest seated (its first guests come at once), its pause
     // panel and the question of the pause panel's Menu
@@ -644,7 +646,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     EXPECT_EQ(log.find("gives no triangle"), std::string::npos) << log;
 
     EXPECT_TRUE(sheet.save("readability/contact_sheet.png"));
-    EXPECT_GE(screens, 40);
+    EXPECT_GE(screens, 90);
     for (const Allowance& a : kAllowed)
         if (*a.screen && !used.count(&a))
             std::cout << "[ note ] allowance no longer needed (" << a.owner << "): " << a.screen << ": \"" << a.first << "\" / \""
