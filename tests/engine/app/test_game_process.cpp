@@ -172,6 +172,12 @@ public:
         if (children) XFree(children);
         return shown;
     }
+    // Whether the top-level window upper is stacked above lower.
+    bool above(::Window upper, ::Window lower) const {
+        const std::vector<::Window> stack = topLevels();
+        const auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+        return at(upper) > at(lower);
+    }
     // The title as stored (SDL may store it as UTF-8, which XFetchName does not hand out).
     std::string title(::Window window) const {
         XTextProperty name{};
@@ -337,17 +343,6 @@ std::vector<pid_t> processesOf(const fs::path& root) {
     return found;
 }
 
-pid_t parentOf(pid_t pid) {
-    std::string stat = readText(fs::path("/proc") / std::to_string(pid) / "stat");
-    size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(stat.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    return parent;
-}
-
 bool noProcessLeft(const fs::path& root) { return processesOf(root).empty(); }
 
 const char* const kCaption = "Error call stack:";
@@ -474,9 +469,7 @@ TEST_F(GameProcessBox, AFullScreenGameLeavesFullScreenForItsBoxWhichTakesTheFocu
     EXPECT_TRUE(waitUntil([&] { return !view->inState(window, "_NET_WM_STATE_FULLSCREEN"); }, 10000))
         << "the game window stays full screen over its box";
     EXPECT_TRUE(waitUntil([&] { return view->focus() == box; }, 10000)) << "the box has no focus";
-    std::vector<::Window> stack = view->topLevels();
-    auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
-    EXPECT_GT(at(box), at(window)) << "the box is below the game window";
+    EXPECT_TRUE(view->above(box, window)) << "the box is below the game window";
     view->close(box);
     EXPECT_EQ(endOf(game), 1) << errors();
 }
@@ -488,11 +481,7 @@ TEST_F(GameProcessBox, AnotherStartWhileTheBoxIsUpBringsTheBoxToTheFront) {
     const ::Window window = view->ofProcess(game), box = view->titled(kCaption);
     ASSERT_NE(window, 0u);
     ASSERT_NE(box, 0u);
-    auto boxOnTop = [&] {
-        const std::vector<::Window> stack = view->topLevels();
-        const auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
-        return at(box) > at(window);
-    };
+    auto boxOnTop = [&] { return view->above(box, window); };
     ASSERT_TRUE(waitUntil(boxOnTop, 10000)) << "the box is below the game window";
     // Something brought the game window over the box; the player starts the game again.
     XRaiseWindow(view->display(), window);

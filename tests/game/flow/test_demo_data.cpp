@@ -454,8 +454,9 @@ TEST(DemoData, ScoreAndBonusFilesHoldEveryKey) {
         for (const char* action : {"take_", "deliver_", "money_"})
             for (int run = 1; run <= cScoreTable::kMaxRun; ++run) {
                 const std::wstring key = wide(action + std::to_string(run));
-                if (!required(*ini, file, L"COMBO", key.c_str()).empty())
+                if (!required(*ini, file, L"COMBO", key.c_str()).empty()) {
                     EXPECT_GE(integer(*ini, file, L"COMBO", key, 0), 0) << file << ": " << wideToUtf8(key);
+                }
             }
     }
 
@@ -474,8 +475,9 @@ TEST(DemoData, ScoreAndBonusFilesHoldEveryKey) {
     for (const char* action : {"take_", "deliver_", "pay_"})
         for (int run = 1; run <= cScoreTable::kMaxRun; ++run) {
             const std::wstring key = wide(action + std::to_string(run));
-            if (!required(*ini, file, L"COMBO", key.c_str()).empty())
+            if (!required(*ini, file, L"COMBO", key.c_str()).empty()) {
                 EXPECT_GT(integer(*ini, file, L"COMBO", key, 0), 0) << file << ": " << wideToUtf8(key);
+            }
         }
     for (int run = 1; run <= cScoreTable::kMaxRun; ++run)
         EXPECT_TRUE(value(*ini, L"COMBO", wide("money_" + std::to_string(run))).empty())
@@ -544,6 +546,20 @@ protected:
     // Every station, sauce and plate installed (or none of the optional ones), and the decor
     // upgrades at the given band, for the game data's level.
     void install(bool all, int band) { game_test::installUpgrades(data.get(), all, band); }
+    // Builds a day and a night level of each world, with every station and the upper decor band
+    // or with the fewest and the lowest band, and hands each to check.
+    template <class Check>
+    void eachBuild(Check&& check) {
+        for (int number : {19, 18, 39, 38, 57, 60})
+            for (bool all : {true, false}) {
+                data->setLevel(number);
+                install(all, all ? 2 : 0);
+                SCOPED_TRACE("level " + std::to_string(number) + (all ? ", everything installed" : ", the least installed"));
+                cLevel* built = buildCurrent();
+                ASSERT_NE(built, nullptr);
+                check(built);
+            }
+    }
     // The bottom of the status panel's bar across the top of the screen.
     float barBottom() {
         const cIniFile* ini = getResourceManager()->getIni(cStringA("Config/Game/gi_panel_status.ini"));
@@ -840,30 +856,22 @@ bool passesBy(const std::string& texture) {
 TEST_F(RestaurantLayout, EveryWorldsRestaurantLiesOnTheScreenBelowTheStatusBar) {
     const float top = barBottom();
     ASSERT_GT(top, 0.0f);
-    // A day and a night level of each world, with every station or only the required ones.
-    for (int number : {19, 18, 39, 38, 57, 60})
-        for (bool all : {true, false}) {
-            const int band = all ? 2 : 0;
-            data->setLevel(number);
-            install(all, band);
-            SCOPED_TRACE("level " + std::to_string(number) + (all ? ", everything installed" : ", the least installed"));
-            cLevel* built = buildCurrent();
-            ASSERT_NE(built, nullptr);
-            std::vector<cSprite*> sprites;
-            collectShown(built, &sprites);
-            EXPECT_GT(sprites.size(), 25u);
-            for (cSprite* sprite : sprites) {
-                // The restaurant: the worlds' rooms, stations, tables and items, and the
-                // characters (not the level's fader and effects).
-                const std::string texture = sprite->getLayerTexture(0).str();
-                const std::string name = lower(texture);
-                if (name.rfind("game/worlds/", 0) != 0 && name.rfind("game/characters/", 0) != 0) continue;
-                if (passesBy(texture)) continue;
-                const Box b = drawnBox(sprite);
-                EXPECT_TRUE(b.left >= 0 && b.right <= 800 && b.top >= top && b.bottom <= 600)
-                    << texture << " is drawn at " << text(b) << ", outside 0..800 x " << top << "..600";
-            }
+    eachBuild([&](cLevel* built) {
+        std::vector<cSprite*> sprites;
+        collectShown(built, &sprites);
+        EXPECT_GT(sprites.size(), 25u);
+        for (cSprite* sprite : sprites) {
+            // The restaurant: the worlds' rooms, stations, tables and items, and the
+            // characters (not the level's fader and effects).
+            const std::string texture = sprite->getLayerTexture(0).str();
+            const std::string name = lower(texture);
+            if (name.rfind("game/worlds/", 0) != 0 && name.rfind("game/characters/", 0) != 0) continue;
+            if (passesBy(texture)) continue;
+            const Box b = drawnBox(sprite);
+            EXPECT_TRUE(b.left >= 0 && b.right <= 800 && b.top >= top && b.bottom <= 600)
+                << texture << " is drawn at " << text(b) << ", outside 0..800 x " << top << "..600";
         }
+    });
     // The guests (not seated yet when a level is built) at each of their six seats, with their
     // mood above them.
     for (int kind = 1; kind <= 9; ++kind) {
@@ -958,29 +966,12 @@ TEST_F(RestaurantLayout, NoStatusMarkCoversATutorialHint) {
     }
 }
 
-namespace {
-
-// A day and a night level of each world.
-const int kLevels[] = {19, 18, 39, 38, 57, 60};
-
-std::string describeBuild(int number, bool all) {
-    return "level " + std::to_string(number) + (all ? ", everything installed" : ", the least installed");
-}
-
-}  // namespace
-
 TEST_F(RestaurantLayout, NothingAPlayerReadsOrClicksCoversAnother) {
-    for (int number : kLevels)
-        for (bool all : {true, false}) {
-            data->setLevel(number);
-            install(all, all ? 2 : 0);
-            SCOPED_TRACE(describeBuild(number, all));
-            cLevel* built = buildCurrent();
-            ASSERT_NE(built, nullptr);
-            const Things things = restaurantThings(built, root);
-            EXPECT_GT(things.all.size(), 40u);
-            things.expectApart();
-        }
+    eachBuild([&](cLevel* built) {
+        const Things things = restaurantThings(built, root);
+        EXPECT_GT(things.all.size(), 40u);
+        things.expectApart();
+    });
 }
 
 // Wherever the waitress stands to use something (and at the start, table 1's place), her
@@ -989,31 +980,25 @@ TEST_F(RestaurantLayout, NothingAPlayerReadsOrClicksCoversAnother) {
 // (a station, all sauces at their one place, a table with its guest) and the counters things
 // stand on lie behind her, and the point she stands on lies outside what she uses.
 TEST_F(RestaurantLayout, TheWaitressCoversNothingButWhatSheUses) {
-    for (int number : kLevels)
-        for (bool all : {true, false}) {
-            data->setLevel(number);
-            install(all, all ? 2 : 0);
-            SCOPED_TRACE(describeBuild(number, all));
-            cLevel* built = buildCurrent();
-            ASSERT_NE(built, nullptr);
-            ASSERT_NE(built->getWaitress(), nullptr);
-            const Things things = restaurantThings(built, root);
-            const Box figure = drawnBox(built->getWaitress());
-            const cVector2 at = built->getWaitress()->getPosition();
-            const std::vector<cVector2> spots = spotsOf(built);
-            EXPECT_GT(spots.size(), 8u);
-            for (const cVector2& p : spots) {
-                const Box her = translated(figure, p.x - at.x, p.y - at.y);
-                for (size_t k = 0; k < things.all.size(); ++k) {
-                    const Thing& t = things.all[k];
-                    const bool standsInside = p.x > t.box.left && p.x < t.box.right && p.y > t.box.top && p.y < t.box.bottom;
-                    EXPECT_FALSE(standsInside) << "the waitress at (" << p.x << "," << p.y << ") stands inside " << t.name << " at " << text(t.box);
-                    if (!her.overlaps(t.box) || things.mayStandBefore(int(k), p)) continue;
-                    ADD_FAILURE() << "the waitress at (" << p.x << "," << p.y << "), drawn at " << text(her) << ", covers "
-                                  << t.name << " at " << text(t.box);
-                }
+    eachBuild([&](cLevel* built) {
+        ASSERT_NE(built->getWaitress(), nullptr);
+        const Things things = restaurantThings(built, root);
+        const Box figure = drawnBox(built->getWaitress());
+        const cVector2 at = built->getWaitress()->getPosition();
+        const std::vector<cVector2> spots = spotsOf(built);
+        EXPECT_GT(spots.size(), 8u);
+        for (const cVector2& p : spots) {
+            const Box her = translated(figure, p.x - at.x, p.y - at.y);
+            for (size_t k = 0; k < things.all.size(); ++k) {
+                const Thing& t = things.all[k];
+                const bool standsInside = p.x > t.box.left && p.x < t.box.right && p.y > t.box.top && p.y < t.box.bottom;
+                EXPECT_FALSE(standsInside) << "the waitress at (" << p.x << "," << p.y << ") stands inside " << t.name << " at " << text(t.box);
+                if (!her.overlaps(t.box) || things.mayStandBefore(int(k), p)) continue;
+                ADD_FAILURE() << "the waitress at (" << p.x << "," << p.y << "), drawn at " << text(her) << ", covers " << t.name
+                              << " at " << text(t.box);
             }
         }
+    });
 }
 
 TEST_F(RestaurantLayout, TheStatusTrackCoversNothingOfTheRestaurantAtAnyScore) {
@@ -1034,19 +1019,13 @@ TEST_F(RestaurantLayout, TheStatusTrackCoversNothingOfTheRestaurantAtAnyScore) {
         for (const Thing& part : bar)
             EXPECT_FALSE(t.box.overlaps(part.box)) << t.name << " covers the status bar's " << part.name << " at " << text(part.box);
     }
-    for (int number : kLevels)
-        for (bool all : {true, false}) {
-            data->setLevel(number);
-            install(all, all ? 2 : 0);
-            SCOPED_TRACE(describeBuild(number, all));
-            cLevel* built = buildCurrent();
-            ASSERT_NE(built, nullptr);
-            std::vector<Thing> things = restaurantThings(built, root).all;
-            for (const Thing& spot : waitressSpots(built)) things.push_back(spot);
-            for (const Thing& t : track)
-                for (const Thing& thing : things)
-                    EXPECT_FALSE(t.box.overlaps(thing.box)) << t.name << " covers " << thing.name << " at " << text(thing.box);
-        }
+    eachBuild([&](cLevel* built) {
+        std::vector<Thing> things = restaurantThings(built, root).all;
+        for (const Thing& spot : waitressSpots(built)) things.push_back(spot);
+        for (const Thing& t : track)
+            for (const Thing& thing : things)
+                EXPECT_FALSE(t.box.overlaps(thing.box)) << t.name << " covers " << thing.name << " at " << text(thing.box);
+    });
 }
 
 namespace {
