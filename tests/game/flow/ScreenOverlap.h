@@ -12,10 +12,10 @@
 //   own parts (the waitress and what she carries, a guest and the order cloud over her, the
 //   coins of a table's money, laid as one pile) are one, and the people of the restaurant walk
 //   among its room's objects: the waitress, the guests and the cook behind his counter meet the
-//   room's objects without fault (never the bubbles, marks and panels). The
-//   waitress goes wherever the player sends her, up to a guest she serves: she meets the
-//   guests without fault, and the bubbles, marks and panels only while she walks; standing
-//   still, nothing of the interface may lie on her or what she carries.
+//   room's objects without fault (never the bubbles, marks and panels). The waitress goes
+//   wherever the player sends her, up to a guest she serves: she meets the guests without
+//   fault, and the bubbles, marks and panels only while she walks; standing still, nothing of
+//   the interface may lie on her or what she carries.
 // - A hollow picture (a frame or ring) holds what lies in its opening: a thing that reaches into
 //   the opening lies wholly within it, unless the thing holds the whole frame. So does a plain
 //   picture that carries a thing a player reads or clicks (a title's plate), unless it backs

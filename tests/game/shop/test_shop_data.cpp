@@ -167,7 +167,7 @@ cRect bubbleBody(const cTextCloud& cloud) {
 }
 
 // The pictures an object shows in the preview at the level just played: its own and its
-// second picture (the cake station's stand, the tables' sauce bottles), if any.
+// second picture (the cake station's stand), if any.
 std::vector<cRect> shownBoxes(cShopObject* o) {
     std::vector<cRect> boxes;
     auto add = [&](const cVector2& at, const std::string& texture) {
