@@ -314,6 +314,36 @@ TEST(DemoData, FaderAndTutorialHintsExist) {
     loadTexture("Game/Interface/Hints/hint_arrow.dds", "the world-1 list of levels 1 to 4");
 }
 
+// Tables, guests and the waitress are drawn by where they stand (their depth grows with y, up to
+// the screen's 600 pixels and a little more); the scores, stars and messages that fly over them
+// are drawn above all of that and below the panels.
+TEST(DemoData, FlyingScoresStarsAndMessagesAreDrawnOverTheRestaurant) {
+    auto depths = [](const std::string& file) {
+        std::vector<float> found;
+        const auto ini = loadIni(file);
+        if (!ini) return found;
+        for (const auto& entry : ini->getEntries())
+            if (entry.key.equals(cStringW(L"deep"))) {
+                float v = -1;
+                stringToFloat(&v, entry.value);
+                found.push_back(v);
+            }
+        return found;
+    };
+    const std::vector<float> panel = depths("config/game/gi_panel_status.ini");
+    ASSERT_FALSE(panel.empty());
+    const float lowestPanel = *std::min_element(panel.begin(), panel.end());
+    for (const char* file : {"config/game/fx_fly_score.ini", "config/game/fx_fly_score_pic.ini", "config/game/fx_message.ini",
+                             "config/game/fx_star.ini", "config/game/fx_score_star.ini"}) {
+        const std::vector<float> found = depths(file);
+        EXPECT_FALSE(found.empty()) << file;
+        for (float deep : found) {
+            EXPECT_GT(deep, 800.0f) << file << ": drawn under the tables and guests";
+            EXPECT_LT(deep, lowestPanel) << file << ": drawn over the status panel";
+        }
+    }
+}
+
 namespace {
 
 using Position = std::pair<float, float>;

@@ -512,7 +512,9 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
             if (n == 4 && !screen->getResultPanel()->isVisible()) data->setScore(between);
             return game_test::panelAtRest(screen->getResultPanel());
         }, 3000));
-        if (n == 4) EXPECT_LT(data->getScore(), data->getExpertGoal());
+        if (n == 4) {
+            EXPECT_LT(data->getScore(), data->getExpertGoal());
+        }
         parkCursor();
         look(n == 3 ? "level_results_expert" : "level_results_goal");
     }

@@ -184,7 +184,7 @@ std::vector<cRect> shownBoxes(cShopObject* o) {
 // its body clear of it and of every other object the preview shows), holds its text, stays on
 // the screen and off the list, and the hint and a description never cover each other.
 TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
-    for (const std::string& t : {"fonts/small.dds", "shop/interface/cloud.dds", "shop/interface/cloud_dark.dds"}) {
+    for (const char* t : {"fonts/small.dds", "shop/interface/cloud.dds", "shop/interface/cloud_dark.dds"}) {
         const cVector2 size = ddsSize(t);
         ASSERT_GT(size.x, 0.0f) << t;
         services.addTexture(t, size.x, size.y);
@@ -239,7 +239,7 @@ TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
 // On every shop of the demo the buttons, the cash and page texts and the list window each have
 // their own room: none covers another or an object of the preview scene.
 TEST_F(ShopData, ButtonsTextsAndTheListHaveTheirOwnRoom) {
-    for (const std::string& t : {"fonts/bold.dds"}) {
+    for (const char* t : {"fonts/bold.dds"}) {
         const cVector2 size = ddsSize(t);
         ASSERT_GT(size.x, 0.0f) << t;
         services.addTexture(t, size.x, size.y);
