@@ -9,11 +9,17 @@
 // - Two things whose boxes meet: the one drawn later lies wholly inside the one drawn earlier
 //   (a label on its button, a number on its level button, a text on a bubble). Anything else,
 //   a partial overlap or a later thing that hides an earlier one, is a fault. A thing and its
-//   own parts (the waitress and what she carries, a guest and the order cloud over her) are
-//   one, and the people of the restaurant walk among its room's objects: the waitress and the
-//   guests meet the room's objects without fault (never the bubbles, marks and panels).
+//   own parts (the waitress and what she carries, a guest and the order cloud over her, the
+//   coins of a table's money, laid as one pile) are one, and the people of the restaurant walk
+//   among its room's objects: the waitress, the guests and the cook behind his counter meet the
+//   room's objects without fault (never the bubbles, marks and panels). The waitress goes
+//   wherever the player sends her, up to a guest she serves: she meets the guests without
+//   fault, and the bubbles, marks and panels only while she walks; standing still, nothing of
+//   the interface may lie on her or what she carries.
 // - A hollow picture (a frame or ring) holds what lies in its opening: a thing that reaches into
-//   the opening lies wholly within it, unless the thing holds the whole frame.
+//   the opening lies wholly within it, unless the thing holds the whole frame. So does a plain
+//   picture that carries a thing a player reads or clicks (a title's plate), unless it backs
+//   the whole opening.
 // - Out of the comparison: what lies wholly under a plain, opaque picture drawn later (a panel
 //   over a page: the player sees the panel, not what is under it), what waits under a question
 //   (inactive, or the logic paused, with a plain picture drawn over part of it), what is drawn
@@ -46,6 +52,7 @@
 #include "engine/scene/cSlider.h"
 #include "engine/scene/cText.h"
 #include "game/characters/cCustomer.h"
+#include "game/characters/cSandwichMaker.h"
 #include "game/characters/cThief.h"
 #include "game/characters/cWaitress.h"
 #include "game/flow/cCursor.h"
@@ -54,6 +61,8 @@
 #include "game/menus/cLevelButton.h"
 #include "game/minigame/cHiddenObject.h"
 #include "game/restaurant/cClickTarget.h"
+#include "game/restaurant/cItemHolder.h"
+#include "game/restaurant/cTable.h"
 #include "game/shop/cCloudButton.h"
 #include "game/shop/cShopButton.h"
 #include "tests/engine/core/test_file_env.h"
@@ -133,6 +142,7 @@ struct Thing {
     enum Place { Interface, Room, Walker };
     Place place = Interface;  // the restaurant's room, someone walking in it, or neither
     bool waitress = false;    // the waitress or what she carries
+    bool still = false;       // the waitress stands still (no way left to walk)
 };
 
 struct Overlap {
@@ -218,6 +228,21 @@ public:
                           inside(t.opening, all[j].box, 0);
             if (!covered) shown.push_back(&t);
         }
+        // The plain pictures on show that carry a thing a player reads or clicks, drawn later
+        // and wholly on them.
+        std::vector<const Thing*> plates;
+        for (const Thing& p : all) {
+            if (p.kind != Thing::Holder || p.fullScreen || p.alpha < 128 || p.order < backdrop || p.box.empty() ||
+                underQuestion(all, p))
+                continue;
+            bool carries = false, covered = false;
+            for (const Thing* t : shown)
+                carries = carries || (t->kind == Thing::Readable && t->order > p.order && inside(t->box, p.box, 0));
+            for (const Thing& q : all)
+                covered = covered || (q.kind == Thing::Holder && !q.fullScreen && q.alpha >= 128 && q.order > p.order &&
+                                      inside(p.box, q.box, 0) && !isWithin(q.node, p.node));
+            if (carries && !covered) plates.push_back(&p);
+        }
         std::vector<Overlap> out;
         for (size_t i = 0; i < shown.size(); ++i) {
             const Thing& a = *shown[i];
@@ -225,13 +250,19 @@ public:
                 const Thing& b = *shown[j];   // drawn after a
                 if (a.kind == Thing::Readable && b.kind == Thing::Readable) {
                     // A thing and its own parts (the waitress and what she carries, a station
-                    // and its sign); the waitress and the guests walking among the room's objects;
-                    // the waitress goes wherever the player sends her, up to a guest she serves
-                    // and through a tutorial's pointers, so nothing is judged against her.
-                    if (isWithin(a.node, b.node) || isWithin(b.node, a.node)) continue;
+                    // and its sign); the waitress and the guests walking among the room's objects.
+                    if (isWithin(a.node, b.node) || isWithin(b.node, a.node) || onePile(a.node, b.node)) continue;
                     const bool walking = (a.place == Thing::Walker && b.place == Thing::Room) ||
                                          (a.place == Thing::Room && b.place == Thing::Walker);
-                    if (walking || a.waitress || b.waitress) continue;
+                    if (walking) continue;
+                    // The waitress goes wherever the player sends her, up to a guest she serves
+                    // and through a tutorial's pointers: judged only standing still, and only
+                    // against the interface.
+                    if (a.waitress || b.waitress) {
+                        const Thing& her = a.waitress ? a : b;
+                        const Thing& other = a.waitress ? b : a;
+                        if (!her.still || other.waitress || other.place != Thing::Interface) continue;
+                    }
                     if (!meets(a.box, b.box)) continue;
                     if (inside(b.box, a.box, kTolerance)) continue;
                     out.push_back({a.name, b.name, a.box, b.box,
@@ -248,10 +279,28 @@ public:
                                "straddles the edge of the opening " + describe(frame.opening) + " of \"" + frame.name + "\""});
             }
         }
+        for (const Thing* frame : shown) {
+            if (frame->kind != Thing::Hollow) continue;
+            for (const Thing* plate : plates) {
+                if (inside(frame->box, plate->box, kTolerance) || inside(frame->opening, plate->box, kTolerance)) continue;
+                if (!meets(plate->box, frame->opening) || inside(plate->box, frame->opening, kTolerance)) continue;
+                const bool frameFirst = frame->order < plate->order;
+                const Thing& a = frameFirst ? *frame : *plate;
+                const Thing& b = frameFirst ? *plate : *frame;
+                out.push_back({a.name, b.name, a.box, b.box,
+                               "straddles the edge of the opening " + describe(frame->opening) + " of \"" + frame->name + "\""});
+            }
+        }
         return out;
     }
 
     static constexpr int kTolerance = 2;
+
+    // The coins of one table's money.
+    static bool onePile(const cSceneNode* a, const cSceneNode* b) {
+        return a && b && a->getParent() == b->getParent() && dynamic_cast<const cTable*>(a->getParent()) &&
+               dynamic_cast<const cItemHolder*>(a) && dynamic_cast<const cItemHolder*>(b);
+    }
 
     static bool logicPaused() { return getLogic() && getLogic()->isPaused(); }
 
@@ -333,7 +382,7 @@ private:
         bool walker = false;
         for (; n; n = n->getParent()) {
             walker = walker || dynamic_cast<const cWaitress*>(n) || dynamic_cast<const cCustomer*>(n) ||
-                     dynamic_cast<const cThief*>(n);
+                     dynamic_cast<const cThief*>(n) || dynamic_cast<const cSandwichMaker*>(n);
             if (dynamic_cast<const cHints*>(n)) return Thing::Interface;
             if (dynamic_cast<const cLevel*>(n)) return walker ? Thing::Walker : Thing::Room;
         }
@@ -355,7 +404,11 @@ private:
         if (quad.empty()) return false;
         t->node = s;
         t->place = placeOf(s);
-        for (const cSceneNode* n = s; n && !t->waitress; n = n->getParent()) t->waitress = dynamic_cast<const cWaitress*>(n);
+        for (const cSceneNode* n = s; n && !t->waitress; n = n->getParent())
+            if (const auto* waitress = dynamic_cast<const cWaitress*>(n)) {
+                t->waitress = true;
+                t->still = waitress->getWaypoints().empty();
+            }
         t->alpha = record.quad->vertices[0].color >> 24;
         t->asleep = !s->isActive() || logicPaused();
         t->fullScreen = quad.left <= 0 && quad.top <= 0 && quad.right >= int(width) && quad.bottom >= int(height);

@@ -25,6 +25,7 @@
 #include "game/data/GameConstants.h"
 #include "game/data/LevelPack.h"
 #include "game/data/cProfile.h"
+#include "game/characters/cCustomerGenerator.h"
 #include "game/characters/cSandwichMaker.h"
 #include "game/characters/cWaitress.h"
 #include "game/flow/cLevel.h"
@@ -46,6 +47,7 @@
 #include "platform/audio/Audio.h"
 #include "tests/game/flow/LevelFixture.h"
 #include "tests/game/flow/TestPack.h"
+#include "tests/game/flow/Upgrades.h"
 
 namespace fs = std::filesystem;
 
@@ -312,6 +314,36 @@ TEST(DemoData, FaderAndTutorialHintsExist) {
     loadTexture("Game/Interface/Hints/hint_arrow.dds", "the world-1 list of levels 1 to 4");
 }
 
+// Tables, guests and the waitress are drawn by where they stand (their depth grows with y, up to
+// the screen's 600 pixels and a little more); the scores, stars and messages that fly over them
+// are drawn above all of that and below the panels.
+TEST(DemoData, FlyingScoresStarsAndMessagesAreDrawnOverTheRestaurant) {
+    auto depths = [](const std::string& file) {
+        std::vector<float> found;
+        const auto ini = loadIni(file);
+        if (!ini) return found;
+        for (const auto& entry : ini->getEntries())
+            if (entry.key.equals(cStringW(L"deep"))) {
+                float v = -1;
+                stringToFloat(&v, entry.value);
+                found.push_back(v);
+            }
+        return found;
+    };
+    const std::vector<float> panel = depths("config/game/gi_panel_status.ini");
+    ASSERT_FALSE(panel.empty());
+    const float lowestPanel = *std::min_element(panel.begin(), panel.end());
+    for (const char* file : {"config/game/fx_fly_score.ini", "config/game/fx_fly_score_pic.ini", "config/game/fx_message.ini",
+                             "config/game/fx_star.ini", "config/game/fx_score_star.ini"}) {
+        const std::vector<float> found = depths(file);
+        EXPECT_FALSE(found.empty()) << file;
+        for (float deep : found) {
+            EXPECT_GT(deep, 800.0f) << file << ": drawn under the tables and guests";
+            EXPECT_LT(deep, lowestPanel) << file << ": drawn over the status panel";
+        }
+    }
+}
+
 namespace {
 
 using Position = std::pair<float, float>;
@@ -543,21 +575,7 @@ class RestaurantLayout : public game_test::LevelFixture {
 protected:
     // Every station, sauce and plate installed (or none of the optional ones), and the decor
     // upgrades at the given band, for the game data's level.
-    void install(bool all, int band) {
-        const int on = all ? 1 : 0;
-        data->setSauce1Level(on, 0);
-        data->setSauce2Level(on, 0);
-        data->setSauce3Level(on, 0);
-        data->setSubPlace2Level(on, 0);
-        data->setSubPlace3Level(on, 0);
-        for (auto setter : {&cGameData::setDrinkLevel, &cGameData::setCoffeeLevel, &cGameData::setCakeLevel, &cGameData::setSnackLevel,
-                            &cGameData::setCreamLevel, &cGameData::setOven1Level, &cGameData::setOven2Level, &cGameData::setCotton1Level,
-                            &cGameData::setCotton2Level})
-            (data.get()->*setter)(on, 0);
-        for (auto setter : {&cGameData::setFloorLevel, &cGameData::setWallLevel, &cGameData::setTablesLevel, &cGameData::setCounterLevel,
-                            &cGameData::setInterior1Level, &cGameData::setInterior2Level})
-            (data.get()->*setter)(band, 0);
-    }
+    void install(bool all, int band) { game_test::installUpgrades(data.get(), all, band); }
     // Builds a day and a night level of each world, with every station and the upper decor band
     // or with the fewest and the lowest band, and hands each to check.
     template <class Check>
@@ -1069,15 +1087,36 @@ bool isOf(const std::string& name, const std::string& target) {
 
 }  // namespace
 
+// Every bubble and arrow of the tutorial levels, as a player reaches them (no shop comes before
+// level 5): on the play field; clear of every label and table number and of the guests, moods
+// and order clouds of every table the level seats guests at; clear of what its hint names and of
+// the waitress where she stands to use it; each arrow pointing at what the hint names.
 TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
     const float top = barBottom();
+    data->setDifficulty(0);
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE("tutorial level " + std::to_string(n));
+        for (int won = 1; won < n; ++won) {
+            data->setLevel(won);
+            data->recordLevelResult(false);
+        }
         data->setLevel(n);
-        install(true, 0);   // whatever the player has bought by then
         cLevel* built = buildCurrent();
         ASSERT_NE(built, nullptr);
+        ASSERT_TRUE(built->getGenerator() && built->getWaitress());
         const Things things = restaurantThings(built, root);
+        std::vector<const Thing*> onShow;
+        for (const Thing& t : things.all) {
+            bool shows = t.name.ends_with("'s label");
+            for (int table = 1; table <= 6 && !shows; ++table)
+                if (!built->getGenerator()->getLine(table - 1).empty())
+                    for (const char* part : {"'s guest", "'s order cloud", "'s second order cloud"})
+                        shows = shows || t.name.rfind(tableName(table) + part, 0) == 0;
+            if (shows) onShow.push_back(&t);
+        }
+        EXPECT_GT(onShow.size(), 10u);
+        const Box figure = drawnBox(built->getWaitress());
+        const cVector2 at = built->getWaitress()->getPosition();
         const std::string name = "config/game/hints_" + std::to_string(n) + ".ini";
         const std::unique_ptr<cIniFile> ini = loadIni(name);
         ASSERT_NE(ini, nullptr);
@@ -1098,6 +1137,12 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                 arrows.push_back({drawnBox(&arrow), ini->getValue(section, cStringW(L"direction")).toNarrow()});
                 EXPECT_FALSE(arrows.back().first.overlaps(bubble)) << hint << a << " lies on its bubble";
             }
+            auto expectClear = [&](const std::string& what, const Box& box) {
+                EXPECT_FALSE(bubble.overlaps(box)) << hint << " at " << text(bubble) << " covers " << what << " at " << text(box);
+                for (const auto& [a, direction] : arrows)
+                    EXPECT_FALSE(a.overlaps(box)) << hint << "'s arrow at " << text(a) << " covers " << what << " at " << text(box);
+            };
+            for (const Thing* thing : onShow) expectClear(thing->name, thing->box);
             const HintTarget* target = nullptr;
             for (const HintTarget& t : kHintTargets)
                 if (t.file == n && t.hint == k) target = &t;
@@ -1106,15 +1151,18 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                 continue;
             }
             std::vector<const Thing*> aimed;
-            for (const Thing& thing : things.all)
-                for (const std::string& t : target->targets)
-                    if (isOf(thing.name, t)) aimed.push_back(&thing);
-            ASSERT_FALSE(aimed.empty()) << hint;
-            for (const Thing* thing : aimed) {
-                EXPECT_FALSE(bubble.overlaps(thing->box)) << hint << " at " << text(bubble) << " covers " << thing->name << " at " << text(thing->box);
-                for (const auto& [box, direction] : arrows)
-                    EXPECT_FALSE(box.overlaps(thing->box)) << hint << "'s arrow at " << text(box) << " covers " << thing->name << " at " << text(thing->box);
+            for (size_t i = 0; i < things.all.size(); ++i) {
+                const Thing& thing = things.all[i];
+                bool named = false;
+                for (const std::string& t : target->targets) named = named || isOf(thing.name, t);
+                if (!named) continue;
+                aimed.push_back(&thing);
+                expectClear(thing.name, thing.box);
+                if (const auto spot = things.spots.find(int(i)); spot != things.spots.end())
+                    expectClear("the waitress at " + thing.name,
+                                translated(figure, spot->second.x - at.x, spot->second.y - at.y));
             }
+            ASSERT_FALSE(aimed.empty()) << hint;
             // Each arrow points at one of the things the hint talks about, from beside it.
             for (const auto& [box, direction] : arrows) {
                 const float cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;

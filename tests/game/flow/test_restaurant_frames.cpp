@@ -16,27 +16,13 @@
 #include "platform/input/Input.h"
 #include "tests/game/flow/GameScreenSupport.h"
 #include "tests/game/flow/RestaurantDriver.h"
+#include "tests/game/flow/Upgrades.h"
 #include "tests/game/flow/test_game_fixture.h"
 
 namespace {
 
 class RestaurantFrames : public game_test::GameFixture {
 protected:
-    // Every station, sauce and plate, and the decor at its highest band.
-    static void installEverything(cGameData* data) {
-        data->setSauce1Level(1, 0);
-        data->setSauce2Level(1, 0);
-        data->setSauce3Level(1, 0);
-        data->setSubPlace2Level(1, 0);
-        data->setSubPlace3Level(1, 0);
-        for (auto setter : {&cGameData::setDrinkLevel, &cGameData::setCoffeeLevel, &cGameData::setCakeLevel,
-                            &cGameData::setSnackLevel, &cGameData::setCreamLevel, &cGameData::setOven1Level,
-                            &cGameData::setOven2Level, &cGameData::setCotton1Level, &cGameData::setCotton2Level})
-            (data->*setter)(1, 0);
-        for (auto setter : {&cGameData::setFloorLevel, &cGameData::setWallLevel, &cGameData::setTablesLevel,
-                            &cGameData::setCounterLevel, &cGameData::setInterior1Level, &cGameData::setInterior2Level})
-            (data->*setter)(2, 0);
-    }
     // The game state of a new player, at the level-start panel of level 1.
     void startPlaying() {
         makeGame();
@@ -71,7 +57,7 @@ TEST_F(RestaurantFrames, ALevelInPlayInEachWorldWithTheScoreBetweenGoalAndExpert
         SCOPED_TRACE("level " + std::to_string(number));
         cGameData* data = getGameData();
         data->setLevel(number);
-        installEverything(data);
+        game_test::installUpgrades(data, true, 2);
         screen->restartLevel(-1);
         ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
         restaurant_test::RestaurantDriver driver([&] { genv->frame(); });

@@ -1,12 +1,14 @@
-// Every screen a player meets in the demo, walked once in one game: the menus with each of
-// their screens and prompts, the level start, the tutorial's bubbles, a level in play with
-// guests, the pause panel and its question, the results (plain and expert), a level of each
-// world in play between its goal and its expert goal, the shop with its description cloud and
-// a scrolled list, its pause panel, the mini game with each of its panels. On each, every text
-// on show stands 3:1 or more (WCAG contrast) from what is drawn behind its glyph cells, the
-// lines of a text do not run into each other, nothing a player reads or clicks covers another
-// such thing (ScreenOverlap.h), and in play every restaurant object lies on the screen and
-// clear of the status panel's bar. The frames go onto one contact sheet in the test output.
+// Every screen a player meets in the demo, walked once in one game: the first start's name
+// panel, the menus with each of their screens, prompts and dialogs, the level-start panels of
+// the three worlds, every bubble of the four tutorials, a level in play with guests, the pause
+// panel and its question, the results (failed, between the goals, expert), a level of each world
+// in play between its goal and its expert goal, and one with every station, oven, sauce and
+// plate, the shop with the description cloud of every offer its list shows and a scrolled list,
+// its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
+// or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
+// run into each other, nothing a player reads or clicks covers another such thing
+// (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
+// status panel's bar. The frames go onto one contact sheet in the test output.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -47,6 +49,7 @@
 #include "game/menus/cScreenOptions.h"
 #include "game/menus/cScreenPlay.h"
 #include "game/menus/cScreenPlayerSetup.h"
+#include "game/menus/cScreenPlayerSetupStart.h"
 #include "game/minigame/cMiniGame.h"
 #include "game/minigame/cMiniGameContinuePanel.h"
 #include "game/minigame/cMiniGameNoticePanels.h"
@@ -65,6 +68,7 @@
 #include "tests/game/flow/RestaurantDriver.h"
 #include "tests/game/flow/ScreenOverlap.h"
 #include "tests/game/flow/ScreenReadability.h"
+#include "tests/game/flow/Upgrades.h"
 #include "tests/game/flow/test_game_fixture.h"
 #include "tests/game/menus/test_walk_support.h"
 
@@ -185,6 +189,8 @@ protected:
             // Unseen, or drawing itself (particles) instead of its quad.
             if (!record.quad || (record.quad->vertices[0].color >> 24) == 0 || record.drawCallback) continue;
             const Box b = screenBox(s);
+            const std::string texture = lowerCase(s->getLayerTexture(0).str());
+            if (passesBy(texture)) continue;
             std::string what = typeid(*s).name();
             what = what.substr(what.find_first_not_of("0123456789")) + " " +
                    std::filesystem::path(s->getLayerTexture(0).str()).filename().string();
@@ -198,27 +204,83 @@ protected:
         }
     }
 
+    // What passes by the windows (horses, balloons, people walking by) comes in from beyond the
+    // screen's edges behind the wall, which shows it only through the windows.
+    static bool passesBy(const std::string& texture) {
+        for (const char* p : {"/horse", "/character0", "/balloon"})
+            if (texture.find(p) != std::string::npos) return true;
+        return false;
+    }
+
     // A question box is centred on the panel it opens over.
     static void expectCentredOn(cSprite* box, cSprite* panel) {
         const Box b = screenBox(box), p = screenBox(panel);
         EXPECT_NEAR(b.left + b.right, p.left + p.right, 2) << "the box at " << describe(b) << ", the panel at " << describe(p);
     }
 
-    // Level n in play, its first guests seated, the score halfway between the goal and the
-    // expert goal.
-    void lookAtLevelInPlay(cGameScreen* screen, int n, const std::string& name) {
+    // Level n in play (its start panel looked at under the name start, unless empty), the
+    // first guests seated, the score halfway between the goal and the expert goal.
+    void lookAtLevelInPlay(cGameScreen* screen, int n, const std::string& name, const std::string& start = "",
+                           size_t guests = 1) {
         SCOPED_TRACE(name);
         getGameData()->setLevel(n);
         screen->restartLevel(-1);
+        if (!start.empty()) {
+            ASSERT_TRUE(game_test::waitScreenIdle(*genv, screen, 900));
+            ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getLevelStartPanel()); }, 900));
+            parkCursor();
+            look(start);
+        }
         ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
         restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
-        ASSERT_FALSE(driver.seatedTables(1).empty()) << driver.failure();
+        ASSERT_FALSE(driver.seatedTables(guests).empty()) << driver.failure();
         cGameData* data = getGameData();
         data->setScore((data->getGoal() + data->getExpertGoal()) / 2);
         genv->frames(30);
         parkCursor();
         look(name);
         checkRestaurant(name, screen);
+    }
+
+    // Tutorial level n, its start panel closed: the player clicks what each step opens, and
+    // reads each bubble once it stands still; a bubble still to come is waited for before the
+    // next click (the waitress may stand where the next step is done at once).
+    void walkTutorial(cGameScreen* screen, int n) {
+        SCOPED_TRACE("tutorial level " + std::to_string(n));
+        cLevel* level = screen->getLevelObject();
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(level->hasTutorialScript());
+        cHints* hints = level->getHints();
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        int idle = 0, seen = -1, read = 0, waited = 0;
+        for (int frame = 0; frame < 20000 && level->hasTutorialScript(); ++frame) {
+            const int step = hints->getStep();
+            cHint* hint = step > seen ? hints->getHint(size_t(step)) : nullptr;
+            if (hint && !hints->isPending() && !hint->isAppearing() && hint->getAlpha() >= 255.0f && hint->getBubble()->isVisible()) {
+                seen = step;
+                ++read;
+                waited = 0;
+                parkCursor();
+                look("tutorial_" + std::to_string(n) + "_" + std::to_string(step + 1));
+                continue;
+            }
+            if (hint && ++waited < 900) {
+                genv->frame();
+                continue;
+            }
+            if (cClickTarget* target = restaurant_test::CampaignPlayer::tutorialTarget(*level, &idle))
+                driver.click(target);
+            else
+                genv->frame();
+        }
+        EXPECT_FALSE(level->hasTutorialScript()) << "the tutorial stuck at step " << hints->getStep();
+        EXPECT_EQ(read, int(hints->getHintCount())) << "bubbles read";
+    }
+
+    // Typed into the edit box that has the focus.
+    void type(const std::wstring& text) {
+        for (wchar_t c : text) getInput()->pushChar(c);
+        genv->frame();
     }
 
     std::optional<cRect> listWindow;   // while the shop is on show
@@ -236,10 +298,21 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     reader = std::make_unique<ScreenReader>(genv->data.path());
     overlaps = std::make_unique<OverlapReader>(genv->data.path(), std::filesystem::path(RW_SOURCE_DIR) / "data" / "art");
     ASSERT_GT(overlaps->art().size(), 100u);
-    // A player who has won level 1 (so Play opens the play screen) and plays level 1 again,
-    // with two highscores.
+    // The first start asks for a name: a player who has won level 1 (so Play opens the play
+    // screen) and plays level 1 again, with two highscores.
     ASSERT_TRUE(reach(APP_STATE_LOGO));
-    getGameData()->addProfile(L"Reader");
+    finishState(0);
+    ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
+    cMainMenu* menu = game->getMainMenu();
+    auto menuPanelAtRest = [&](cMenuPanel* p) { return p && p->isVisible() && p->isComplete() && p->isActive(); };
+    ASSERT_EQ(menu->getScreenId(), cMainMenu::kPlayerSetupStartScreen);
+    auto* first = static_cast<cScreenPlayerSetupStart*>(menu->getScreen(cMainMenu::kPlayerSetupStartScreen));
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(first->getPanel()); }));
+    type(L"Reader");
+    parkCursor();
+    look("menu_first_start");
+    key(KEY_ENTER);
+    ASSERT_TRUE(until([&] { return getGameData()->getProfileCount() == 1; }));
     // The easy mode, level 1 won, level 2 current (also after a look without a mode).
     auto restoreMode = [] {
         getGameData()->setDifficulty(0);
@@ -250,11 +323,8 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     restoreMode();
     getGameData()->addHighscore(12000);
     getGameData()->addHighscore(3400);
-    finishState(0);
 
     // ---- Menus
-    ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
-    cMainMenu* menu = game->getMainMenu();
     auto atRest = [&](int id) {
         cMenuScreen* s = menu->getScreen(id);
         return menu->getScreenId() == id && s && s->isActive() && s->isVisible() && menu->isComplete();
@@ -262,7 +332,6 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     auto mainButton = [&](cScreenMain::Result result) {
         return static_cast<cScreenMain*>(menu->getScreen(cMainMenu::kMainScreen))->getButton(result);
     };
-    auto menuPanelAtRest = [&](cMenuPanel* p) { return p && p->isVisible() && p->isComplete() && p->isActive(); };
     auto backToMain = [&] { ASSERT_TRUE(until([&] { return atRest(cMainMenu::kMainScreen); })); };
     backToMain();
     parkCursor();
@@ -323,12 +392,31 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     ASSERT_TRUE(until([&] { return players && menuPanelAtRest(players->getPanel()); }));
     parkCursor();
     look("menu_player_setup");
+    // A second player; the notice of a name that is taken; the delete question, answered Yes.
     click(players->getNewButton());
     ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getNewPanel()); }));
+    type(L"Ann");
     parkCursor();
     look("menu_player_new");
-    click(players->getNewCancelButton());
+    key(KEY_ENTER);
     ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getPanel()); }));
+    click(players->getNewButton());
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getNewPanel()); }));
+    type(L"reader");
+    click(players->getNewOkButton());
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getExistPanel()); }));
+    parkCursor();
+    look("menu_player_exists");
+    click(players->getExistOkButton());
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getPanel()); }));
+    ASSERT_EQ(getGameData()->getProfileName().str(), L"Ann");
+    click(players->getDeleteButton());
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getDeletePanel()); }));
+    parkCursor();
+    look("menu_player_delete");
+    click(players->getDeleteYesButton());
+    ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getPanel()); }));
+    ASSERT_EQ(getGameData()->getProfileCount(), 1);
     click(players->getOkButton());
     backToMain();
     ASSERT_EQ(getGameData()->getProfileName().str(), L"Reader");
@@ -387,7 +475,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     restoreMode();
     ASSERT_TRUE(until([&] { return play->isComplete() && play->getFrame()->isActive(); }));
 
-    // ---- Level 1: its start panel, its tutorial's bubbles and, timed out, its results
+    // ---- Level 1: its start panel, its tutorial's bubbles and, timed out, its results (failed)
     getGameData()->setLevel(1);
     finishState(MENU_RESULT_PLAY);
     ASSERT_TRUE(reach(APP_STATE_COMICS, 600));
@@ -401,45 +489,35 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     look("level_start");
     game_test::pressKeyOnce(*genv, KEY_ENTER);
     ASSERT_TRUE(until([&] { return !screen->getLevelStartPanel()->isVisible(); }));
-    {
-        // The player clicks what each step opens; each bubble is read once it stands still.
-        cLevel* level = screen->getLevelObject();
-        ASSERT_NE(level, nullptr);
-        ASSERT_TRUE(level->hasTutorialScript());
-        cHints* hints = level->getHints();
-        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
-        int idle = 0, seen = -1;
-        for (int frame = 0; frame < 20000 && level->hasTutorialScript(); ++frame) {
-            const int step = hints->getStep();
-            cHint* hint = step >= 0 ? hints->getHint(size_t(step)) : nullptr;
-            if (step > seen && hint && !hints->isPending() && !hint->isAppearing() && hint->getAlpha() >= 255.0f &&
-                hint->getBubble()->isVisible()) {
-                seen = step;
-                parkCursor();
-                look("level_tutorial_" + std::to_string(step + 1));
-                continue;
-            }
-            if (cClickTarget* target = restaurant_test::CampaignPlayer::tutorialTarget(*level, &idle))
-                driver.click(target);
-            else
-                genv->frame();
-        }
-        EXPECT_FALSE(level->hasTutorialScript()) << "the tutorial stuck at step " << hints->getStep();
-        EXPECT_GE(seen + 2, int(hints->getHintCount()));
-    }
+    walkTutorial(screen, 1);
     screen->cheatTimeOut();
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000));
     parkCursor();
     look("level_results");
-    // Level 1 again, timed out at once with the expert goal reached.
-    getGameData()->setLevel(1);
-    screen->restartLevel(-1);
-    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
-    screen->cheatReachExpert();
-    screen->cheatTimeOut();
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000));
-    parkCursor();
-    look("level_results_expert");
+
+    // ---- The tutorials of levels 2 to 4, each played to its end; level 3 timed out with the
+    // expert goal reached, level 4 with the score between the goal and the expert goal
+    for (int n = 2; n <= 4; ++n) {
+        getGameData()->setLevel(n);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
+        walkTutorial(screen, n);
+        if (n == 2) continue;
+        // The score between the goals stays there through the count of the bonus left over.
+        cGameData* data = getGameData();
+        const int32_t between = (data->getGoal() + data->getExpertGoal()) / 2;
+        if (n == 3) screen->cheatReachExpert();
+        screen->cheatTimeOut();
+        ASSERT_TRUE(until([&] {
+            if (n == 4 && !screen->getResultPanel()->isVisible()) data->setScore(between);
+            return game_test::panelAtRest(screen->getResultPanel());
+        }, 3000));
+        if (n == 4) {
+            EXPECT_LT(data->getScore(), data->getExpertGoal());
+        }
+        parkCursor();
+        look(n == 3 ? "level_results_expert" : "level_results_goal");
+    }
 
     // ---- Level 5 in play with a guest seated (its first guests come at once), its pause
     // panel and the question of the pause panel's Menu
@@ -458,9 +536,15 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     click(screen->getPausePanel()->getContinueButton());
     ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
 
-    // ---- A level of worlds 2 and 3 in play
-    lookAtLevelInPlay(screen, 25, "level_play_world2");
-    lookAtLevelInPlay(screen, 45, "level_play_world3");
+    // ---- A level of worlds 2 and 3 in play, from their start panels; a level of each world
+    // with every station, both ovens, three sauces and three plates
+    lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2");
+    lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3");
+    for (int n : {19, 39, 59}) {
+        getGameData()->setLevel(n);
+        game_test::installUpgrades(getGameData(), true, 2);
+        lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 2);
+    }
     getGameData()->setLevel(5);
     screen->restartLevel(-1);
     ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
@@ -476,24 +560,45 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     listWindow = shopScreen->getListWindow();
     parkCursor();
     look("shop");
+    // The description cloud of every offer the list shows, pointed at; the list after a Down,
+    // and the description of the walls' offer, whose picture stands at the top, once its entry
+    // shows.
     ASSERT_FALSE(shopScreen->getButtons().empty());
-    const cVector2 offer = shopScreen->getButtons().front()->getPosition();
-    platform::input::injectCursor(offer.x, offer.y);
-    ASSERT_TRUE(until([&] { return shopScreen->getDescriptionCloud()->isVisible() && shopScreen->getDescribedObject(); }));
-    genv->frames(40);
-    look("shop_description");
-    // The description of the walls' offer, whose picture stands at the top.
-    ASSERT_GE(shopScreen->getButtons().size(), 4u);
-    const cVector2 walls = shopScreen->getButtons()[3]->getPosition();
-    platform::input::injectCursor(walls.x, walls.y);
-    ASSERT_TRUE(until([&] { return shopScreen->getDescribedObject() == shopScreen->getButtons()[3]->getItem(); }));
-    genv->frames(40);
-    look("shop_description_walls");
+    auto inList = [&](cShopButton* b) {
+        const cVector2 p = b->getPosition();
+        return p.y > listWindow->top && p.y < listWindow->bottom;
+    };
+    auto pointAt = [&](cShopButton* b) {
+        const cVector2 at = b->getPosition();
+        platform::input::injectCursor(at.x, at.y);
+        ASSERT_TRUE(until([&] {
+            return shopScreen->getDescriptionCloud()->isVisible() && shopScreen->getDescribedObject() == b->getItem();
+        }));
+        genv->frames(40);
+        look("shop_description_" + lowerCase(b->getItem()->getName().str()));
+    };
+    int described = 0;
+    for (cShopButton* b : shopScreen->getButtons())
+        if (inList(b)) {
+            pointAt(b);
+            ++described;
+        }
+    EXPECT_GE(described, 4);
     click(shopScreen->getForwardButton());
     ASSERT_TRUE(until([&] { return shopScreen->isNotScrolling(); }));
     genv->frames(10);
     parkCursor();
     look("shop_list_down");
+    cShopButton* walls = nullptr;
+    for (cShopButton* b : shopScreen->getButtons())
+        if (lowerCase(b->getItem()->getName().str()) == "wall") walls = b;
+    ASSERT_NE(walls, nullptr);
+    for (int down = 0; down < 10 && !inList(walls); ++down) {
+        click(shopScreen->getForwardButton());
+        ASSERT_TRUE(until([&] { return shopScreen->isNotScrolling(); }));
+    }
+    ASSERT_TRUE(inList(walls));
+    pointAt(walls);
     ASSERT_TRUE(shop->pause());
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(shop->getPausePanel()); }));
     parkCursor();
@@ -543,7 +648,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     EXPECT_EQ(log.find("gives no triangle"), std::string::npos) << log;
 
     EXPECT_TRUE(sheet.save("readability/contact_sheet.png"));
-    EXPECT_GE(screens, 40);
+    EXPECT_GE(screens, 90);
     for (const Allowance& a : kAllowed)
         if (*a.screen && !used.count(&a))
             std::cout << "[ note ] allowance no longer needed (" << a.owner << "): " << a.screen << ": \"" << a.first << "\" / \""
@@ -581,6 +686,32 @@ TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     EXPECT_EQ(OverlapReader::faults({frame, readable("title", {200, 126, 600, 160}, 1)}).size(), 1u);
     // A picture under the frame that holds it whole is no fault.
     EXPECT_TRUE(OverlapReader::faults({readable("page", {0, 0, 800, 560}, 0), frame}).empty());
+    // A title's plate (a plain picture carrying the title) straddles the opening's edge, though
+    // its title keeps to the border; a panel that backs the whole opening does not.
+    Thing plate;
+    plate.kind = Thing::Holder, plate.name = "plate", plate.box = {220, 110, 580, 160}, plate.order = 1;
+    const auto straddles = OverlapReader::faults({frame, plate, readable("title", {260, 112, 540, 136}, 2)});
+    ASSERT_EQ(straddles.size(), 1u);
+    EXPECT_EQ(straddles[0].second, "plate");
+    Thing backing = plate;
+    backing.box = {100, 120, 700, 480};
+    EXPECT_TRUE(OverlapReader::faults({frame, backing, readable("in the opening", {200, 150, 600, 180}, 2)}).empty());
+    // A plain picture that carries nothing is no plate.
+    EXPECT_TRUE(OverlapReader::faults({frame, plate}).empty());
+
+    // The waitress and what she carries: judged against the interface (a bubble, its arrow) only
+    // while she stands still, never against the room's objects or the guests.
+    Thing waitress = readable("the waitress", {300, 300, 340, 380}, 1);
+    waitress.place = Thing::Walker, waitress.waitress = true, waitress.still = true;
+    Thing table = readable("table", {280, 340, 380, 400}, 0), guest = readable("guest", {320, 290, 360, 370}, 2);
+    table.place = Thing::Room, guest.place = Thing::Walker;
+    const Thing bubble = readable("bubble", {310, 250, 500, 320}, 3);
+    EXPECT_TRUE(OverlapReader::faults({table, waitress, guest}).empty());
+    const auto onHer = OverlapReader::faults({table, waitress, guest, bubble});
+    ASSERT_EQ(onHer.size(), 2u);   // she and the guest, both under the bubble
+    EXPECT_EQ(onHer[0].first, "the waitress");
+    waitress.still = false;
+    EXPECT_EQ(OverlapReader::faults({table, waitress, guest, bubble}).size(), 1u);
 
     // A plain picture drawn over a thing hides it from the comparison (a panel over a page).
     Thing panel;

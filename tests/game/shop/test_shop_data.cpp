@@ -166,12 +166,25 @@ cRect bubbleBody(const cTextCloud& cloud) {
     return cRect(o.x + c.left - 6, o.y + c.top - 6, o.x + c.right + 6, o.y + c.bottom + 6);
 }
 
+// The pictures an object shows in the preview at the level just played: its own and its
+// second picture (the cake station's stand), if any.
+std::vector<cRect> shownBoxes(cShopObject* o) {
+    std::vector<cRect> boxes;
+    auto add = [&](const cVector2& at, const std::string& texture) {
+        const cVector2 size = ddsSize(texture);
+        if (size.x > 0.0f) boxes.emplace_back(at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2);
+    };
+    add(o->getPosition(), o->getNormalTexture().str());
+    if (cPicture* second = o->getPreviewPicture()) add(second->getPosition(), o->getPresentPreviewTexture().str());
+    return boxes;
+}
+
 // The description bubble of every offer of every shop of the demo, and the hint of the first
 // shop: each bubble stands beside what it points at (its tip within a few pixels of the thing,
-// its body clear of it), holds its text, stays on the screen and off the list, and the hint and
-// a description never cover each other.
+// its body clear of it and of every other object the preview shows), holds its text, stays on
+// the screen and off the list, and the hint and a description never cover each other.
 TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
-    for (const std::string& t : {"fonts/small.dds", "shop/interface/cloud.dds", "shop/interface/cloud_dark.dds"}) {
+    for (const char* t : {"fonts/small.dds", "shop/interface/cloud.dds", "shop/interface/cloud_dark.dds"}) {
         const cVector2 size = ddsSize(t);
         ASSERT_GT(size.x, 0.0f) << t;
         services.addTexture(t, size.x, size.y);
@@ -186,8 +199,7 @@ TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
             SCOPED_TRACE(o->getName().str());
             const cVector2 size = ddsSize(o->getNormalTexture().str());
             ASSERT_GT(size.x, 0.0f) << o->getNormalTexture().str();
-            const cVector2 at = o->getPosition();
-            const cRect thing(at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2);
+            const std::vector<cRect> thing = shownBoxes(o);
             cAppearingCloud* cloud = screen->getDescriptionCloud();
             o->placeCloud(cloud, screen->getPreviewOffset());
             ASSERT_NE(cloud->getSide(), CLOUD_POINTER_NONE);
@@ -195,8 +207,15 @@ TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
             const cVector2 text = cloud->getText()->getSize();
             EXPECT_LE(text.x, cloud->getInnerSize().x + 1) << "the text runs out of its bubble";
             EXPECT_LE(text.y, cloud->getInnerSize().y + 1) << "the text runs out of its bubble";
-            EXPECT_LE(distanceTo(thing, cloud->getPosition()), 4.0f) << "the tip misses " << show(thing);
-            EXPECT_FALSE(overlap(body, thing)) << "the bubble " << show(body) << " hides " << show(thing);
+            float miss = 1e9f;
+            for (const cRect& r : thing) miss = std::min(miss, distanceTo(r, cloud->getPosition()));
+            EXPECT_LE(miss, 4.0f) << "the tip misses " << show(thing.front());
+            for (cShopObject* shown : screen->getObjects()) {
+                if (shown != o && !shown->isVisible()) continue;
+                for (const cRect& r : shownBoxes(shown))
+                    EXPECT_FALSE(overlap(body, r)) << "the bubble " << show(body) << " hides " << shown->getName().str() << " "
+                                                   << show(r);
+            }
             EXPECT_FALSE(overlap(body, list)) << "the bubble " << show(body) << " covers the list";
             EXPECT_TRUE(body.left >= 0 && body.top >= 0 && body.right <= 800 && body.bottom <= 600)
                 << "the bubble " << show(body) << " leaves the screen " << show(screenBox);
@@ -220,7 +239,7 @@ TEST_F(ShopData, BubblesStandBesideWhatTheyPointAtAndApart) {
 // On every shop of the demo the buttons, the cash and page texts and the list window each have
 // their own room: none covers another or an object of the preview scene.
 TEST_F(ShopData, ButtonsTextsAndTheListHaveTheirOwnRoom) {
-    for (const std::string& t : {"fonts/bold.dds"}) {
+    for (const char* t : {"fonts/bold.dds"}) {
         const cVector2 size = ddsSize(t);
         ASSERT_GT(size.x, 0.0f) << t;
         services.addTexture(t, size.x, size.y);
