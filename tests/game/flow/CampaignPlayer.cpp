@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "game/characters/cThief.h"
-#include "game/data/cGameData.h"
 #include "game/effects/EffectRegistry.h"
 #include "game/restaurant/cCoffeeStation.h"
 #include "game/restaurant/cCottonCandy.h"
@@ -102,23 +101,15 @@ void CampaignPlayer::observeGuests() {
         const int stage = guest ? guest->getStage() : STAGE_GONE;
         if (guest != m_guests[i]) {
             if (guest) ++m_tally.seated;
-            if (guest && std::getenv("RW_SEAT_DEBUG") && getGameData())
-                std::cerr << "SEAT " << m_label << " table " << i + 1 << " at "
-                          << getGameData()->getLevelTime() - level->getTimeLeft() << " abs " << guest->getAbsTime() << "\n";
             m_guests[i] = guest;
             m_stages[i] = stage;
             continue;
         }
         if (stage != m_stages[i]) {
-            if ((stage == STAGE_LEAVING_HAPPY || stage == STAGE_LEAVING_ANGRY) && std::getenv("RW_SEAT_DEBUG"))
-                std::cerr << "LEAVE " << m_label << " left " << level->getTimeLeft() << "\n";
             if (stage == STAGE_LEAVING_HAPPY) ++m_tally.served;
-            if (stage == STAGE_LEAVING_ANGRY) {
-                ++m_tally.angry;
-                if (m_trace)
-                    std::cerr << m_label << " " << level->getTimeLeft() << " s: a guest leaves angry from table "
-                              << i + 1 << " wanting " << itemText(m_wanted[i]) << "\n";
-            }
+            if (stage == STAGE_LEAVING_ANGRY && m_trace)
+                std::cerr << m_label << " " << level->getTimeLeft() << " s: a guest leaves angry from table " << i + 1
+                          << " wanting " << itemText(m_wanted[i]) << "\n";
             m_stages[i] = stage;
         }
         m_wanted[i] = guest ? (stage == STAGE_WAITING_FOR_ORDER ? ITEM_WAITING : table->getState()) : 0;

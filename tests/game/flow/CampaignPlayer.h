@@ -33,7 +33,6 @@ namespace restaurant_test {
 struct LevelTally {
     int seated = 0;  // guests that sat down at a table
     int served = 0;  // guests that left happy
-    int angry = 0;   // guests that left angry
     int frames = 0;
 };
 
@@ -84,7 +83,7 @@ private:
     std::deque<int> m_subOrders;
     // The candy ordered at the stand and not yet taken (0 none).
     int m_cottonOrdered = 0;
-    // The guest seen at each table and its stage, to count guests seated and happy and angry exits.
+    // The guest seen at each table and its stage, to count the guests seated and served.
     const void* m_guests[6] = {};
     int m_stages[6] = {};
     int32_t m_wanted[6] = {};  // what each guest showed last, for the trace
