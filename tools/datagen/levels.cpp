@@ -357,6 +357,18 @@ Pack parse(const fs::path& source) {
     return pack;
 }
 
+// The guests of a level with a second order.
+int doubleCount(const Level& l) {
+    return static_cast<int>(std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; }));
+}
+
+// The arrival of a level's last guest (0 without guests).
+double lastArrival(const Level& l) {
+    double last = 0;
+    for (const Guest& g : l.guests) last = std::max(last, g.at);
+    return last;
+}
+
 // The guests and double orders of each level of a campaign pack: the whole numbers nearest the
 // curves (a squared guest off the curve weighs as much as a squared double order off it) for
 // which the guests, the double orders and their share never fall, never more guests than the
@@ -433,10 +445,7 @@ void applyCurve(const fs::path& source, Pack& pack) {
         if (combo < 0 || std::fmod(combo, 10.0) != 0) fail(source, pack.curves[kCombo].line, "combo must be 0 or a multiple of 10");
     const int n = static_cast<int>(pack.levels.size());
     std::vector<Crowd> hand;
-    for (const Level& l : pack.levels)
-        hand.push_back({static_cast<int>(l.guests.size()),
-                        static_cast<int>(std::count_if(l.guests.begin(), l.guests.end(),
-                                                       [](const Guest& g) { return g.order2 != 0; }))});
+    for (const Level& l : pack.levels) hand.push_back({static_cast<int>(l.guests.size()), doubleCount(l)});
     const std::vector<Crowd> plan = planCrowds(source, pack, hand);
     for (Level& l : pack.levels) {
         auto at = [&](CurveName c) { return pack.curves[c].at(l.number, n); };
@@ -460,17 +469,14 @@ void applyCurve(const fs::path& source, Pack& pack) {
         const Crowd& c = plan[static_cast<size_t>(l.number - 1)];
         l.crowd = c.guests - h.guests;
         // The last arrival as the crowd's pace puts it (the draw moves each arrival a little).
-        double last = l.from + (l.crowd - 1) * l.every;
-        for (const Guest& g : l.guests) last = std::max(last, g.at);
-        l.time = std::round(last + pack.serve);
+        l.time = std::round(std::max(l.from + (l.crowd - 1) * l.every, lastArrival(l)) + pack.serve);
         addCrowd(l, l.crowd, l.every, l.from, c.doubles - h.doubles, l.menu, crowdSeed(pack, l));
     }
 }
 
 // The share of a level's guests with a second order.
 double doubleShare(const Level& l) {
-    const auto doubles = std::count_if(l.guests.begin(), l.guests.end(), [](const Guest& g) { return g.order2 != 0; });
-    return l.guests.empty() ? 0.0 : static_cast<double>(doubles) / static_cast<double>(l.guests.size());
+    return l.guests.empty() ? 0.0 : static_cast<double>(doubleCount(l)) / static_cast<double>(l.guests.size());
 }
 
 // The waitress's steps for one order: a fetch and a delivery, one more for what a machine
@@ -561,10 +567,9 @@ void check(const fs::path& source, const Pack& pack) {
                 bad(who + ": order " + std::to_string(g.order2) + " cannot be served");
             if (g.at > l.time - kSeatedBefore) badTime(who + ": arrives too late for the level's time");
         }
-        double last = 0;
-        for (const Guest& g : l.guests) last = std::max(last, g.at);
-        if (!pack.single && l.time - last > kLongestEnd)
-            badTime("its last guest arrives " + format(l.time - last) + " s before the end, more than " + format(kLongestEnd));
+        if (!pack.single && l.time - lastArrival(l) > kLongestEnd)
+            badTime("its last guest arrives " + format(l.time - lastArrival(l)) + " s before the end, more than " +
+                    format(kLongestEnd));
     }
     checkCurve(source, pack);
 }

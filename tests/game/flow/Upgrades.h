@@ -1,6 +1,11 @@
 #pragma once
-// The upgrades of the game data's current level as a test sets them: every station, oven,
-// sauce and plate (or none of the optional ones), and the decor at one band.
+// The restaurant as a test builds it: the upgrades of the game data's current level (every
+// station, oven, sauce and plate, or none of the optional ones, and the decor at one band), and
+// what passes by its windows.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "game/data/cGameData.h"
 
@@ -17,6 +22,15 @@ inline void installUpgrades(cGameData* data, bool all, int band) {
     for (auto setter : {&cGameData::setFloorLevel, &cGameData::setWallLevel, &cGameData::setTablesLevel,
                         &cGameData::setCounterLevel, &cGameData::setInterior1Level, &cGameData::setInterior2Level})
         (data->*setter)(band, 0);
+}
+
+// Whether a texture is of what passes by outside (horses, balloons, people walking by): it comes
+// in from beyond the screen's edges behind the wall, which shows it only through the windows.
+inline bool passesBy(std::string texture) {
+    std::transform(texture.begin(), texture.end(), texture.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* p : {"/horse", "/character0", "/balloon"})
+        if (texture.find(p) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace game_test

@@ -757,15 +757,20 @@ std::vector<cVector2> spotsOf(cLevel* level) {
     return spots;
 }
 
+// The waitress's figure where she would stand at p (the level has a waitress).
+Box waitressAt(cLevel* level, const cVector2& p) {
+    cWaitress* waitress = level->getWaitress();
+    const cVector2 d = p - waitress->getPosition();
+    return translated(drawnBox(waitress), d.x, d.y);
+}
+
 // The waitress's figure at every place she stands.
 std::vector<Thing> waitressSpots(cLevel* level) {
     std::vector<Thing> spots;
-    cWaitress* waitress = level->getWaitress();
-    if (!waitress) return spots;
-    const Box at = drawnBox(waitress);
+    if (!level->getWaitress()) return spots;
     for (const cVector2& p : spotsOf(level)) {
-        const cVector2 d = p - waitress->getPosition();
-        spots.push_back({"the waitress at " + text(translated(at, d.x, d.y)), translated(at, d.x, d.y)});
+        const Box her = waitressAt(level, p);
+        spots.push_back({"the waitress at " + text(her), her});
     }
     return spots;
 }
@@ -874,13 +879,6 @@ std::vector<Thing> statusTrack(cSceneNode* root) {
     return track;
 }
 
-// Decor that passes by the windows and comes in from beyond the screen's edges by design.
-bool passesBy(const std::string& texture) {
-    const std::string t = lower(texture);
-    return t.find("/horse") != std::string::npos || t.find("/character0") != std::string::npos ||
-           t.find("/balloon") != std::string::npos;
-}
-
 }  // namespace
 
 TEST_F(RestaurantLayout, EveryWorldsRestaurantLiesOnTheScreenBelowTheStatusBar) {
@@ -896,7 +894,7 @@ TEST_F(RestaurantLayout, EveryWorldsRestaurantLiesOnTheScreenBelowTheStatusBar) 
             const std::string texture = sprite->getLayerTexture(0).str();
             const std::string name = lower(texture);
             if (name.rfind("game/worlds/", 0) != 0 && name.rfind("game/characters/", 0) != 0) continue;
-            if (passesBy(texture)) continue;
+            if (game_test::passesBy(texture)) continue;
             const Box b = drawnBox(sprite);
             EXPECT_TRUE(b.left >= 0 && b.right <= 800 && b.top >= top && b.bottom <= 600)
                 << texture << " is drawn at " << text(b) << ", outside 0..800 x " << top << "..600";
@@ -940,7 +938,7 @@ TEST_F(RestaurantLayout, WhatPassesByShowsOnlyThroughTheWindows) {
         collectShown(built, &sprites);
         for (cSprite* sprite : sprites) {
             const std::string texture = lower(sprite->getLayerTexture(0).str());
-            if (passesBy(texture)) passers.push_back(sprite);
+            if (game_test::passesBy(texture)) passers.push_back(sprite);
             if (texture.find("/back_scroll") != std::string::npos) views.push_back(sprite);
         }
         EXPECT_FALSE(passers.empty());
@@ -1013,12 +1011,10 @@ TEST_F(RestaurantLayout, TheWaitressCoversNothingButWhatSheUses) {
     eachBuild([&](cLevel* built) {
         ASSERT_NE(built->getWaitress(), nullptr);
         const Things things = restaurantThings(built, root);
-        const Box figure = drawnBox(built->getWaitress());
-        const cVector2 at = built->getWaitress()->getPosition();
         const std::vector<cVector2> spots = spotsOf(built);
         EXPECT_GT(spots.size(), 8u);
         for (const cVector2& p : spots) {
-            const Box her = translated(figure, p.x - at.x, p.y - at.y);
+            const Box her = waitressAt(built, p);
             for (size_t k = 0; k < things.all.size(); ++k) {
                 const Thing& t = things.all[k];
                 const bool standsInside = p.x > t.box.left && p.x < t.box.right && p.y > t.box.top && p.y < t.box.bottom;
@@ -1115,8 +1111,6 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
             if (shows) onShow.push_back(&t);
         }
         EXPECT_GT(onShow.size(), 10u);
-        const Box figure = drawnBox(built->getWaitress());
-        const cVector2 at = built->getWaitress()->getPosition();
         const std::string name = "config/game/hints_" + std::to_string(n) + ".ini";
         const std::unique_ptr<cIniFile> ini = loadIni(name);
         ASSERT_NE(ini, nullptr);
@@ -1159,8 +1153,7 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                 aimed.push_back(&thing);
                 expectClear(thing.name, thing.box);
                 if (const auto spot = things.spots.find(int(i)); spot != things.spots.end())
-                    expectClear("the waitress at " + thing.name,
-                                translated(figure, spot->second.x - at.x, spot->second.y - at.y));
+                    expectClear("the waitress at " + thing.name, waitressAt(built, spot->second));
             }
             ASSERT_FALSE(aimed.empty()) << hint;
             // Each arrow points at one of the things the hint talks about, from beside it.

@@ -189,8 +189,7 @@ protected:
             // Unseen, or drawing itself (particles) instead of its quad.
             if (!record.quad || (record.quad->vertices[0].color >> 24) == 0 || record.drawCallback) continue;
             const Box b = screenBox(s);
-            const std::string texture = lowerCase(s->getLayerTexture(0).str());
-            if (passesBy(texture)) continue;
+            if (game_test::passesBy(s->getLayerTexture(0).str())) continue;
             std::string what = typeid(*s).name();
             what = what.substr(what.find_first_not_of("0123456789")) + " " +
                    std::filesystem::path(s->getLayerTexture(0).str()).filename().string();
@@ -202,14 +201,6 @@ protected:
                 report(name, what, "under the status bar",
                        what + " drawn at " + describe(b) + ", under the status bar " + describe(bar));
         }
-    }
-
-    // What passes by the windows (horses, balloons, people walking by) comes in from beyond the
-    // screen's edges behind the wall, which shows it only through the windows.
-    static bool passesBy(const std::string& texture) {
-        for (const char* p : {"/horse", "/character0", "/balloon"})
-            if (texture.find(p) != std::string::npos) return true;
-        return false;
     }
 
     // A question box is centred on the panel it opens over.

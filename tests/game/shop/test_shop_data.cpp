@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "engine/core/ErrorCallStack.h"
@@ -131,15 +132,20 @@ TEST_F(ShopData, EveryShopOfTheDemoFindsItsPictures) {
     for (const std::string& name : names) EXPECT_TRUE(existsInData(name)) << name << " is missing";
 }
 
-// The size of a texture of the Data folder, from its DDS header ((0, 0) when it is missing).
+// The size of a texture of the Data folder, from its DDS header ((0, 0) when it is missing);
+// each file is read once.
 cVector2 ddsSize(const std::string& name) {
+    static std::map<std::string, cVector2> known;
+    if (const auto it = known.find(name); it != known.end()) return it->second;
     const std::string bytes = readData(name);
-    if (bytes.size() < 20 || bytes.compare(0, 4, "DDS ") != 0) return cVector2();
+    cVector2& size = known[name];
+    if (bytes.size() < 20 || bytes.compare(0, 4, "DDS ") != 0) return size;
     auto word = [&](size_t at) {
         return float(uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
                      uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24);
     };
-    return cVector2(word(16), word(12));
+    size = cVector2(word(16), word(12));
+    return size;
 }
 
 bool overlap(const cRect& a, const cRect& b) {
