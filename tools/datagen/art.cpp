@@ -1,7 +1,7 @@
 // The placeholder art of the Data folder. Every data/art/*.txt lists textures, one a line:
 //
-//   <path> <width> <height> <shape> <colour> <label> [frames=N] [cols=C] [pattern=P] [icon=I] [face=F]
-//          [hole=X,Y,W,H]
+//   <path> <width> <height> <shape> <colour> <label> [frames=N] [cols=C] [motion=M] [pattern=P]
+//          [icon=I] [face=F] [hole=X,Y,W,H] [tier=T] [rim=#rrggbb]
 //
 // path      the file under the Data folder, lower case, "/" separators, .dds or .png
 // shape     rect roundrect circle ellipse diamond star ring triangle frame (a hollow border),
@@ -13,12 +13,17 @@
 //           the figures guest and waitress, table (a guest's stool at the left, the round
 //           table at the right), or an item look (below), which also sets the colour
 // colour    #rrggbb or #aarrggbb, the fill; the outline is a darker shade of it ("-" with a look)
-// label     one word drawn on the shape, "_" drawn as a blank (no label); "-" draws the file's
-//           name. Letters stay within about a third of the frame's height and 28 pixels.
+// label     the words a player reads on the shape, "_" between words and "_" alone for no
+//           label. Letters stay within about a third of the frame's height and 28 pixels.
 // frames=N  N animation frames in the engine's grid (cols=C columns, default N in one row):
-//           left to right, then top to bottom, each width/C by height/rows pixels, and each
-//           drawn with its frame number (1 to N) so a running animation visibly steps; a figure
-//           bobs instead, and a bar (a rect) fills from the left frame by frame (a progress bar)
+//           left to right, then top to bottom, each width/C by height/rows pixels. A frame
+//           never carries a number: a figure bobs, an arrow bobs, a bar (shape bar) fills from
+//           the left over a dark track, a mood runs from a smile to a frown, and any other
+//           shape moves by its motion
+// motion=M  how the frames of a shape move: pulse (the default: shrinks a little and comes
+//           back, for a looped run), grow (from small to its full size, for a run played once),
+//           rise (drifts up and fades, steam), sweep (a shaded wedge turns clockwise from the
+//           top over the face, a clock), fill (drawn from the left, the rest clear: a stroke)
 // pattern=P a light pattern over the fill, so a surface reads as one: planks tiles stripes
 //           bricks dots; panes on a frame draws the window bars across its opening
 // icon=I    the item look I drawn in the upper part of the shape, the label below it: a station
@@ -29,6 +34,22 @@
 // hole=X,Y,W,H  a transparent rectangle cut out of the picture at X, Y (pixels from its top left
 //           corner), W by H pixels: a wall drawn in front of what passes by outside, which shows
 //           only through the window's opening
+// tier=T    an upgrade's tier (1 to 5) as a Roman numeral (I, II, III ...) on a gold badge in
+//           the top right corner: the shop's pieces
+// rim=C     a band of colour C around the picture's edge: a selected piece of the shop
+//
+// A picture made of several (a help page, a comic page) lists its parts on the lines after it,
+// each starting with "+" and placed at X, Y (its top left corner, pixels of the picture) in a
+// box of W by H pixels, drawn in order over the picture's own shape:
+//
+//   + X Y W H <shape> <colour> <label> [options]   a shape as above (one frame)
+//   + X Y W H picture <path>                        a listed texture (its first frame), scaled
+//                                                   into the box as large as fits and centred:
+//                                                   the game's own looks
+//   + X Y W H text|centre <colour> <size> <words>   sentences in letters of <size> pixels (at
+//                                                   least 12), wrapped to the box's width, left
+//                                                   aligned or centred; "/n" starts a new line.
+//                                                   Words that do not fit the box are an error.
 //
 // Item looks, one per item kind, shared by its station, the waitress's hands, the order cloud
 // and the shop: drink (blue glass), cake (pink cake with a cherry), snack (yellow pretzel
@@ -36,9 +57,10 @@
 // cyan candy floss on a stick), sub1 to sub3 (loaves of three breads).
 //
 // '#' at the start of a field other than the colour starts a comment. Outside the shape the
-// texture is transparent (alpha 0). A texture is rewritten only when its line, the face or the
-// generator changed: the lines of the last build are kept in Data/.art-lines (the file
-// manager never sees names that begin with a dot), and a texture listed no more is removed.
+// texture is transparent (alpha 0). A texture is rewritten only when its line (its parts and
+// the lines of the pictures they show included), the face or the generator changed: the lines of
+// the last build are kept in Data/.art-lines (the file manager never sees names that begin with
+// a dot), and a texture listed no more is removed.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -120,6 +142,27 @@ bool lookUp(const std::pair<const char*, T> (&table)[N], const std::string& name
     return false;
 }
 
+// How the frames of a plain shape move.
+enum class Motion { Pulse, Grow, Rise, Sweep, Fill };
+const std::pair<const char*, Motion> kMotions[] = {
+    {"pulse", Motion::Pulse}, {"grow", Motion::Grow}, {"rise", Motion::Rise}, {"sweep", Motion::Sweep}, {"fill", Motion::Fill},
+};
+
+struct ArtLine;
+
+// One part of a picture made of several: a shape, another listed texture or sentences.
+enum class PartKind { Shape, Picture, Text, Centre };
+struct ArtPart {
+    std::string where;
+    PartKind kind = PartKind::Shape;
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+    std::shared_ptr<ArtLine> shape;   // of a shape part
+    std::string path;                 // of a picture part
+    uint32_t colour = 0;              // of a text part
+    uint32_t size = 0;
+    std::string words;
+};
+
 struct ArtLine {
     std::string where;   // "<list>:<line>", for messages
     std::string path;
@@ -128,11 +171,15 @@ struct ArtLine {
     uint32_t colour = 0;   // 0xAARRGGBB
     std::string label;     // as drawn
     uint32_t frames = 1, cols = 1;
+    Motion motion = Motion::Pulse;
     const Look* look = nullptr;   // the shape is an item look
     const Look* icon = nullptr;   // an item look drawn above the label
     Pattern pattern = Pattern::None;
     Face face = Face::None;
     uint32_t hole[4] = {0, 0, 0, 0};   // x, y, width, height of the cut-out
+    uint32_t tier = 0;     // 0 without a badge
+    uint32_t rim = 0;      // 0 without a rim
+    std::vector<ArtPart> parts;
     std::string stamp;     // the line's fields, normalised: equal stamps give equal files
 };
 
@@ -148,6 +195,11 @@ uint32_t parseCount(const std::string& text, const std::string& where, const cha
     if (!ok || v == 0 || v > max)
         fail(where, std::string("bad ") + what + " '" + text + "' (1 to " + std::to_string(max) + ")");
     return v;
+}
+
+// A count that may be 0 (a position).
+uint32_t parseOffset(const std::string& text, const std::string& where, const char* what, uint32_t max) {
+    return text == "0" ? 0 : parseCount(text, where, what, max);
 }
 
 uint32_t parseColour(const std::string& text, const std::string& where) {
@@ -176,6 +228,113 @@ void checkPath(const std::string& path, const std::string& where) {
     if (seen != path.size() + 1) bad("the path ends in '/'");
 }
 
+// The fields from the width on (<width> <height> <shape> <colour> <label> [options]) of a
+// texture line or a shape part; `at` is the index of the width.
+void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at, bool part) {
+    const std::string& where = art.where;
+    art.width = parseCount(fields[at], where, "width", kMaxSide);
+    art.height = parseCount(fields[at + 1], where, "height", kMaxSide);
+    const std::string& shape = fields[at + 2];
+    art.look = findLook(shape);
+    if (art.look) {
+        art.shape = Shape::Rect;
+        art.colour = fields[at + 3] == "-" ? art.look->colour : parseColour(fields[at + 3], where);
+    } else {
+        if (!lookUp(kShapes, shape, &art.shape)) fail(where, "unknown shape '" + shape + "'");
+        art.colour = parseColour(fields[at + 3], where);
+    }
+    if (fields[at + 4] == "-")
+        fail(where, "the label '-' is gone: write the words a player reads, or _ for no label");
+    art.label = fields[at + 4] == "_" ? "" : fields[at + 4];
+    std::replace(art.label.begin(), art.label.end(), '_', ' ');
+    bool colsGiven = false;
+    for (size_t i = at + 5; i < fields.size(); ++i) {
+        const std::string& option = fields[i];
+        if (option.rfind("frames=", 0) == 0 && !part) {
+            art.frames = parseCount(option.substr(7), where, "frame count", kMaxFrames);
+        } else if (option.rfind("cols=", 0) == 0 && !part) {
+            art.cols = parseCount(option.substr(5), where, "column count", kMaxFrames);
+            colsGiven = true;
+        } else if (option.rfind("motion=", 0) == 0) {
+            if (!lookUp(kMotions, option.substr(7), &art.motion)) fail(where, "unknown motion '" + option.substr(7) + "'");
+        } else if (option.rfind("pattern=", 0) == 0) {
+            if (!lookUp(kPatterns, option.substr(8), &art.pattern)) fail(where, "unknown pattern '" + option.substr(8) + "'");
+        } else if (option.rfind("icon=", 0) == 0) {
+            art.icon = findLook(option.substr(5));
+            if (!art.icon) fail(where, "unknown item look '" + option.substr(5) + "'");
+        } else if (option.rfind("face=", 0) == 0) {
+            if (!lookUp(kFaces, option.substr(5), &art.face)) fail(where, "unknown face '" + option.substr(5) + "'");
+        } else if (option.rfind("tier=", 0) == 0) {
+            art.tier = parseCount(option.substr(5), where, "tier", 5);
+        } else if (option.rfind("rim=", 0) == 0) {
+            art.rim = parseColour(option.substr(4), where);
+        } else if (option.rfind("hole=", 0) == 0) {
+            std::istringstream numbers(option.substr(5));
+            std::string number;
+            int n = 0;
+            for (; n < 4 && std::getline(numbers, number, ','); ++n)
+                art.hole[n] = n < 2 ? parseOffset(number, where, "hole size", kMaxSide) : parseCount(number, where, "hole size", kMaxSide);
+            if (n != 4 || numbers.peek() != EOF || art.hole[0] + art.hole[2] > art.width || art.hole[1] + art.hole[3] > art.height)
+                fail(where, "a hole is hole=X,Y,W,H inside the picture");
+        } else {
+            fail(where, "unknown field '" + option + "' (" + (part ? "" : "frames=N, cols=C, ") +
+                            "motion=M, pattern=P, icon=I, face=F, hole=X,Y,W,H, tier=T or rim=#rrggbb)");
+        }
+    }
+    if (!colsGiven) art.cols = art.frames;
+    if (art.cols > art.frames) fail(where, "more columns than frames");
+    const uint32_t rows = (art.frames + art.cols - 1) / art.cols;
+    if (art.width % art.cols != 0 || art.height % rows != 0)
+        fail(where, "the size " + std::to_string(art.width) + "x" + std::to_string(art.height) + " does not divide into " +
+                        std::to_string(art.cols) + " columns and " + std::to_string(rows) + " rows of frames");
+    std::ostringstream stamp;
+    stamp << art.width << ' ' << art.height << ' ' << shape << ' ' << std::hex << art.colour << std::dec << ' ' << fields[at + 4]
+          << ' ' << art.frames << ' ' << art.cols;
+    for (size_t i = at + 5; i < fields.size(); ++i)
+        if (fields[i].rfind("frames=", 0) != 0 && fields[i].rfind("cols=", 0) != 0) stamp << ' ' << fields[i];
+    art.stamp = stamp.str();
+}
+
+// A "+" line: a part of the picture listed last.
+ArtPart parsePart(ArtLine& owner, const std::vector<std::string>& fields, const std::string& where) {
+    if (fields.size() < 7) fail(where, "expected + <x> <y> <width> <height> and a shape, picture <path> or text <colour> <size> <words>");
+    ArtPart part;
+    part.where = where;
+    part.x = parseOffset(fields[1], where, "part position", kMaxSide);
+    part.y = parseOffset(fields[2], where, "part position", kMaxSide);
+    part.width = parseCount(fields[3], where, "part width", kMaxSide);
+    part.height = parseCount(fields[4], where, "part height", kMaxSide);
+    if (part.x + part.width > owner.width || part.y + part.height > owner.height)
+        fail(where, "the part's box lies outside the " + std::to_string(owner.width) + "x" + std::to_string(owner.height) + " picture");
+    const std::string& kind = fields[5];
+    std::string text;
+    if (kind == "picture") {
+        part.kind = PartKind::Picture;
+        if (fields.size() != 7) fail(where, "a picture part names one texture");
+        part.path = fields[6];
+        checkPath(part.path, where);
+        text = part.path;
+    } else if (kind == "text" || kind == "centre") {
+        part.kind = kind == "text" ? PartKind::Text : PartKind::Centre;
+        if (fields.size() < 9) fail(where, "expected + <x> <y> <width> <height> " + kind + " <colour> <size> <words>");
+        part.colour = parseColour(fields[6], where);
+        part.size = parseCount(fields[7], where, "letter size", 200);
+        if (part.size < 12) fail(where, "letters of " + fields[7] + " pixels do not read at 800x600 (at least 12)");
+        for (size_t i = 8; i < fields.size(); ++i) part.words += (i > 8 ? " " : "") + fields[i];
+        text = fields[6] + " " + fields[7] + " " + part.words;
+    } else {
+        part.kind = PartKind::Shape;
+        part.shape = std::make_shared<ArtLine>();
+        part.shape->where = where;
+        std::vector<std::string> shapeFields = {fields[3], fields[4]};
+        shapeFields.insert(shapeFields.end(), fields.begin() + 5, fields.end());
+        parseShape(*part.shape, shapeFields, 0, true);
+        text = part.shape->stamp;
+    }
+    owner.stamp += " + " + fields[1] + " " + fields[2] + " " + fields[3] + " " + fields[4] + " " + kind + " " + text;
+    return part;
+}
+
 std::vector<ArtLine> readList(const fs::path& list) {
     std::ifstream in(list);
     if (!in) throw std::runtime_error("cannot read " + list.string());
@@ -187,71 +346,24 @@ std::vector<ArtLine> readList(const fs::path& list) {
         std::vector<std::string> fields;
         std::string word;
         while (words >> word) {
-            if (word[0] == '#' && fields.size() != 4) break;   // the fifth field is the colour
+            // The colour (the fifth field of a texture, the seventh of a part) may start with '#'.
+            const size_t colourAt = !fields.empty() && fields[0] == "+" ? 6 : 4;
+            if (word[0] == '#' && fields.size() != colourAt) break;
             fields.push_back(word);
         }
         if (fields.empty()) continue;
+        if (fields[0] == "+") {
+            if (lines.empty()) fail(where, "a part line ('+') follows the picture it belongs to");
+            lines.back().parts.push_back(parsePart(lines.back(), fields, where));
+            continue;
+        }
         if (fields.size() < 6)
             fail(where, "expected <path> <width> <height> <shape> <colour> <label> [frames=N] [cols=C]");
         ArtLine art;
         art.where = where;
         art.path = fields[0];
         checkPath(art.path, where);
-        art.width = parseCount(fields[1], where, "width", kMaxSide);
-        art.height = parseCount(fields[2], where, "height", kMaxSide);
-        art.look = findLook(fields[3]);
-        if (art.look) {
-            art.shape = Shape::Rect;
-            art.colour = fields[4] == "-" ? art.look->colour : parseColour(fields[4], where);
-        } else {
-            if (!lookUp(kShapes, fields[3], &art.shape)) fail(where, "unknown shape '" + fields[3] + "'");
-            art.colour = parseColour(fields[4], where);
-        }
-        if (fields[5] == "-") {
-            art.label = fs::path(art.path).stem().string();
-        } else {
-            art.label = fields[5];
-            std::replace(art.label.begin(), art.label.end(), '_', ' ');
-        }
-        bool colsGiven = false;
-        for (size_t i = 6; i < fields.size(); ++i) {
-            const std::string& option = fields[i];
-            if (option.rfind("frames=", 0) == 0) {
-                art.frames = parseCount(option.substr(7), where, "frame count", kMaxFrames);
-            } else if (option.rfind("cols=", 0) == 0) {
-                art.cols = parseCount(option.substr(5), where, "column count", kMaxFrames);
-                colsGiven = true;
-            } else if (option.rfind("pattern=", 0) == 0) {
-                if (!lookUp(kPatterns, option.substr(8), &art.pattern)) fail(where, "unknown pattern '" + option.substr(8) + "'");
-            } else if (option.rfind("icon=", 0) == 0) {
-                art.icon = findLook(option.substr(5));
-                if (!art.icon) fail(where, "unknown item look '" + option.substr(5) + "'");
-            } else if (option.rfind("face=", 0) == 0) {
-                if (!lookUp(kFaces, option.substr(5), &art.face)) fail(where, "unknown face '" + option.substr(5) + "'");
-            } else if (option.rfind("hole=", 0) == 0) {
-                std::istringstream numbers(option.substr(5));
-                std::string number;
-                int n = 0;
-                for (; n < 4 && std::getline(numbers, number, ','); ++n)
-                    art.hole[n] = n < 2 && number == "0" ? 0 : parseCount(number, where, "hole size", kMaxSide);
-                if (n != 4 || numbers.peek() != EOF || art.hole[0] + art.hole[2] > art.width || art.hole[1] + art.hole[3] > art.height)
-                    fail(where, "a hole is hole=X,Y,W,H inside the picture");
-            } else {
-                fail(where, "unknown field '" + option + "' (frames=N, cols=C, pattern=P, icon=I, face=F or hole=X,Y,W,H)");
-            }
-        }
-        if (!colsGiven) art.cols = art.frames;
-        if (art.cols > art.frames) fail(where, "more columns than frames");
-        const uint32_t rows = (art.frames + art.cols - 1) / art.cols;
-        if (art.width % art.cols != 0 || art.height % rows != 0)
-            fail(where, "the size " + std::to_string(art.width) + "x" + std::to_string(art.height) + " does not divide into " +
-                            std::to_string(art.cols) + " columns and " + std::to_string(rows) + " rows of frames");
-        std::ostringstream stamp;
-        stamp << art.width << ' ' << art.height << ' ' << fields[3] << ' ' << std::hex << art.colour << std::dec << ' '
-              << art.label << ' ' << art.frames << ' ' << art.cols;
-        for (size_t i = 6; i < fields.size(); ++i)
-            if (fields[i].rfind("frames=", 0) != 0 && fields[i].rfind("cols=", 0) != 0) stamp << ' ' << fields[i];
-        art.stamp = stamp.str();
+        parseShape(art, fields, 1, false);
         lines.push_back(std::move(art));
     }
     return lines;
@@ -445,8 +557,30 @@ public:
         }
     }
 
-private:
-    static constexpr int kMinPixels = 6;
+    // Writes one line of text at `pixels`, its top at y and its left edge at x, over the
+    // picture (clipped to it).
+    void write(cImage& image, int x, int y, const std::u32string& text, int pixels, uint32_t rgb) {
+        int width = 0, lineHeight = 0;
+        measure(text, pixels, &width, &lineHeight);
+        FT_Face face = m_face.get();
+        const int baseline = y + int(face->size->metrics.ascender >> 6);
+        int pen = x;
+        for (char32_t c : text) {
+            if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
+            const FT_GlyphSlot slot = face->glyph;
+            const FT_Bitmap& bm = slot->bitmap;
+            for (unsigned row = 0; row < bm.rows; ++row)
+                for (unsigned col = 0; col < bm.width; ++col) {
+                    const int px = pen + slot->bitmap_left + int(col), py = baseline - slot->bitmap_top + int(row);
+                    if (px < 0 || py < 0 || px >= int(image.width) || py >= int(image.height)) continue;
+                    const float a = float(bm.buffer[row * unsigned(bm.pitch) + col]) / 255.0f;
+                    if (a <= 0.0f) continue;
+                    uint32_t& pixel = image.pixels[size_t(py) * image.width + size_t(px)];
+                    pixel = blendOver(rgb, a, pixel);
+                }
+            pen += int(slot->advance.x >> 6);
+        }
+    }
 
     void measure(const std::u32string& text, int pixels, int* width, int* lineHeight) {
         m_face.setPixelSize(pixels);
@@ -456,6 +590,9 @@ private:
         for (char32_t c : text)
             if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT)) *width += int(face->glyph->advance.x >> 6);
     }
+
+private:
+    static constexpr int kMinPixels = 6;
 
     cFontFace& m_face;
 };
@@ -473,8 +610,8 @@ std::u32string widen(const std::string& utf8) {
     return out;
 }
 
-// Where the label (and the frame number) go inside a frame of the shape.
-TextBox labelBox(Shape shape, float w, float h, bool withNumber) {
+// Where the label goes inside a frame of the shape.
+TextBox labelBox(Shape shape, float w, float h) {
     const float side = std::min(w, h);
     float width = w * 0.85f, cy = h * 0.5f, height = h * 0.6f;
     switch (shape) {
@@ -492,10 +629,6 @@ TextBox labelBox(Shape shape, float w, float h, bool withNumber) {
         break;
     }
     default: break;
-    }
-    if (withNumber && shape != Shape::Frame) {
-        height *= 0.5f;
-        cy -= height * 0.5f;
     }
     return {w / 2, cy, width, height};
 }
@@ -730,6 +863,99 @@ float patternShade(Pattern pattern, uint32_t x, uint32_t y, uint32_t w, uint32_t
     }
 }
 
+// The average of the pixels of `src` (sw x sh) over the source rectangle from (x0, y0) to
+// (x1, y1), sampled on a grid and weighted by alpha; clear outside the source.
+uint32_t sampleArea(const std::vector<uint32_t>& src, uint32_t sw, uint32_t sh, float x0, float y0, float x1, float y1) {
+    const int nx = std::clamp(int(std::ceil((x1 - x0) * 2)), 2, 8), ny = std::clamp(int(std::ceil((y1 - y0) * 2)), 2, 8);
+    float a = 0, r = 0, g = 0, b = 0;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const float x = x0 + (float(i) + 0.5f) / float(nx) * (x1 - x0), y = y0 + (float(j) + 0.5f) / float(ny) * (y1 - y0);
+            if (x < 0 || y < 0 || x >= float(sw) || y >= float(sh)) continue;
+            const uint32_t p = src[size_t(y) * sw + size_t(x)];
+            const float pa = float(channel(p, 24)) / 255.0f;
+            a += pa;
+            r += pa * float(channel(p, 16));
+            g += pa * float(channel(p, 8));
+            b += pa * float(channel(p, 0));
+        }
+    if (a <= 0.0f) return 0;
+    const float n = float(nx * ny);
+    return uint32_t(std::lround(a / n * 255.0f)) << 24 | uint32_t(std::lround(r / a)) << 16 | uint32_t(std::lround(g / a)) << 8 |
+           uint32_t(std::lround(b / a));
+}
+
+// Frame k of n of a plain shape's run: the still picture `cell` moved by the motion.
+std::vector<uint32_t> moved(const std::vector<uint32_t>& cell, uint32_t fw, uint32_t fh, Motion motion, uint32_t k, uint32_t n) {
+    const float t = float(k) / float(n - 1);
+    std::vector<uint32_t> out(cell.size(), 0);
+    if (motion == Motion::Fill) {
+        // Drawn from the left up to (k + 1) / n of the width.
+        const uint32_t shown = fw * (k + 1) / n;
+        for (uint32_t y = 0; y < fh; ++y) std::copy_n(&cell[size_t(y) * fw], shown, &out[size_t(y) * fw]);
+        return out;
+    }
+    if (motion == Motion::Sweep) {
+        // A shaded wedge from the top, clockwise over t of the face, and a hand at its edge.
+        const float cx = float(fw) / 2, cy = float(fh) / 2, turn = t * 2 * kPi;
+        out = cell;
+        for (uint32_t y = 0; y < fh; ++y)
+            for (uint32_t x = 0; x < fw; ++x) {
+                uint32_t& p = out[size_t(y) * fw + x];
+                float angle = std::atan2(float(x) + 0.5f - cx, cy - float(y) - 0.5f);
+                if (angle < 0) angle += 2 * kPi;
+                if (p >> 24 && angle < turn) p = (p & 0xFF000000u) | mix(p, 0x3D5A80u, 0.55f);
+            }
+        cCanvas canvas(fw, fh);
+        canvas.pixels = std::move(out);
+        const float r = std::min(cx, cy) * 0.8f;
+        canvas.line({cx, cy}, {cx + r * std::sin(turn), cy - r * std::cos(turn)}, std::max(2.0f, r * 0.12f), 0xFF202020u);
+        return canvas.pixels;
+    }
+    // Scaled about the centre and shifted up; a rising puff fades as it goes.
+    float scale = 1.0f, up = 0.0f, fade = 1.0f;
+    if (motion == Motion::Pulse) scale = 1.0f - 0.09f * (1.0f - std::cos(2 * kPi * float(k) / float(n)));
+    if (motion == Motion::Grow) scale = 0.45f + 0.55f * float(k + 1) / float(n);
+    if (motion == Motion::Rise) scale = 0.7f, up = float(fh) * 0.15f * t, fade = 1.0f - 0.5f * t;
+    const float cx = float(fw) / 2, cy = float(fh) / 2;
+    for (uint32_t y = 0; y < fh; ++y)
+        for (uint32_t x = 0; x < fw; ++x) {
+            const float sx = cx + (float(x) - cx) / scale, sy = cy + (float(y) + up - cy) / scale;
+            uint32_t p = sampleArea(cell, fw, fh, sx, sy, sx + 1 / scale, sy + 1 / scale);
+            if (fade < 1.0f) p = (p & 0x00FFFFFFu) | uint32_t(std::lround(float(channel(p, 24)) * fade)) << 24;
+            out[size_t(y) * fw + x] = p;
+        }
+    return out;
+}
+
+// A band of the colour around the picture's edge: the shop's mark of a selected piece.
+void paintRim(cImage& image, uint32_t colour) {
+    const uint32_t band = std::max(3u, std::min(image.width, image.height) / 14);
+    for (uint32_t y = 0; y < image.height; ++y)
+        for (uint32_t x = 0; x < image.width; ++x)
+            if (x < band || y < band || x + band >= image.width || y + band >= image.height)
+                image.pixels[size_t(y) * image.width + x] = colour;
+}
+
+std::string roman(uint32_t n) {
+    static const char* const kNumerals[] = {"", "I", "II", "III", "IV", "V"};
+    return kNumerals[std::min(n, 5u)];
+}
+
+// An upgrade's tier as a Roman numeral on a gold badge in the top right corner.
+void paintTier(cImage& image, uint32_t tier, cLabelPainter& painter) {
+    const std::string numeral = roman(tier);
+    const float h = std::clamp(float(std::min(image.width, image.height)) * 0.36f, 14.0f, 26.0f);
+    const float w = std::min(float(image.width), h * (0.55f + 0.4f * float(numeral.size())));
+    cCanvas canvas(image.width, image.height);
+    canvas.pixels = std::move(image.pixels);
+    canvas.part(Shape::RoundRect, float(image.width) - w / 2 - 1, h / 2 + 1, w, h, 0xFFFFD23Fu);
+    image.pixels = std::move(canvas.pixels);
+    const std::vector<float> everywhere(image.pixels.size(), 1.0f);
+    painter.draw(image, 0, 0, image.width, everywhere, {float(image.width) - w / 2 - 1, h / 2 + 1, w * 0.8f, h * 0.8f},
+                 widen(numeral), 0x3A2A00u);
+}
+
 cImage render(const ArtLine& art, cLabelPainter& painter) {
     cImage image;
     image.width = art.width;
@@ -806,28 +1032,48 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
             for (size_t i = 0; i < cell.size(); ++i) hull[i] = float(channel(cell[i], 24)) / 255.0f;
     }
 
+    // The label, the tier's badge and the rim belong to the shape: drawn once, they move with it.
     const std::u32string label = widen(art.label);
+    TextBox box = labelBox(art.shape, float(fw), float(fh));
+    if (art.icon) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
+    if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
+    if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
+    if (!figure) {
+        cImage still;
+        still.width = fw;
+        still.height = fh;
+        still.pixels = cell;
+        painter.draw(still, 0, 0, fw, hull, box, label, ink);
+        if (art.rim) paintRim(still, art.rim);
+        if (art.tier) paintTier(still, art.tier, painter);
+        cell = std::move(still.pixels);
+    }
+
     for (uint32_t k = 0; k < art.frames; ++k) {
         const uint32_t x0 = (k % art.cols) * fw, y0 = (k / art.cols) * fh;
         std::vector<uint32_t> frame = cell;
+        const float t = art.frames > 1 ? float(k) / float(art.frames - 1) : 0.0f;   // 0 to 1 over the run
         if (art.shape == Shape::Arrow && art.frames > 1) {
             // Down by up to 15 % of the frame, and back in the looped run.
             const uint32_t steps = art.frames / 2 + 1, step = k < steps ? k : art.frames - k;
             const uint32_t shift = uint32_t(std::lround(float(fh) * 0.15f * float(step) / float(steps - 1 ? steps - 1 : 1)));
             std::fill(frame.begin(), frame.end(), 0u);
             for (uint32_t y = shift; y < fh; ++y) std::copy_n(&cell[size_t(y - shift) * fw], fw, &frame[size_t(y) * fw]);
-        }
-        if (figure) {
+        } else if (figure) {
             cCanvas canvas(fw, fh);
             const float bob = k % 2 ? -std::max(1.0f, float(fh) / 40.0f) : 0.0f;
             if (art.shape == Shape::Guest) paintGuest(canvas, art.colour, art.face, bob);
             else paintWaitress(canvas, art.colour, art.face, bob);
-            frame = canvas.pixels;
-            for (size_t i = 0; i < frame.size(); ++i) hull[i] = float(channel(frame[i], 24)) / 255.0f;
+            for (size_t i = 0; i < hull.size(); ++i) hull[i] = float(channel(canvas.pixels[i], 24)) / 255.0f;
+            cImage still;
+            still.width = fw;
+            still.height = fh;
+            still.pixels = std::move(canvas.pixels);
+            painter.draw(still, 0, 0, fw, hull, box, label, ink);
+            frame = std::move(still.pixels);
         } else if (art.face == Face::Mood) {
             // A mood mark: green and smiling in the first frame, red and frowning in the last.
             cCanvas canvas(fw, fh);
-            const float t = art.frames > 1 ? float(k) / float(art.frames - 1) : 0.0f;
             const float r = side / 2 - 1, cx = float(fw) / 2, cy = float(fh) / 2;
             canvas.part(Shape::Circle, cx, cy, 2 * r, 2 * r, 0xFF000000u | mix(0x40C040u, 0xE03020u, t));
             const uint32_t ink = 0xFF202020u;
@@ -849,22 +1095,102 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
                     uint32_t& pixel = frame[size_t(y) * fw + x];
                     if (pixel >> 24) pixel = (pixel & 0xFF000000u) | mix(pixel, 0x303030u, 0.75f);
                 }
+        } else if (art.frames > 1) {
+            frame = moved(cell, fw, fh, art.motion, k, art.frames);
         }
         for (uint32_t y = 0; y < fh; ++y)
             std::copy_n(&frame[size_t(y) * fw], fw, &image.pixels[size_t(y0 + y) * image.width + x0]);
-        const bool numbered = art.frames > 1 && !figure && !progress && !art.icon && art.face != Face::Mood && art.shape != Shape::Arrow;
-        TextBox box = labelBox(art.shape, float(fw), float(fh), numbered);
-        if (art.icon) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
-        if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
-        if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
-        painter.draw(image, x0, y0, fw, hull, box, label, ink);
-        if (numbered) {
-            box.cy += box.height;
-            painter.draw(image, x0, y0, fw, hull, box, widen(std::to_string(k + 1)), ink);
-        }
     }
     for (uint32_t y = art.hole[1]; y < art.hole[1] + art.hole[3]; ++y)
         std::fill_n(&image.pixels[size_t(y) * image.width + art.hole[0]], art.hole[2], 0u);
+    return image;
+}
+
+using ArtIndex = std::map<std::string, const ArtLine*>;
+
+// Sentences in the part's box: words wrapped to its width ("/n" breaks a line), left aligned or
+// centred; an error when they do not fit.
+void paintText(cImage& image, const ArtPart& part, cLabelPainter& painter) {
+    std::vector<std::string> words;
+    std::istringstream in(part.words);
+    for (std::string word; in >> word;) {
+        for (size_t at; (at = word.find("/n")) != std::string::npos; word.erase(0, at + 2)) {
+            if (at) words.push_back(word.substr(0, at));
+            words.push_back("\n");
+        }
+        if (!word.empty()) words.push_back(word);
+    }
+    const int pixels = int(part.size);
+    int width = 0, lineHeight = 0;
+    std::vector<std::string> lines(1);
+    for (const std::string& word : words) {
+        if (word == "\n") {
+            lines.emplace_back();
+            continue;
+        }
+        const std::string longer = lines.back().empty() ? word : lines.back() + " " + word;
+        painter.measure(widen(longer), pixels, &width, &lineHeight);
+        if (uint32_t(width) <= part.width || lines.back().empty()) {
+            lines.back() = longer;
+            if (uint32_t(width) > part.width) fail(part.where, "'" + word + "' is wider than the box at " + std::to_string(pixels) + " pixels");
+        } else {
+            lines.push_back(word);
+        }
+    }
+    painter.measure(U"Ag", pixels, &width, &lineHeight);
+    if (uint32_t(lineHeight) * lines.size() > part.height)
+        fail(part.where, std::to_string(lines.size()) + " lines of " + std::to_string(pixels) + " pixels do not fit the box " +
+                             std::to_string(part.width) + "x" + std::to_string(part.height));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::u32string line = widen(lines[i]);
+        painter.measure(line, pixels, &width, &lineHeight);
+        const int x = int(part.x) + (part.kind == PartKind::Centre ? (int(part.width) - width) / 2 : 0);
+        painter.write(image, x, int(part.y) + int(i) * lineHeight, line, pixels, part.colour & 0xFFFFFFu);
+    }
+}
+
+// Another listed texture's first frame, as large as fits the part's box (at most three times
+// its size), centred in it.
+void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, const ArtIndex& index) {
+    const auto it = index.find(part.path);
+    if (it == index.end()) fail(part.where, part.path + " is not a listed texture");
+    const ArtLine& shown = *it->second;
+    if (!shown.parts.empty()) fail(part.where, part.path + " is made of parts itself");
+    const cImage source = render(shown, painter);
+    const uint32_t rows = (shown.frames + shown.cols - 1) / shown.cols;
+    const uint32_t fw = shown.width / shown.cols, fh = shown.height / rows;
+    std::vector<uint32_t> first(size_t(fw) * fh);
+    for (uint32_t y = 0; y < fh; ++y) std::copy_n(&source.pixels[size_t(y) * source.width], fw, &first[size_t(y) * fw]);
+    const float scale = std::min({float(part.width) / float(fw), float(part.height) / float(fh), 3.0f});
+    const uint32_t w = std::max(1u, uint32_t(float(fw) * scale)), h = std::max(1u, uint32_t(float(fh) * scale));
+    const uint32_t x0 = part.x + (part.width - w) / 2, y0 = part.y + (part.height - h) / 2;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const float sx = float(x) / scale, sy = float(y) / scale;
+            const uint32_t p = sampleArea(first, fw, fh, sx, sy, sx + 1 / scale, sy + 1 / scale);
+            uint32_t& pixel = image.pixels[size_t(y0 + y) * image.width + x0 + x];
+            pixel = blendOver(p & 0xFFFFFFu, float(channel(p, 24)) / 255.0f, pixel);
+        }
+}
+
+// A texture with its parts drawn over it, in order.
+cImage renderWithParts(const ArtLine& art, cLabelPainter& painter, const ArtIndex& index) {
+    cImage image = render(art, painter);
+    for (const ArtPart& part : art.parts) {
+        if (part.kind == PartKind::Picture) {
+            paintPicture(image, part, painter, index);
+        } else if (part.kind == PartKind::Shape) {
+            const cImage shape = render(*part.shape, painter);
+            for (uint32_t y = 0; y < shape.height; ++y)
+                for (uint32_t x = 0; x < shape.width; ++x) {
+                    const uint32_t p = shape.at(x, y);
+                    uint32_t& pixel = image.pixels[size_t(part.y + y) * image.width + part.x + x];
+                    pixel = blendOver(p & 0xFFFFFFu, float(channel(p, 24)) / 255.0f, pixel);
+                }
+        } else {
+            paintText(image, part, painter);
+        }
+    }
     return image;
 }
 
@@ -905,8 +1231,21 @@ void makeArt(const DataGenContext& context) {
         for (ArtLine& art : readList(list)) {
             auto [it, added] = listedAt.emplace(art.path, art.where);
             if (!added) fail(art.where, art.path + " is listed twice (first at " + it->second + ")");
+            if (!art.parts.empty() && art.frames > 1) fail(art.where, "a picture made of parts has one frame");
             arts.push_back(std::move(art));
         }
+    ArtIndex index;
+    for (const ArtLine& art : arts) index[art.path] = &art;
+    // A picture that shows another changes with it.
+    std::vector<std::string> shownStamps(arts.size());
+    for (size_t i = 0; i < arts.size(); ++i)
+        for (const ArtPart& part : arts[i].parts)
+            if (part.kind == PartKind::Picture) {
+                const auto it = index.find(part.path);
+                if (it == index.end()) fail(part.where, part.path + " is not a listed texture");
+                shownStamps[i] += " [" + it->second->stamp + "]";
+            }
+    for (size_t i = 0; i < arts.size(); ++i) arts[i].stamp += shownStamps[i];
 
     const fs::path stampFile = context.out / kStampFile;
     const std::map<std::string, std::string> before = readStamps(stampFile);
@@ -927,7 +1266,7 @@ void makeArt(const DataGenContext& context) {
                 face = std::make_unique<cFontFace>(*library, facePath);
                 painter = std::make_unique<cLabelPainter>(*face);
             }
-            const cImage image = render(art, *painter);
+            const cImage image = renderWithParts(art, *painter, index);
             const bool png = art.path.compare(art.path.size() - 4, 4, ".png") == 0;
             const std::vector<uint8_t> bytes = png ? encodePng(image) : encodeDds(image);
             writeFileAtomically(target, bytes.data(), bytes.size());
