@@ -1070,6 +1070,8 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
             still.height = fh;
             still.pixels = std::move(canvas.pixels);
             painter.draw(still, 0, 0, fw, hull, box, label, ink);
+            if (art.rim) paintRim(still, art.rim);
+            if (art.tier) paintTier(still, art.tier, painter);
             frame = std::move(still.pixels);
         } else if (art.face == Face::Mood) {
             // A mood mark: green and smiling in the first frame, red and frowning in the last.

@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "engine/core/cFileManager.h"
+#include "engine/core/cIniFile.h"
 #include "engine/scene/cButton.h"
 #include "game/characters/cCustomer.h"
 #include "game/characters/cWaitress.h"
+#include "game/data/GameConstants.h"
 #include "game/data/cGameData.h"
 #include "game/flow/cGameScreen.h"
 #include "game/flow/cLevel.h"
@@ -369,11 +371,13 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHelpScreen; }));
     auto* help = static_cast<cScreenHelp*>(menu->getScreen(cMainMenu::kHelpScreen));
     ASSERT_TRUE(until([&] { return help && menuPanelAtRest(help->getPanel()); }));
-    for (uint32_t page = 1; page <= 3; ++page) {
+    const uint32_t helpPages = uint32_t(help->getPages().size());
+    EXPECT_GE(helpPages, 3u);
+    for (uint32_t page = 1; page <= helpPages; ++page) {
         ASSERT_EQ(help->getCurrentPage(), page - 1);
         parkCursor();
         look("menu_help_" + std::to_string(page));
-        if (page < 3) click(help->getForwardButton());
+        if (page < helpPages) click(help->getForwardButton());
     }
     click(help->getOkButton());
     backToMain();
@@ -470,8 +474,28 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     getGameData()->setLevel(1);
     finishState(MENU_RESULT_PLAY);
     ASSERT_TRUE(reach(APP_STATE_COMICS, 600));
-    ASSERT_TRUE(until([&] { return game->getComics()->isComplete(); }));
-    look("comics");
+    // Every page of the first comic, turned with Next; then the pages of the other comics in
+    // the same picture, as their own comics state shows them.
+    cComics* comics = game->getComics();
+    ASSERT_TRUE(until([&] { return comics->isComplete(); }));
+    for (uint32_t page = 1; page <= comics->getPageCount(); ++page) {
+        ASSERT_EQ(comics->getCurrentPage(), page - 1);
+        parkCursor();
+        look("comics_1_page_" + std::to_string(page));
+        if (page < comics->getPageCount()) click(comics->getNextButton());
+    }
+    const cIniFile* comicsIni = getResourceManager()->getIni(cStringA("Config/comics.ini"));
+    ASSERT_NE(comicsIni, nullptr);
+    for (int number = 2; number <= game::kComicCount; ++number)
+        for (int page = 1;; ++page) {
+            const cStringW section = cStringW(L"COMICS_") + intToString(number);
+            cStringA texture;
+            toNarrowWord(&texture, comicsIni->getValue(section, cStringW(L"picture_") + intToString(page)));
+            if (texture.isEmpty()) break;
+            comics->getPicture()->setPicture(texture);
+            genv->frames(2);
+            look("comics_" + std::to_string(number) + "_page_" + std::to_string(page));
+        }
     finishState(0);
     ASSERT_TRUE(reach(APP_STATE_GAME, 600));
     cGameScreen* screen = game->getGameScreen();
@@ -575,6 +599,16 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
             ++described;
         }
     EXPECT_GE(described, 4);
+    // An offer selected: its piece shows the upgrade in the preview, in the selection's rim.
+    for (cShopButton* b : shopScreen->getButtons())
+        if (inList(b) && !b->getItem()->isInterior()) {
+            click(b->getPosition());
+            parkCursor();
+            ASSERT_TRUE(until([&] { return shopScreen->getSelected() == b && b->getItem()->getDisplayState() == 3; }));
+            genv->frames(10);
+            look("shop_selected_" + lowerCase(b->getItem()->getName().str()));
+            break;
+        }
     click(shopScreen->getForwardButton());
     ASSERT_TRUE(until([&] { return shopScreen->isNotScrolling(); }));
     genv->frames(10);
