@@ -219,8 +219,8 @@ TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
     writeBytes(source / "art/demo.txt",
                "# Demo textures.\n"
                "\n"
-               "ui/box.dds   40 30 rect   #ff0000   -    # a comment after the fields\n"
-               "ui/anim.png  96 64 circle #80102030 step frames=6 cols=3\n"
+               "ui/box.dds   40 30 rect   #ff0000   box  # a comment after the fields\n"
+               "ui/anim.png  96 64 circle #80102030 _ frames=6 cols=3 motion=grow\n"
                "ui/star.dds  64 64 star   #00ff00   go\n"
                "ui/strip.dds 60 10 rect   #ffffff   a   frames=3\n"
                "ui/wall.dds  40 20 rect   #808080   _   hole=0,5,10,4\n");
@@ -238,34 +238,37 @@ TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
     for (uint32_t x = 5; x < 35; ++x) labelled = labelled || box.at(x, 15) != 0xFFFF0000u;
     EXPECT_TRUE(labelled);
 
-    // Six frames, three columns of 32 x 32: each a circle with transparent corners, the fill
-    // (with its own alpha) near the top, and its own number drawn.
+    // Six frames, three columns of 32 x 32: each a circle with transparent corners that grows
+    // from frame to frame (no frame carries a number), the last one at full size with the fill
+    // (with its own alpha) near the top.
     cImage anim = readImage(out / "ui/anim.png");
     ASSERT_EQ(anim.width, 96u);
     ASSERT_EQ(anim.height, 64u);
-    std::vector<std::vector<uint32_t>> frames;
+    uint32_t covered = 0;
     for (uint32_t k = 0; k < 6; ++k) {
         const uint32_t x0 = (k % 3) * 32, y0 = (k / 3) * 32;
         for (auto [x, y] : {std::pair{0u, 0u}, {31u, 0u}, {0u, 31u}, {31u, 31u}})
             EXPECT_EQ(anim.at(x0 + x, y0 + y) >> 24, 0u) << "frame " << k + 1;
-        EXPECT_EQ(anim.at(x0 + 16, y0 + 3), 0x80102030u) << "frame " << k + 1;
-        std::vector<uint32_t> lower;
-        for (uint32_t y = 16; y < 28; ++y)
-            for (uint32_t x = 4; x < 28; ++x) lower.push_back(anim.at(x0 + x, y0 + y));
-        for (const auto& other : frames) EXPECT_NE(lower, other) << "frame " << k + 1 << " shows another's number";
-        frames.push_back(lower);
+        uint32_t seen = 0;
+        for (uint32_t y = 0; y < 32; ++y)
+            for (uint32_t x = 0; x < 32; ++x) seen += (anim.at(x0 + x, y0 + y) >> 24) > 0x40;
+        EXPECT_GT(seen, covered) << "frame " << k + 1 << " grows";
+        covered = seen;
     }
+    EXPECT_EQ(anim.at(64 + 16, 32 + 3), 0x80102030u);
 
     cImage star = readImage(out / "ui/star.dds");
     EXPECT_EQ(star.at(32, 20), 0xFF00FF00u);
     for (auto [x, y] : {std::pair{0u, 0u}, {63u, 0u}, {0u, 63u}, {63u, 63u}, {2u, 32u}, {32u, 63u}})
         EXPECT_EQ(star.at(x, y) >> 24, 0u) << x << "," << y;
 
-    // Frames too small for a readable number keep the shape alone; the grid still holds.
+    // A looped run pulses: the first frame whole, the middle one smaller; the grid holds.
     cImage strip = readImage(out / "ui/strip.dds");
     ASSERT_EQ(strip.width, 60u);
-    EXPECT_EQ(strip.at(10, 5), 0xFFFFFFFFu);
-    EXPECT_EQ(strip.at(20, 5), 0xFF8C8C8Cu);   // the outline where frames 1 and 2 meet
+    EXPECT_EQ(strip.at(10, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(strip.at(19, 5), 0xFF8C8C8Cu);   // frame 1's outline at its right edge
+    for (auto [x, y] : {std::pair{20u, 5u}, {39u, 5u}}) EXPECT_EQ(strip.at(x, y) >> 24, 0u) << x << "," << y;
+    EXPECT_EQ(strip.at(30, 5) >> 24, 0xFFu);
 
     // A hole is cut out, outline and all; the rest stays.
     cImage wall = readImage(out / "ui/wall.dds");

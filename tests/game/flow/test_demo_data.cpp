@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -1174,4 +1176,131 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
             }
         }
     }
+}
+
+// ---- The words a player reads: every label the art lists draw (and the words of the pictures
+// made of parts) and every text of the configuration that a screen shows.
+
+namespace {
+
+struct ShownText {
+    std::string where, text;
+};
+
+// The labels and sentences of data/art/*.txt, as drawn ("_" between words).
+std::vector<ShownText> artWords() {
+    std::vector<ShownText> out;
+    for (const auto& entry : fs::directory_iterator(fs::path(RW_SOURCE_DIR) / "data" / "art")) {
+        std::ifstream in(entry.path());
+        std::string line, path;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::istringstream words(line);
+            std::vector<std::string> fields;
+            for (std::string w; words >> w;) fields.push_back(w);
+            if (fields.size() < 6 || fields[0][0] == '#') continue;
+            const std::string where = entry.path().filename().string() + ":" + std::to_string(number);
+            std::string label;
+            if (fields[0] != "+") {
+                path = fields[0];
+                label = fields[5];
+            } else if (fields[5] == "text" || fields[5] == "centre") {
+                for (size_t i = 8; i < fields.size(); ++i) label += (i > 8 ? " " : "") + fields[i];
+                out.push_back({where, label});   // sentences are written with blanks
+                continue;
+            } else if (fields[5] != "picture" && fields.size() >= 8) {
+                label = fields[7];
+            }
+            if (label == "_" || label.empty()) continue;
+            if (label == "-") {
+                out.push_back({where, path});   // the file's name
+                continue;
+            }
+            std::replace(label.begin(), label.end(), '_', ' ');
+            out.push_back({where + " (" + path + ")", label});
+        }
+    }
+    return out;
+}
+
+// The texts of the configuration files that a screen shows (titles, buttons, panel texts, the
+// shop's names and clouds, the level-start and results texts).
+std::vector<ShownText> configWords() {
+    static const char* const kShownKeys[] = {"string", "text", "name_upgrade", "cloud_text", "continue", "start_title",
+                                             "start_world_desc", "deliver", "pay", "take", "window_title"};
+    std::vector<ShownText> out;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(RW_SOURCE_DIR) / "data" / "config")) {
+        if (entry.path().extension() != ".ini") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const size_t eq = line.find("=\"");
+            if (eq == std::string::npos || line.back() != '"') continue;
+            const std::string key = line.substr(0, eq), value = line.substr(eq + 2, line.size() - eq - 3);
+            bool shown = false;
+            for (const char* k : kShownKeys) {
+                const size_t n = std::strlen(k);   // the key, or the key and a number or a suffix
+                shown = shown || (key.rfind(k, 0) == 0 && (key.size() == n || key[n] == '_' || std::isdigit(static_cast<unsigned char>(key[n]))));
+            }
+            shown = shown && !(key.size() > 4 && key.compare(key.size() - 4, 4, "_pic") == 0);   // a picture's name
+            if (shown && !value.empty())
+                out.push_back({entry.path().filename().string() + ":" + std::to_string(number) + " " + key, value});
+        }
+    }
+    return out;
+}
+
+// Why a text a player reads is not the player's word, or "" when it is.
+std::string notThePlayersWord(const std::string& text) {
+    // Second names of one thing, and internal names: the player's name is in brackets.
+    static const std::pair<const char*, const char*> kOtherNames[] = {
+        {"harold", "Cook"},         {"sandwich maker", "Cook"},     {"lucinda", "the waitress"},
+        {"cotton", "Candy floss"},  {"souse", "Sauce"},             {"sub place", "Plates"},
+        {"subs tables", "Plates"},  {"interior", "Windows, Hand rail"}, {"lvl", "Level"},
+        {"upg", "a tier I, II, III"},
+    };
+    std::string lower;   // "/n" breaks a configured text's line
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text.compare(i, 2, "/n") == 0) lower += ' ', ++i;
+        else lower += char(std::tolower(static_cast<unsigned char>(text[i])));
+    for (const auto& [name, player] : kOtherNames) {
+        const size_t at = lower.find(name);
+        const size_t end = at + std::strlen(name);
+        if (at != std::string::npos && (at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]))) &&
+            (end >= lower.size() || !std::isalpha(static_cast<unsigned char>(lower[end]))))
+            return std::string("says '") + name + "' (the player's word is " + player + ")";
+    }
+    if (lower.find(".dds") != std::string::npos || lower.find(".png") != std::string::npos) return "names a file";
+    if (text.find('_') != std::string::npos) return "shows an underscore";
+    // An id: a word of letters and digits together ("c01", "Interior1", "upg2") or a number of
+    // three digits or more glued to a letter.
+    std::istringstream words(lower);
+    for (std::string word; words >> word;) {
+        bool letter = false, digit = false;
+        for (char c : word) {
+            letter = letter || std::isalpha(static_cast<unsigned char>(c));
+            digit = digit || std::isdigit(static_cast<unsigned char>(c));
+        }
+        if (letter && digit) return "holds an id ('" + word + "')";
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(DemoData, EveryWordAPlayerReadsIsThePlayersWord) {
+    // The rule itself, on what it must catch and let pass.
+    for (const char* bad : {"Harold 2", "Cotton candy II", "Souse 301", "help_page1.dds", "Subs Tables 101",
+                            "Interior1", "combo_order_glow", "Sandwich maker II"})
+        EXPECT_NE(notThePlayersWord(bad), "") << bad;
+    for (const char* good : {"Cook II", "Candy floss", "Level #LEVEL#", "Levels 1-10", "Table 2: take the money", "Sauce"})
+        EXPECT_EQ(notThePlayersWord(good), "") << good;
+
+    size_t read = 0;
+    for (const auto& list : {artWords(), configWords()})
+        for (const ShownText& shown : list) {
+            ++read;
+            const std::string why = notThePlayersWord(shown.text);
+            EXPECT_EQ(why, "") << shown.where << ": \"" << shown.text << "\" " << why;
+        }
+    EXPECT_GT(read, 300u);
 }
