@@ -308,6 +308,15 @@ TEST_F(DataGenTest, BadArtLinesFailWithListAndLine) {
         {"ui/b.dds 10 10 rect #ff0000 x hole=2,2,0,1", "bad hole size '0'"},
         {"ui/b.dds 10 10 drink red x", "bad colour 'red'"},
         {"ui/good.dds 8 8 rect #ffffff x", "ui/good.dds is listed twice (first at "},
+        {"ui/b.dds 10 10 rect #ff0000 -", "the label '-' is gone"},
+        {"ui/b.dds 10 10 rect #ff0000 x motion=spin", "unknown motion 'spin'"},
+        {"ui/b.dds 10 10 rect #ff0000 x tier=6", "bad tier '6'"},
+        // Parts of ui/good.dds (8 x 8).
+        {"+ 6 6 4 4 rect #ffffff x", "the part's box lies outside the 8x8 picture"},
+        {"+ 0 0 8 8 text #000000 10 Hello", "do not read at 800x600"},
+        {"+ 0 0 8 8 picture ui/none.dds", "ui/none.dds is not a listed texture"},
+        {"+ 0 0 8 8 text #000000 12 Hello", "'Hello' is wider than the box"},
+        {"+ 0 0 8 8 rect #ffffff x frames=2", "unknown field 'frames=2'"},
     };
     for (const auto& c : cases) {
         writeBytes(source / "art/bad.txt", "# header\nui/good.dds 8 8 rect #ffffff x\n" + c.line + "\n");
@@ -387,6 +396,36 @@ TEST_F(DataGenTest, LabelsStaySmallSurfacesCarryPatternsAndItemsKeepTheirLook) {
         }
     EXPECT_NE(first, second);
     EXPECT_EQ(guest.at(24, 60) >> 24, 0xFFu);
+}
+
+TEST_F(DataGenTest, PicturesOfPartsShowListedTexturesAndSentences) {
+    writeBytes(source / "art/demo.txt",
+               "ui/station.dds  40  40 rect      #2040c0 _\n"
+               "ui/page.dds    200 100 rect      #ffffff _\n"
+               "+   0   0  80  80 picture ui/station.dds\n"
+               "+ 100  10  90  80 text #000000 14 Click it/nthen go\n"
+               "ui/piece.dds    60  40 rect      #40a040 _ tier=2\n"
+               "ui/piece_a.dds  60  40 rect      #40a040 _ tier=2 rim=#ffe040\n");
+    std::string errors;
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    // The station scaled to the part's box (twice its size), the sentences in theirs.
+    const cImage page = readImage(out / "ui/page.dds");
+    EXPECT_EQ(page.at(40, 40), 0xFF2040C0u);
+    EXPECT_EQ(page.at(90, 40), 0xFFFFFFFFu);
+    const Ink words = inkRows(page, 100, 4, 196, 96, 0xFFFFFFFFu);   // inside the outline
+    ASSERT_TRUE(words.any());
+    EXPECT_GE(words.top, 10u);
+    EXPECT_GT(words.bottom, 30u) << "the second line";
+    // A tier's gold badge at the top right; the selected piece is the same picture in a rim.
+    const cImage piece = readImage(out / "ui/piece.dds"), selected = readImage(out / "ui/piece_a.dds");
+    auto gold = [](uint32_t argb) { return ((argb >> 16) & 0xFF) > 0xE0 && ((argb >> 8) & 0xFF) > 0xB0 && (argb & 0xFF) < 0x80; };
+    EXPECT_TRUE(gold(piece.at(44, 4))) << std::hex << piece.at(44, 4);
+    EXPECT_EQ(selected.at(0, 20), 0xFFFFE040u);
+    EXPECT_EQ(selected.at(20, 20), piece.at(20, 20));
+    // The page follows the texture it shows.
+    writeBytes(source / "art/demo.txt", readBytes(source / "art/demo.txt").replace(33, 7, "#c02020"));
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    EXPECT_EQ(readImage(out / "ui/page.dds").at(40, 40), 0xFFC02020u);
 }
 
 TEST_F(DataGenTest, OnlyChangedArtLinesAreDrawnAgain) {
