@@ -317,6 +317,7 @@ TEST_F(DataGenTest, BadArtLinesFailWithListAndLine) {
         {"+ 0 0 8 8 picture ui/none.dds", "ui/none.dds is not a listed texture"},
         {"+ 0 0 8 8 text #000000 12 Hello", "'Hello' is wider than the box"},
         {"+ 0 0 8 8 rect #ffffff x frames=2", "unknown field 'frames=2'"},
+        {"+ 0 0 8 8 rect #ffffff", "expected + <x> <y> <width> <height> <shape>"},
     };
     for (const auto& c : cases) {
         writeBytes(source / "art/bad.txt", "# header\nui/good.dds 8 8 rect #ffffff x\n" + c.line + "\n");

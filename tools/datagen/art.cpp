@@ -324,6 +324,7 @@ ArtPart parsePart(ArtLine& owner, const std::vector<std::string>& fields, const 
         text = fields[6] + " " + fields[7] + " " + part.words;
     } else {
         part.kind = PartKind::Shape;
+        if (fields.size() < 8) fail(where, "expected + <x> <y> <width> <height> <shape> <colour> <label> [options]");
         part.shape = std::make_shared<ArtLine>();
         part.shape->where = where;
         std::vector<std::string> shapeFields = {fields[3], fields[4]};
@@ -535,26 +536,9 @@ public:
         }
         if (pixels < kMinPixels) return;
         measure(text, pixels, &width, &lineHeight);
-        FT_Face face = m_face.get();
-        const int ascender = int(face->size->metrics.ascender >> 6);
-        int pen = int(std::lround(box.cx - float(width) / 2));
-        const int baseline = int(std::lround(box.cy - float(lineHeight) / 2)) + ascender;
-        const int fh = int(hull.size() / fw);
-        for (char32_t c : text) {
-            if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
-            const FT_GlyphSlot slot = face->glyph;
-            const FT_Bitmap& bm = slot->bitmap;
-            for (unsigned row = 0; row < bm.rows; ++row)
-                for (unsigned col = 0; col < bm.width; ++col) {
-                    const int x = pen + slot->bitmap_left + int(col), y = baseline - slot->bitmap_top + int(row);
-                    if (x < 0 || y < 0 || x >= int(fw) || y >= fh) continue;
-                    const float a = float(bm.buffer[row * unsigned(bm.pitch) + col]) / 255.0f * hull[size_t(y) * fw + size_t(x)];
-                    if (a <= 0.0f) continue;
-                    uint32_t& pixel = image.pixels[size_t(y0 + uint32_t(y)) * image.width + x0 + uint32_t(x)];
-                    pixel = blendOver(rgb, a, pixel);
-                }
-            pen += int(slot->advance.x >> 6);
-        }
+        const int ascender = int(m_face.get()->size->metrics.ascender >> 6);
+        paint(image, x0, y0, fw, uint32_t(hull.size() / fw), int(std::lround(box.cx - float(width) / 2)),
+              int(std::lround(box.cy - float(lineHeight) / 2)) + ascender, text, rgb, &hull);
     }
 
     // Writes one line of text at `pixels`, its top at y and its left edge at x, over the
@@ -562,24 +546,7 @@ public:
     void write(cImage& image, int x, int y, const std::u32string& text, int pixels, uint32_t rgb) {
         int width = 0, lineHeight = 0;
         measure(text, pixels, &width, &lineHeight);
-        FT_Face face = m_face.get();
-        const int baseline = y + int(face->size->metrics.ascender >> 6);
-        int pen = x;
-        for (char32_t c : text) {
-            if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
-            const FT_GlyphSlot slot = face->glyph;
-            const FT_Bitmap& bm = slot->bitmap;
-            for (unsigned row = 0; row < bm.rows; ++row)
-                for (unsigned col = 0; col < bm.width; ++col) {
-                    const int px = pen + slot->bitmap_left + int(col), py = baseline - slot->bitmap_top + int(row);
-                    if (px < 0 || py < 0 || px >= int(image.width) || py >= int(image.height)) continue;
-                    const float a = float(bm.buffer[row * unsigned(bm.pitch) + col]) / 255.0f;
-                    if (a <= 0.0f) continue;
-                    uint32_t& pixel = image.pixels[size_t(py) * image.width + size_t(px)];
-                    pixel = blendOver(rgb, a, pixel);
-                }
-            pen += int(slot->advance.x >> 6);
-        }
+        paint(image, 0, 0, image.width, image.height, x, y + int(m_face.get()->size->metrics.ascender >> 6), text, rgb, nullptr);
     }
 
     void measure(const std::u32string& text, int pixels, int* width, int* lineHeight) {
@@ -593,6 +560,29 @@ public:
 
 private:
     static constexpr int kMinPixels = 6;
+
+    // The glyphs of text at the size last measured, from the pen position on the baseline, in
+    // the frame of fw x fh pixels at (x0, y0) of the image; within the hull's coverage if given.
+    void paint(cImage& image, uint32_t x0, uint32_t y0, uint32_t fw, uint32_t fh, int pen, int baseline, const std::u32string& text,
+               uint32_t rgb, const std::vector<float>* hull) {
+        FT_Face face = m_face.get();
+        for (char32_t c : text) {
+            if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
+            const FT_GlyphSlot slot = face->glyph;
+            const FT_Bitmap& bm = slot->bitmap;
+            for (unsigned row = 0; row < bm.rows; ++row)
+                for (unsigned col = 0; col < bm.width; ++col) {
+                    const int x = pen + slot->bitmap_left + int(col), y = baseline - slot->bitmap_top + int(row);
+                    if (x < 0 || y < 0 || x >= int(fw) || y >= int(fh)) continue;
+                    float a = float(bm.buffer[row * unsigned(bm.pitch) + col]) / 255.0f;
+                    if (hull) a *= (*hull)[size_t(y) * fw + size_t(x)];
+                    if (a <= 0.0f) continue;
+                    uint32_t& pixel = image.pixels[size_t(y0 + uint32_t(y)) * image.width + x0 + uint32_t(x)];
+                    pixel = blendOver(rgb, a, pixel);
+                }
+            pen += int(slot->advance.x >> 6);
+        }
+    }
 
     cFontFace& m_face;
 };
@@ -1110,6 +1100,9 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
 
 using ArtIndex = std::map<std::string, const ArtLine*>;
 
+// A pixel of a part (with its alpha) over the picture's.
+void overlay(uint32_t& pixel, uint32_t over) { pixel = blendOver(over & 0xFFFFFFu, float(channel(over, 24)) / 255.0f, pixel); }
+
 // Sentences in the part's box: words wrapped to its width ("/n" breaks a line), left aligned or
 // centred; an error when they do not fit.
 void paintText(cImage& image, const ArtPart& part, cLabelPainter& painter) {
@@ -1169,9 +1162,7 @@ void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, co
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             const float sx = float(x) / scale, sy = float(y) / scale;
-            const uint32_t p = sampleArea(first, fw, fh, sx, sy, sx + 1 / scale, sy + 1 / scale);
-            uint32_t& pixel = image.pixels[size_t(y0 + y) * image.width + x0 + x];
-            pixel = blendOver(p & 0xFFFFFFu, float(channel(p, 24)) / 255.0f, pixel);
+            overlay(image.pixels[size_t(y0 + y) * image.width + x0 + x], sampleArea(first, fw, fh, sx, sy, sx + 1 / scale, sy + 1 / scale));
         }
 }
 
@@ -1184,11 +1175,8 @@ cImage renderWithParts(const ArtLine& art, cLabelPainter& painter, const ArtInde
         } else if (part.kind == PartKind::Shape) {
             const cImage shape = render(*part.shape, painter);
             for (uint32_t y = 0; y < shape.height; ++y)
-                for (uint32_t x = 0; x < shape.width; ++x) {
-                    const uint32_t p = shape.at(x, y);
-                    uint32_t& pixel = image.pixels[size_t(part.y + y) * image.width + part.x + x];
-                    pixel = blendOver(p & 0xFFFFFFu, float(channel(p, 24)) / 255.0f, pixel);
-                }
+                for (uint32_t x = 0; x < shape.width; ++x)
+                    overlay(image.pixels[size_t(part.y + y) * image.width + part.x + x], shape.at(x, y));
         } else {
             paintText(image, part, painter);
         }
