@@ -965,8 +965,8 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
     const bool table = art.shape == Shape::Table;
     const bool progress = art.shape == Shape::Bar;
 
-    // The shape of one frame; every frame is the same but for its number (a figure bobs, a
-    // progress bar fills instead).
+    // The still shape of one frame, which each frame moves (a figure bobs, a progress bar
+    // fills, a plain shape by its motion).
     std::vector<uint32_t> cell(size_t(fw) * fh, 0);
     std::vector<float> hull(cell.size(), 0.0f);
     if (!figure && !table && !art.look) {
