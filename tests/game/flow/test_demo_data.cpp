@@ -1304,3 +1304,31 @@ TEST(DemoData, EveryWordAPlayerReadsIsThePlayersWord) {
         }
     EXPECT_GT(read, 300u);
 }
+
+// A selected shop piece (the _a picture, which the selection shows and the pointed-at offer
+// blinks) is the offered upgrade itself in a rim, never an empty frame: inside its rim it is the
+// offered picture pixel for pixel.
+TEST(DemoData, ASelectedShopPieceShowsItsUpgrade) {
+    size_t seen = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kData / "shop" / "preview")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 7 || name.compare(name.size() - 6, 6, "_a.dds") != 0) continue;
+        const std::string selectedName = fs::relative(entry.path(), kData).generic_string();
+        const std::string offeredName = selectedName.substr(0, selectedName.size() - 6) + ".dds";
+        SCOPED_TRACE(selectedName);
+        const cImage selected = loadTexture(selectedName, "the shop"), offered = loadTexture(offeredName, "the shop");
+        ASSERT_EQ(selected.width, offered.width);
+        ASSERT_EQ(selected.height, offered.height);
+        const uint32_t rim = std::max(3u, std::min(selected.width, selected.height) / 14);
+        size_t differ = 0, opaque = 0;
+        for (uint32_t y = rim; y + rim < selected.height; ++y)
+            for (uint32_t x = rim; x + rim < selected.width; ++x) {
+                differ += selected.at(x, y) != offered.at(x, y);
+                opaque += (selected.at(x, y) >> 24) == 0xFF;
+            }
+        EXPECT_EQ(differ, 0u) << "inside its rim it is the offered picture";
+        EXPECT_GT(opaque, size_t(selected.width) * selected.height / 8) << "not an empty frame";
+        ++seen;
+    }
+    EXPECT_GT(seen, 40u);
+}
