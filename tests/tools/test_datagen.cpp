@@ -76,6 +76,20 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Each case's level description (name, text, message), alone as levels/w.lvl, stops the
+    // levels step with the message.
+    template <class Cases>
+    void expectLevelsRefused(const Cases& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            fs::remove_all(source);
+            writeBytes(source / "levels/w.lvl", c.text);
+            std::string errors;
+            EXPECT_EQ(run(&errors, "levels"), 1);
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        }
+    }
+
     fs::path root, source, out;
 };
 
@@ -677,14 +691,7 @@ TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
         {"an empty end", curvePack("1", {{"serve", "serve 50"}}), "w.lvl:3: level 1: its last guest arrives"},
         {"a level time by hand", curvePack("1", {}, "time 200\n"), "w.lvl:22: 'time' in a campaign pack"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(source);
-        writeBytes(source / "levels/w.lvl", c.text);
-        std::string errors;
-        EXPECT_EQ(run(&errors, "levels"), 1);
-        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-    }
+    expectLevelsRefused(cases);
 }
 
 // A description is read strictly: a field too many or too few, a number that is not whole, an
@@ -735,14 +742,7 @@ TEST_F(DataGenTest, BadLinesFailWithTheirLine) {
         {"a single pack with thieves by the curve", single("thieves from 1 pauses 6 steps 3\n"),
          "w.lvl:10: a single pack gives each level by hand: no curve"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(source);
-        writeBytes(source / "levels/w.lvl", c.text);
-        std::string errors;
-        EXPECT_EQ(run(&errors, "levels"), 1);
-        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-    }
+    expectLevelsRefused(cases);
 }
 
 // In each game mode a world's last level is busier (the waitress's steps a minute) than every
