@@ -45,16 +45,18 @@
 // Within the pack nothing gets easier from one level to the next: the guests, the guests a
 // minute (the arrivals' pace and the guests per minute of level time), the share of double
 // orders, the menu and the goal share never fall, the goal share climbs by at most 5 points a
-// level and the time between two thieves never grows; the expert goal is at least 1.2 times the goal. Every guest arrives at least 10 s
-// before the level's time runs out (the game seats nobody after it), the last one at most 40 s
-// before (time to serve it, but no empty minute at the level's end): a pack's serve time is
-// the time its busiest levels need to seat their last guests, whose tables may still be taken.
+// level and the time between two thieves never grows; the expert goal is at least 1.2 times
+// the goal. Every guest arrives at least 10 s before the level's time runs out (the game seats
+// nobody after it), the last one at most 40 s before (time to serve it, but no empty minute at
+// the level's end): a pack's serve time is the time its busiest levels need to seat their last
+// guests, whose tables may still be taken.
 // A world may start below where the world before it ended, but in each game mode its last
 // level is the busiest so far: the most steps a minute its guests ask of the waitress (taking
 // the order, fetching, the machines, sauces and oven, delivering, collecting the money). A
 // hard pack is at each level at least as hard as the other pack of its world: as many guests
 // or more, as close together or closer, as large a share of double orders and goal share or
-// larger, its thieves as soon and as often or more, and busier. A description that breaks a rule stops the build with its file and line.
+// larger, its thieves as soon and as often or more, and busier. A description that breaks a
+// rule stops the build with its file and line.
 //
 // Each level of a pack:
 //
@@ -79,10 +81,9 @@
 //
 // A crowd is spread over the six lines in turn, a line's guests six arrivals apart (a guest
 // waits while its table is taken), and its draw is repeatable: it follows from the pack's file
-// name and the level's number. Everything is checked
-// before a pack is written: a level that could hang or break the game (no customer, an order
-// its stations cannot make, a goal weight of 0) stops the build with the description's file
-// and line.
+// name and the level's number. Everything is checked before a pack is written: a level that
+// could hang or break the game (no customer, an order its stations cannot make, a goal weight
+// of 0) stops the build with the description's file and line.
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -3,12 +3,13 @@
 // the three worlds, every bubble of the four tutorials, a level in play with guests, the pause
 // panel and its question, the results (failed, between the goals, expert), a level of each world
 // in play between its goal and its expert goal, and one with every station, oven, sauce and
-// plate with guests seated and one served (the frames must show them), the shop with the description cloud of every offer its list shows and a scrolled list,
-// its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
-// or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
-// run into each other, nothing a player reads or clicks covers another such thing
-// (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
-// status panel's bar. The frames go onto one contact sheet in the test output.
+// plate with guests seated and one served (the frames must show them), the shop with the
+// description cloud of every offer its list shows and a scrolled list, its pause panel, the mini
+// game with each of its panels. On each, every text on show stands 3:1 or more (WCAG contrast)
+// from what is drawn behind its glyph cells, the lines of a text do not run into each other,
+// nothing a player reads or clicks covers another such thing (ScreenOverlap.h), and in play
+// every restaurant object lies on the screen and clear of the status panel's bar. The frames go
+// onto one contact sheet in the test output.
 #include <gtest/gtest.h>
 
 #include <optional>
