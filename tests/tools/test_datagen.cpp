@@ -748,7 +748,7 @@ TEST_F(DataGenTest, BadLinesFailWithTheirLine) {
 // In each game mode a world's last level is busier (the waitress's steps a minute) than every
 // level of the worlds before it: the easy mode plays the packs that are not hard, the hard mode
 // a world's hard pack in place of its other one. A hard pack is at each level at least as hard
-// as the other pack of its world.
+// as the other pack of its world, its thieves included.
 TEST_F(DataGenTest, EachGameModeClimbsAndTheHardPackIsHarder) {
     // A hard pack of world 1 (pack2.qpk) from the curves given.
     auto hardPack = [](const std::map<std::string, std::string>& replaced) {
@@ -756,11 +756,13 @@ TEST_F(DataGenTest, EachGameModeClimbsAndTheHardPackIsHarder) {
         text.replace(text.find("pack.qpk"), 8, "pack2.qpk");
         return "hard\n" + text;
     };
+    const std::string thieves = "thieves from 5 pauses 6 steps 3\n";
     struct Case {
         const char* name;
         std::string every2;  // world 2's arrivals
         std::string hard;    // the hard pack of world 1, if any
         const char* message;  // the failure, or null when the packs are built
+        std::string easyExtra = "";  // written into world 1's easy pack
     } cases[] = {
         {"ends as busy as world 1", "curve every 12 8", "", nullptr},
         {"ends calmer than world 1", "curve every 12 8.5", "", "w2.lvl:6: the last level (31.8 steps a minute) is not the busiest so far: w1.lvl level 17 has 32"},
@@ -772,12 +774,18 @@ TEST_F(DataGenTest, EachGameModeClimbsAndTheHardPackIsHarder) {
         {"a hard level with a lower goal", "curve every 12 7", hardPack({{"every", "curve every 9.8 7.8"}, {"goal", "curve goal 45 70"}}),
          "w1h.lvl:9: level 1 has a lower goal share than level 1 of w1.lvl"},
         {"a hard level no busier", "curve every 12 7", hardPack({}), "w1h.lvl:7: level 1 has no more steps a minute than level 1 of w1.lvl"},
+        {"hard thieves as soon", "curve every 12 7.5", hardPack({{"every", "curve every 9.8 7.8"}}) + thieves + "curve thief 25 18\n",
+         nullptr, thieves + "curve thief 27 18\n"},
+        {"hard thieves later", "curve every 12 7.5", hardPack({{"every", "curve every 9.8 7.8"}}) + thieves + "curve thief 30 20\n",
+         "w1h.lvl:34: level 5 has thieves later than level 5 of w1.lvl", thieves + "curve thief 27 18\n"},
+        {"no hard thieves", "curve every 12 7.5", hardPack({{"every", "curve every 9.8 7.8"}}),
+         "w1h.lvl:1: level 5 has thieves later than level 5 of w1.lvl", thieves + "curve thief 27 18\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(source);
         fs::remove_all(out);
-        writeBytes(source / "levels/w1.lvl", curvePack("1"));
+        writeBytes(source / "levels/w1.lvl", curvePack("1", {}, c.easyExtra));
         if (!c.hard.empty()) writeBytes(source / "levels/w1h.lvl", c.hard);
         writeBytes(source / "levels/w2.lvl", curvePack("2", {{"every", c.every2}}));
         std::string errors;
