@@ -3,12 +3,13 @@
 // the three worlds, every bubble of the four tutorials, a level in play with guests, the pause
 // panel and its question, the results (failed, between the goals, expert), a level of each world
 // in play between its goal and its expert goal, and one with every station, oven, sauce and
-// plate, the shop with the description cloud of every offer its list shows and a scrolled list,
-// its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
-// or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
-// run into each other, nothing a player reads or clicks covers another such thing
-// (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
-// status panel's bar. The frames go onto one contact sheet in the test output.
+// plate with guests seated and one served (the frames must show them), the shop with the
+// description cloud of every offer its list shows and a scrolled list, its pause panel, the mini
+// game with each of its panels. On each, every text on show stands 3:1 or more (WCAG contrast)
+// from what is drawn behind its glyph cells, the lines of a text do not run into each other,
+// nothing a player reads or clicks covers another such thing (ScreenOverlap.h), and in play
+// every restaurant object lies on the screen and clear of the status panel's bar. The frames go
+// onto one contact sheet in the test output.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -58,6 +59,9 @@
 #include "game/minigame/cMiniGamePausePanel.h"
 #include "game/minigame/cMiniGameScene.h"
 #include "game/minigame/cMiniGameStatusPanel.h"
+#include "game/restaurant/cCloudItem.h"
+#include "game/restaurant/cOrderCloud.h"
+#include "game/restaurant/cTable.h"
 #include "game/shop/cAppearingCloud.h"
 #include "game/shop/cShop.h"
 #include "game/shop/cShopButton.h"
@@ -212,9 +216,11 @@ protected:
     }
 
     // Level n in play (its start panel looked at under the name start, unless empty), the
-    // first guests seated, the score halfway between the goal and the expert goal.
+    // first guests seated (the first of them served: its order taken, the guest waiting under
+    // its cloud for what it ordered), the score halfway between the goal and the expert goal.
+    // The frame must show the guests at their tables and the served one's cloud.
     void lookAtLevelInPlay(cGameScreen* screen, int n, const std::string& name, const std::string& start = "",
-                           size_t guests = 1) {
+                           size_t guests = 1, bool served = false) {
         SCOPED_TRACE(name);
         getGameData()->setLevel(n);
         screen->restartLevel(-1);
@@ -226,11 +232,33 @@ protected:
         }
         ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
         restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
-        ASSERT_FALSE(driver.seatedTables(guests).empty()) << driver.failure();
+        const std::vector<cTable*> seated = driver.seatedTables(guests);
+        ASSERT_FALSE(seated.empty()) << driver.failure();
+        cTable* servedTable = served ? seated.front() : nullptr;
+        if (servedTable) {
+            ASSERT_TRUE(driver.takeOrder(servedTable)) << driver.failure();
+            ASSERT_TRUE(driver.waitFor([&] {
+                const cCustomer* guest = servedTable->getCustomer();
+                return guest && guest->getStage() == STAGE_WAITING_FOR_ITEM;
+            })) << "the guest at table " << servedTable->getIndex() << " never waits for what it ordered";
+        }
         cGameData* data = getGameData();
         data->setScore((data->getGoal() + data->getExpertGoal()) / 2);
         genv->frames(30);
         parkCursor();
+        size_t shown = 0;
+        for (cTable* table : screen->getLevelObject()->getTables())
+            if (table && table->getCustomer() && table->getCustomer()->isVisible()) ++shown;
+        EXPECT_GE(shown, guests) << name << ": guests on show at their tables";
+        if (servedTable) {
+            const cCustomer* guest = servedTable->getCustomer();
+            ASSERT_NE(guest, nullptr) << name << ": the served guest left";
+            EXPECT_EQ(guest->getStage(), STAGE_WAITING_FOR_ITEM) << name;
+            const int32_t wanted = servedTable->getState();
+            EXPECT_TRUE(wanted != 0 && wanted != ITEM_WAITING && wanted != ITEM_MONEY) << name << ": the table wants " << wanted;
+            EXPECT_TRUE(servedTable->getCloud()->isVisible() && servedTable->getCloud()->getFirstItem()->isVisible())
+                << name << ": the served guest's order cloud";
+        }
         look(name);
         checkRestaurant(name, screen);
     }
@@ -558,7 +586,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     for (int n : {19, 39, 59}) {
         getGameData()->setLevel(n);
         game_test::installUpgrades(getGameData(), true, 2);
-        lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 2);
+        lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 2, true);
     }
     getGameData()->setLevel(5);
     screen->restartLevel(-1);
