@@ -1,11 +1,14 @@
 // What a player sees of the restaurant, kept in the test output to be looked at: a level in
 // play in each world with every station its upgrades can build, guests at their tables and a
 // score between the goal and the expert goal (the status track at rest on its way to the
-// expert mark), and each tutorial bubble of world 1 over its level. The layout rules are
-// checked by RestaurantLayout (test_demo_data.cpp); these frames show the result.
+// expert mark), each tutorial bubble of world 1 over its level, and the candy-floss stand of
+// each layout idle, working and with a portion ready, its body read and clicked whole. The
+// layout rules are checked by RestaurantLayout (test_demo_data.cpp); these frames show the result.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/data/cGameData.h"
 #include "game/flow/cGameScreen.h"
@@ -13,6 +16,9 @@
 #include "game/interface/cHint.h"
 #include "game/interface/cHints.h"
 #include "game/interface/cPanelStatus.h"
+#include "game/restaurant/cCottonCandy.h"
+#include "game/restaurant/cCottonItem.h"
+#include "game/restaurant/cCottonStation.h"
 #include "platform/input/Input.h"
 #include "tests/game/flow/GameScreenSupport.h"
 #include "tests/game/flow/RestaurantDriver.h"
@@ -43,6 +49,20 @@ protected:
         platform::input::injectCursor(795, 595);
         genv->frame();
         genv->saveFrame("restaurant/" + name + ".png");
+    }
+
+    // The colour of the last drawn frame at a screen point, as 0xRRGGBB.
+    static uint32_t pixelAt(int x, int y) {
+        std::vector<uint32_t> pixels;
+        uint32_t w = 0, h = 0;
+        if (getGraphics()->readBackBuffer(&pixels, &w, &h) != 0 || x < 0 || y < 0 || uint32_t(x) >= w || uint32_t(y) >= h)
+            return 0;
+        return pixels[size_t(y) * w + size_t(x)] & 0xFFFFFFu;
+    }
+    static bool near(uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12) return false;
+        return true;
     }
 
     cGameScreen* screen = nullptr;
@@ -87,6 +107,74 @@ TEST_F(RestaurantFrames, EveryTutorialBubbleOverItsLevel) {
             ASSERT_TRUE(genv->framesUntil([&] { return !hints->isPending() && hints->getHint(k)->isDone(); }, 200));
             genv->frames(2);
             shoot("hint_" + std::to_string(n) + "_" + std::to_string(k + 1));
+        }
+    }
+}
+
+// The candy-floss stand reads and clicks whole in every state: idle (lid and choices), working
+// (the machine itself, not a stand-in picture) and with a portion ready. Its body keeps its own
+// colour on its upper left and right (outside the lid, the light's track and the portions),
+// and a click on the upper body (the bowl), on the label or on the lower body reaches the stand:
+// a choice while idle (the left or right half with two machines), the body while it works or
+// offers the portion, the ready portion's part in the item-part layout.
+TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t kBody = 0xE5989B;   // the stand's fill
+    const struct Case {
+        int level;
+        int machines;
+        bool itemParts;
+    } cases[] = {{19, 1, false}, {39, 2, false}, {59, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        cGameData* data = getGameData();
+        data->setLevel(c.level);
+        game_test::installUpgrades(data, true, 2);
+        if (c.machines == 1) data->setCotton2Level(0, 0);
+        if (c.itemParts) data->setCotton1Level(3, 0);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+        cLevel* level = screen->getLevelObject();
+        cCottonStation* stand = getCottonStation();
+        ASSERT_TRUE(level && stand);
+        ASSERT_EQ(stand->getMachineCount(), c.machines);
+        ASSERT_EQ(stand->hasItemParts(), c.itemParts);
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        const cVector2 pos = stand->getPosition();
+        // Left and right on the bowl, the label and the lower body.
+        const float xs[2] = {pos.x - 36, pos.x + 36};
+        const float ys[3] = {pos.y - 44, pos.y, pos.y + 44};
+        auto expectWhole = [&](const std::string& state, auto&& expected) {
+            SCOPED_TRACE(state);
+            for (int side = 0; side < 2; ++side)
+                for (float y : ys) {
+                    driver.moveTo(cVector2(xs[side], y));
+                    EXPECT_EQ(level->getHovered(), expected(side)) << "at " << xs[side] << "," << y;
+                }
+            platform::input::injectCursor(795, 595);
+            genv->frames(2);
+            const std::string name = "cotton_stand_" + std::to_string(c.level) + "_" + state;
+            genv->saveFrame("restaurant/" + name + ".png");
+            EXPECT_TRUE(near(pixelAt(int(pos.x) - 40, int(pos.y) + 22), kBody)) << name;
+            EXPECT_TRUE(near(pixelAt(int(pos.x) + 38, int(pos.y) - 44), kBody)) << name;
+        };
+        auto choice = [&](int side) -> cClickTarget* { return stand->getCandy(c.machines == 2 ? side : 0); };
+        expectWhole("idle", choice);
+        stand->getCandy(0)->setState(0);
+        genv->frames(2);
+        ASSERT_EQ(stand->getPhase(), 1);
+        expectWhole("working", [&](int) -> cClickTarget* { return stand; });
+        ASSERT_TRUE(genv->framesUntil([&] { return stand->getPhase() != 1; }, 2000));
+        if (c.itemParts) {
+            ASSERT_EQ(stand->getPhase(), 4);
+            expectWhole("ready", [&](int side) -> cClickTarget* {
+                return side == 0 ? static_cast<cClickTarget*>(stand->getItemPart(0)) : stand->getCandy(1);
+            });
+        } else {
+            ASSERT_EQ(stand->getPhase(), 2);
+            EXPECT_TRUE(stand->getItemPicture(0)->isVisible());
+            expectWhole("ready", [&](int) -> cClickTarget* { return stand; });
         }
     }
 }
