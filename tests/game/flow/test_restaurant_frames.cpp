@@ -19,6 +19,8 @@
 #include "game/restaurant/cCottonCandy.h"
 #include "game/restaurant/cCottonItem.h"
 #include "game/restaurant/cCottonStation.h"
+#include "game/restaurant/cOrderCloud.h"
+#include "game/restaurant/cTable.h"
 #include "platform/input/Input.h"
 #include "tests/game/flow/GameScreenSupport.h"
 #include "tests/game/flow/RestaurantDriver.h"
@@ -177,4 +179,30 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
             expectWhole("ready", [&](int) -> cClickTarget* { return stand; });
         }
     }
+}
+
+// The first of a guest's two orders shows in the second bubble while the first waits empty: the
+// cloud a player sees holds the item all the same, in its middle, not an empty white bubble.
+TEST_F(RestaurantFrames, TheFirstOfTwoOrdersShowsInAFullCloud) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    getGameData()->setLevel(59);
+    screen->restartLevel(-1);
+    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+    restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+    const std::vector<cTable*> seated = driver.seatedTables(1);
+    ASSERT_FALSE(seated.empty()) << driver.failure();
+    cTable* table = seated.front();
+    cOrderCloud* cloud = table->getCloud();
+    table->showFirstItem(0);
+    genv->frames(30);
+    table->showSecondItem(ITEM_DRINK);
+    genv->frames(40);
+    ASSERT_TRUE(cloud->isVisible() && cloud->getSecondBubble()->isVisible());
+    platform::input::injectCursor(795, 595);
+    genv->frames(2);
+    genv->saveFrame("restaurant/order_cloud_first_of_two.png");
+    // The middle of the first bubble: the item's ink, not the bubble's white.
+    const cVector2 middle = cloud->getPosition();
+    EXPECT_FALSE(near(pixelAt(int(middle.x), int(middle.y)), 0xF8F8F8)) << "an empty bubble at " << middle.x << "," << middle.y;
 }
