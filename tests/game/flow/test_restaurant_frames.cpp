@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/interface/cHint.h"
 #include "game/interface/cHints.h"
 #include "game/interface/cPanelStatus.h"
+#include "game/effects/cFireworks.h"
 #include "game/restaurant/cCottonCandy.h"
 #include "game/restaurant/cCottonItem.h"
 #include "game/restaurant/cCottonStation.h"
@@ -60,6 +62,13 @@ protected:
         if (getGraphics()->readBackBuffer(&pixels, &w, &h) != 0 || x < 0 || y < 0 || uint32_t(x) >= w || uint32_t(y) >= h)
             return 0;
         return pixels[size_t(y) * w + size_t(x)] & 0xFFFFFFu;
+    }
+    static std::vector<uint32_t> frame(uint32_t* width) {
+        std::vector<uint32_t> pixels;
+        uint32_t h = 0;
+        getGraphics()->readBackBuffer(&pixels, width, &h);
+        for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+        return pixels;
     }
     static bool near(uint32_t a, uint32_t b) {
         for (int shift : {0, 8, 16})
@@ -205,4 +214,45 @@ TEST_F(RestaurantFrames, TheFirstOfTwoOrdersShowsInAFullCloud) {
     // The middle of the first bubble: the item's ink, not the bubble's white.
     const cVector2 middle = cloud->getPosition();
     EXPECT_FALSE(near(pixelAt(int(middle.x), int(middle.y)), 0xF8F8F8)) << "an empty bubble at " << middle.x << "," << middle.y;
+}
+
+// The fireworks of a night level burst in the sky behind the restaurant: where the status bar
+// is plain (its most common colour before the first shell), the sparkles that rise behind it
+// leave it as it was.
+TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    getGameData()->setLevel(42);
+    screen->restartLevel(-1);
+    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+    platform::input::injectCursor(795, 595);
+    genv->frames(2);
+    uint32_t w = 0;
+    const std::vector<uint32_t> before = frame(&w);
+    std::map<uint32_t, int> counts;
+    for (size_t i = 0; i < size_t(w) * 60; ++i) ++counts[before[i]];
+    uint32_t plain = 0;
+    for (const auto& [colour, n] : counts)
+        if (n > counts[plain]) plain = colour;
+    cFireworks* fireworks = getFireworks();
+    ASSERT_NE(fireworks, nullptr);
+    int checked = 0;
+    for (int f = 0; f < 1500 && checked < 40; ++f) {
+        genv->frame();
+        bool behindTheBar = false;
+        for (const cFireworkSparkle& s : fireworks->getSparkles())
+            behindTheBar = behindTheBar || (s.m_alive && s.m_position.y < 60.0f);
+        if (!behindTheBar) continue;
+        const std::vector<uint32_t> now = frame(&w);
+        for (const cFireworkSparkle& s : fireworks->getSparkles()) {
+            const int x = int(s.m_position.x), y = int(s.m_position.y);
+            if (!s.m_alive || x < 0 || x >= int(w) || y < 2 || y >= 60) continue;
+            const size_t at = size_t(y) * w + size_t(x);
+            if (before[at] != plain) continue;
+            ++checked;
+            EXPECT_EQ(now[at], plain) << "a sparkle shows through the status bar at " << x << "," << y;
+        }
+    }
+    genv->saveFrame("restaurant/fireworks_behind_the_status_bar.png");
+    EXPECT_GT(checked, 0) << "no sparkle rose behind the status bar";
 }
