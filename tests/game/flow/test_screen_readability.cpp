@@ -2,8 +2,8 @@
 // panel, the menus with each of their screens, prompts and dialogs, the level-start panels of
 // the three worlds, every bubble of the four tutorials, a level in play with guests, the pause
 // panel and its question, the results (failed, between the goals, expert), a level of each world
-// in play between its goal and its expert goal, and one with every station, oven, sauce and
-// plate, the shop with the description cloud of every offer its list shows and a scrolled list,
+// in play between its goal and its expert goal and again in the middle of a combo, and one with
+// every station, oven, sauce and plate, the shop with the description cloud of every offer its list shows and a scrolled list,
 // its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
 // or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
 // run into each other, nothing a player reads or clicks covers another such thing
@@ -51,6 +51,7 @@
 #include "game/menus/cScreenPlayerSetup.h"
 #include "game/menus/cScreenPlayerSetupStart.h"
 #include "game/minigame/cMiniGame.h"
+#include "game/scoring/cScoreTable.h"
 #include "game/minigame/cMiniGameContinuePanel.h"
 #include "game/minigame/cMiniGameNoticePanels.h"
 #include "game/minigame/cMiniGamePausePanel.h"
@@ -210,9 +211,10 @@ protected:
     }
 
     // Level n in play (its start panel looked at under the name start, unless empty), the
-    // first guests seated, the score halfway between the goal and the expert goal.
+    // first guests seated, the score halfway between the goal and the expert goal; with combo,
+    // looked at again in the middle of a combo.
     void lookAtLevelInPlay(cGameScreen* screen, int n, const std::string& name, const std::string& start = "",
-                           size_t guests = 1) {
+                           size_t guests = 1, bool combo = false) {
         SCOPED_TRACE(name);
         getGameData()->setLevel(n);
         screen->restartLevel(-1);
@@ -231,6 +233,18 @@ protected:
         parkCursor();
         look(name);
         checkRestaurant(name, screen);
+        if (!combo) return;
+        // Two orders taken in a row at the first guest: the combo's banner rises and its glow
+        // spreads over the guest about a second later.
+        cScoreTable* scores = getScores();
+        ASSERT_NE(scores, nullptr);
+        const cVector2 at = driver.seatedTables(1).front()->getCustomer()->getPosition();
+        scores->breakRun();
+        scores->awardTake(at);
+        scores->awardTake(at);
+        genv->frames(60);
+        parkCursor();
+        look(name + "_combo");
     }
 
     // Tutorial level n, its start panel closed: the player clicks what each step opens, and
@@ -512,7 +526,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
 
     // ---- Level 5 in play with a guest seated (its first guests come at once), its pause
     // panel and the question of the pause panel's Menu
-    lookAtLevelInPlay(screen, 5, "level_play");
+    lookAtLevelInPlay(screen, 5, "level_play", "", 1, true);
     ASSERT_TRUE(screen->openPause());
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
     parkCursor();
@@ -522,15 +536,19 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     parkCursor();
     look("level_confirm_menu");
     expectCentredOn(screen->getConfirmMenuPanel(), screen->getPausePanel());
+    // Escape answers the question: the pause panel's line about Escape waits until it is gone.
+    EXPECT_FALSE(screen->getPausePanel()->getDescription()->isVisible());
     click(screen->getConfirmMenuPanel()->getNoButton());
     ASSERT_TRUE(until([&] { return !screen->getConfirmMenuPanel()->isVisible(); }));
+    genv->frame();
+    EXPECT_TRUE(screen->getPausePanel()->getDescription()->isVisible());
     click(screen->getPausePanel()->getContinueButton());
     ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
 
     // ---- A level of worlds 2 and 3 in play, from their start panels; a level of each world
     // with every station, both ovens, three sauces and three plates
-    lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2");
-    lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3");
+    lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2", 1, true);
+    lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3", 1, true);
     for (int n : {19, 39, 59}) {
         getGameData()->setLevel(n);
         game_test::installUpgrades(getGameData(), true, 2);
@@ -620,6 +638,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     parkCursor();
     look("minigame_confirm_menu");
     expectCentredOn(scene->getConfirmPanel(), scene->getMiniGamePausePanel());
+    EXPECT_FALSE(scene->getMiniGamePausePanel()->getDescription()->isVisible());
     click(scene->getConfirmPanel()->getNoButton());
     ASSERT_TRUE(until([&] { return !scene->getConfirmPanel()->isVisible(); }));
     click(scene->getMiniGamePausePanel()->getContinueButton());
