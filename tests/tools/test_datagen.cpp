@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -183,11 +184,12 @@ TEST_F(DataGenTest, FontLinesKeepTheirColourBeforeAComment) {
     }
 }
 
-// A padlock font draws a solid padlock for each character with the character, at half the
-// size, cut out: far more ink than that character alone, and a clear hole where it stands.
-TEST_F(DataGenTest, PadlockFontsDrawEachCharacterAsAPadlock) {
+// A padlock font draws the same solid padlock with a keyhole for every character, one pixel
+// apart: far more ink than a character alone, a clear hole in the body, and an advance of one
+// pixel for a cell a padlock wide, so a locked level's two digits show one padlock, not two.
+TEST_F(DataGenTest, PadlockFontsDrawOnePadlockForAWholeText) {
     writeBytes(source / "fonts/fonts.txt",
-               "lock  DejaVuSans-Bold.ttf 30 0x38 padlock\n"
+               "lock  DejaVuSans-Bold.ttf 30 0x31 0x38 padlock\n"
                "plain DejaVuSans-Bold.ttf 15 0x38\n");
     std::string errors;
     ASSERT_EQ(run(&errors, "fonts"), 0) << errors;
@@ -210,9 +212,30 @@ TEST_F(DataGenTest, PadlockFontsDrawEachCharacterAsAPadlock) {
             runs += now && !inked;
             inked = now;
         }
-        hole = runs >= 3;   // the body's left part, the parts of the 8, the body's right part
+        hole = runs >= 4;   // each of the two padlocks: the body's left and right of its keyhole
     }
     EXPECT_TRUE(hole);
+    // The cells: "TFWR", a count, then per character its code, rectangle and advance.
+    std::ifstream in(out / "fonts" / "lock.rwf", std::ios::binary);
+    const std::string rwf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&](size_t at) { return uint32_t(uint8_t(rwf[at])) | uint32_t(uint8_t(rwf[at + 1])) << 8; };
+    auto number = [&](size_t at) {
+        float f = 0;
+        std::memcpy(&f, rwf.data() + at, 4);
+        return f;
+    };
+    ASSERT_GE(rwf.size(), 6u);
+    const uint32_t count = word(4);
+    ASSERT_EQ(rwf.size(), 6u + count * 22u);
+    int padlocks = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = 6 + size_t(i) * 22;
+        if (word(at) == 0x20) continue;
+        ++padlocks;
+        EXPECT_NEAR(number(at + 18) * float(image.width), 1.0f, 0.01f) << "advance of " << word(at);
+        EXPECT_GT((number(at + 10) - number(at + 2)) * float(image.width), 12.0f) << "width of " << word(at);
+    }
+    EXPECT_EQ(padlocks, 2);
 }
 
 TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
