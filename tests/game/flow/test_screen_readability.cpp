@@ -405,6 +405,8 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     look("menu_player_new");
     key(KEY_ENTER);
     ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getPanel()); }));
+    parkCursor();
+    look("menu_player_setup_two");
     click(players->getNewButton());
     ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getNewPanel()); }));
     type(L"reader");
