@@ -304,7 +304,8 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     overlaps = std::make_unique<OverlapReader>(genv->data.path(), std::filesystem::path(RW_SOURCE_DIR) / "data" / "art");
     ASSERT_GT(overlaps->art().size(), 100u);
     // The first start asks for a name: a player who has won level 1 (so Play opens the play
-    // screen) and plays level 1 again, with two highscores.
+    // screen) and plays level 1 again, with no highscore until the highscores have been seen
+    // empty, then two.
     ASSERT_TRUE(reach(APP_STATE_LOGO));
     finishState(0);
     ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
@@ -326,8 +327,6 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
         getGameData()->setLevel(2);
     };
     restoreMode();
-    getGameData()->addHighscore(12000);
-    getGameData()->addHighscore(3400);
 
     // ---- Menus
     auto atRest = [&](int id) {
@@ -370,15 +369,24 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     ASSERT_TRUE(until([&] { return !confirm->isVisible(); }));
     backToMain();
 
-    // Highscores; the three help pages; the players.
-    click(mainButton(cScreenMain::RESULT_HIGHSCORES));
-    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHighscoreScreen; }));
-    auto* highscores = static_cast<cScreenHighscore*>(menu->getScreen(cMainMenu::kHighscoreScreen));
-    ASSERT_TRUE(until([&] { return highscores && menuPanelAtRest(highscores->getPanel()); }));
-    parkCursor();
-    look("menu_highscores");
-    click(highscores->getOkButton());
-    backToMain();
+    // Highscores, empty and then with two; the three help pages; the players.
+    for (const char* name : {"menu_highscores_empty", "menu_highscores"}) {
+        click(mainButton(cScreenMain::RESULT_HIGHSCORES));
+        ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHighscoreScreen; }));
+        auto* highscores = static_cast<cScreenHighscore*>(menu->getScreen(cMainMenu::kHighscoreScreen));
+        ASSERT_TRUE(until([&] { return highscores && menuPanelAtRest(highscores->getPanel()); }));
+        parkCursor();
+        look(name);
+        // An empty table says so; one with scores lists them.
+        const bool empty = highscores->getNameTexts().empty();
+        EXPECT_EQ(highscores->getEmptyText() != nullptr, empty) << name;
+        click(highscores->getOkButton());
+        backToMain();
+        if (empty) {
+            getGameData()->addHighscore(12000);
+            getGameData()->addHighscore(3400);
+        }
+    }
     click(mainButton(cScreenMain::RESULT_HELP));
     ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHelpScreen; }));
     auto* help = static_cast<cScreenHelp*>(menu->getScreen(cMainMenu::kHelpScreen));
