@@ -238,6 +238,33 @@ TEST_F(DataGenTest, PadlockFontsDrawOnePadlockForAWholeText) {
     EXPECT_EQ(padlocks, 2);
 }
 
+// A mini-game object's label lies wholly inside its outline, whatever its shape: every letter
+// pixel (a colour other than the fill) has solid pixels all round, on a triangle and an L.
+TEST_F(DataGenTest, MiniGameLabelsStayInsideTheirObjects) {
+    // The demo's own list (every level is required), whose first picture has both shapes.
+    fs::create_directories(source / "minigame");
+    fs::copy_file(fs::path(RW_SOURCE_DIR) / "data/minigame/levels.txt", source / "minigame/levels.txt",
+                  fs::copy_options::overwrite_existing);
+    std::string errors;
+    ASSERT_EQ(run(&errors, "minigame"), 0) << errors;
+    for (const char* name : {"101_cup", "101_bell"}) {
+        SCOPED_TRACE(name);
+        const cImage image = readImage(out / "minigame1/objects" / (std::string(name) + ".dds"));
+        ASSERT_GT(image.width, 0u);
+        const uint32_t fill = image.at(image.width / 2, image.height - 2) & 0xFFFFFFu;
+        int letters = 0;
+        for (uint32_t y = 1; y + 1 < image.height; ++y)
+            for (uint32_t x = 1; x + 1 < image.width; ++x) {
+                const uint32_t p = image.at(x, y);
+                if ((p >> 24) < 250 || (p & 0xFFFFFFu) == fill) continue;
+                ++letters;
+                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                    EXPECT_GE(image.at(x + dx, y + dy) >> 24, 250u) << "a letter at the edge, " << x << "," << y;
+            }
+        EXPECT_GT(letters, 20);
+    }
+}
+
 TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
     writeBytes(source / "art/demo.txt",
                "# Demo textures.\n"

@@ -947,6 +947,50 @@ void makeArt(const DataGenContext& context) {
 
 }  // namespace
 
+// The box for a label of n letters that lies wholly inside a shape of any outline (a triangle,
+// an L): of the bands of rows, the one whose run of solid pixels, common to all its rows, holds
+// the largest letters (about 0.6 of their height wide each), the one nearest the middle of
+// those about as good, with a little margin.
+TextBox innerLabelBox(const std::vector<float>& hull, uint32_t w, uint32_t h, size_t letters) {
+    const float fw = float(w), fh = float(h);
+    TextBox best{fw / 2, fh / 2, fw * 0.85f, fh * 0.6f};
+    float bestSize = 0.0f;
+    const float perLetter = 0.6f * float(std::max<size_t>(letters, 1));
+    auto solid = [&](uint32_t x, uint32_t y) { return hull[size_t(y) * w + x] >= 0.99f; };
+    const uint32_t step = std::max(1u, h / 40);   // coarser on large pictures
+    for (uint32_t band = std::max(6u, h / 6); band <= h; band += 2 * step)
+        for (uint32_t top = 0; top + band <= h; top += step) {
+            // The columns solid in every row of the band, as one run around the widest middle.
+            uint32_t left = 0, right = w;
+            for (uint32_t y = top; y < top + band && left < right; ++y) {
+                uint32_t l = w, r = 0;
+                for (uint32_t x = left; x < right; ++x)
+                    if (solid(x, y)) {
+                        l = std::min(l, x);
+                        r = x + 1;
+                    }
+                // A row with a gap keeps its longest run only.
+                uint32_t runL = l, runR = l, at = l;
+                while (at < r) {
+                    uint32_t end = at;
+                    while (end < r && solid(end, y)) ++end;
+                    if (end - at > runR - runL) runL = at, runR = end;
+                    at = end + 1;
+                }
+                left = runL, right = runR;
+            }
+            if (right <= left) continue;
+            const float width = float(right - left), size = std::min(float(band), width / perLetter);
+            const float cy = float(top) + float(band) / 2;
+            const bool nearer = std::fabs(cy - fh / 2) < std::fabs(best.cy - fh / 2);
+            if (size > bestSize + 0.5f || (size > bestSize - 0.5f && nearer)) {
+                bestSize = size;
+                best = {float(left + right) / 2, cy, width * 0.9f, float(band) * 0.9f};
+            }
+        }
+    return best;
+}
+
 void drawArtLabel(cImage& image, const std::string& label, uint32_t fill) {
     if (image.width == 0 || image.height == 0) return;
     cFreeTypeLibrary library;
@@ -955,10 +999,9 @@ void drawArtLabel(cImage& image, const std::string& label, uint32_t fill) {
     std::vector<float> hull(image.pixels.size());
     for (size_t i = 0; i < hull.size(); ++i) hull[i] = float(channel(image.pixels[i], 24)) / 255.0f;
     const float luminance = 0.299f * float(channel(fill, 16)) + 0.587f * float(channel(fill, 8)) + 0.114f * float(channel(fill, 0));
-    const float w = float(image.width), h = float(image.height);
     std::string text = label;
     std::replace(text.begin(), text.end(), '_', ' ');
-    painter.draw(image, 0, 0, image.width, hull, TextBox{w / 2, h / 2, w * 0.85f, h * 0.6f}, widen(text),
+    painter.draw(image, 0, 0, image.width, hull, innerLabelBox(hull, image.width, image.height, text.size()), widen(text),
                  luminance > 140.0f ? 0x202020u : 0xFFFFFFu);
 }
 
