@@ -676,7 +676,8 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
 }
 
 // The overlap rules on boxes alone: a thing drawn over another must lie wholly on it; a thing
-// that reaches into a frame's opening lies wholly within it.
+// that reaches into a frame's opening lies wholly within it; a plain picture never lies over
+// part of one.
 TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     auto readable = [](const char* name, Box b, size_t order) {
         Thing t;
@@ -737,4 +738,22 @@ TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     Thing panel;
     panel.kind = Thing::Holder, panel.name = "panel", panel.box = {90, 90, 500, 300}, panel.order = 9;
     EXPECT_TRUE(OverlapReader::faults({button, readable("sign", {200, 130, 400, 200}, 4), panel}).empty());
+    // One drawn over part of it hides that part: a fault, named by the thing and the picture;
+    // drawn under it, or see-through, it is none.
+    Thing half = panel;
+    half.name = "half", half.box = {180, 80, 600, 122};
+    const auto halfOver = OverlapReader::faults({button, half});
+    ASSERT_EQ(halfOver.size(), 1u);
+    EXPECT_EQ(halfOver[0].first, "button");
+    EXPECT_EQ(halfOver[0].second, "half");
+    Thing under = half;
+    under.order = 0;
+    Thing faint = half;
+    faint.alpha = 60;
+    EXPECT_TRUE(OverlapReader::faults({under, button}).empty());
+    EXPECT_TRUE(OverlapReader::faults({button, faint}).empty());
+    // A counter in front of the cook who works behind it is no fault.
+    Thing cook = readable("cook", {600, 300, 660, 400}, 1), counter = half;
+    cook.place = Thing::Walker, counter.place = Thing::Room, counter.box = {560, 360, 760, 420};
+    EXPECT_TRUE(OverlapReader::faults({cook, counter}).empty());
 }
