@@ -265,6 +265,43 @@ TEST_F(DataGenTest, MiniGameLabelsStayInsideTheirObjects) {
     }
 }
 
+// The generator writes where it drew each label (Data/.art-labels, in pixels of the first
+// frame) for the layout tests: the box of the inked words inside the frame, "-" for a picture
+// without words; a build that redraws nothing keeps the boxes.
+TEST_F(DataGenTest, ArtLabelBoxesAreWrittenWhereTheWordsWereDrawn) {
+    writeBytes(source / "art/demo.txt",
+               "ui/sign.dds  120 60 rect  #3050a0 Open\n"
+               "ui/anim.dds  80 40 rect   #3050a0 Go frames=2\n"
+               "ui/plain.dds 40 30 rect   #808080 _\n");
+    std::string errors;
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    auto boxes = [&] {
+        std::map<std::string, std::string> read;
+        std::ifstream in(out / ".art-labels");
+        std::string line;
+        while (std::getline(in, line)) read[line.substr(0, line.find('\t'))] = line.substr(line.find('\t') + 1);
+        return read;
+    };
+    std::map<std::string, std::string> first = boxes();
+    EXPECT_EQ(first["ui/plain.dds"], "-");
+    std::istringstream sign(first["ui/sign.dds"]);
+    int fw = 0, fh = 0, l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(sign >> fw >> fh >> l >> t >> r >> b) << first["ui/sign.dds"];
+    EXPECT_EQ(fw, 120);
+    EXPECT_EQ(fh, 60);
+    // The words, centred, well inside the frame and wider than high.
+    EXPECT_GT(l, 10);
+    EXPECT_LT(r, 110);
+    EXPECT_NEAR((l + r) / 2.0, 60.0, 3.0);
+    EXPECT_NEAR((t + b) / 2.0, 30.0, 4.0);
+    EXPECT_GT(r - l, b - t);
+    std::istringstream anim(first["ui/anim.dds"]);
+    ASSERT_TRUE(anim >> fw >> fh) << first["ui/anim.dds"];
+    EXPECT_EQ(fw, 40) << "a frame of two";
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    EXPECT_EQ(boxes(), first);
+}
+
 TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
     writeBytes(source / "art/demo.txt",
                "# Demo textures.\n"

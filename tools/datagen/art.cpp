@@ -39,6 +39,7 @@
 // texture is transparent (alpha 0). A texture is rewritten only when its line, the face or the
 // generator changed: the lines of the last build are kept in Data/.art-lines (the file
 // manager never sees names that begin with a dot), and a texture listed no more is removed.
+// Data/.art-labels keeps where each texture's label was drawn, for the layout tests.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -60,6 +61,9 @@ namespace {
 
 const char* kLabelFace = "DejaVuSans-Bold.ttf";
 const char* kStampFile = ".art-lines";
+// The box of each texture's label as drawn, for the layout tests: "<path>\t<frame width>
+// <frame height> <left> <top> <right> <bottom>" in pixels of its first frame, "-" without one.
+const char* kLabelFile = ".art-labels";
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxFrames = 1024;
 
@@ -399,6 +403,16 @@ struct TextBox {
     float cx, cy, width, height;   // in frame pixels
 };
 
+// The pixels a label inked, in frame pixels (right and bottom exclusive); empty when none.
+struct InkBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    void add(int x, int y) {
+        if (empty()) *this = {x, y, x + 1, y + 1};
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    }
+};
+
 class cLabelPainter {
 public:
     explicit cLabelPainter(cFontFace& face) : m_face(face) {}
@@ -406,8 +420,9 @@ public:
     // Draws text centred in the box, at the largest size up to the box that fits; nothing when
     // that size would be unreadable. `hull` is the coverage of the shape's outer edge in the
     // frame: text is drawn only inside it.
+    // `inked`, when given, grows by every pixel the text inks.
     void draw(cImage& image, uint32_t x0, uint32_t y0, uint32_t fw, const std::vector<float>& hull, const TextBox& box,
-              const std::u32string& text, uint32_t rgb) {
+              const std::u32string& text, uint32_t rgb, InkBox* inked = nullptr) {
         if (text.empty()) return;
         // Letters of about a third of the frame's height at most (the size is the em, whose
         // capitals are about three quarters of it), and never above 28 pixels: a label names
@@ -440,6 +455,7 @@ public:
                     if (a <= 0.0f) continue;
                     uint32_t& pixel = image.pixels[size_t(y0 + uint32_t(y)) * image.width + x0 + uint32_t(x)];
                     pixel = blendOver(rgb, a, pixel);
+                    if (inked && a >= 0.125f) inked->add(x, y);
                 }
             pen += int(slot->advance.x >> 6);
         }
@@ -730,7 +746,8 @@ float patternShade(Pattern pattern, uint32_t x, uint32_t y, uint32_t w, uint32_t
     }
 }
 
-cImage render(const ArtLine& art, cLabelPainter& painter) {
+// The texture of a line; `labelBoxOut` gets the box its first frame's label was drawn in.
+cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut) {
     cImage image;
     image.width = art.width;
     image.height = art.height;
@@ -857,7 +874,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
         if (art.icon) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
         if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
         if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
-        painter.draw(image, x0, y0, fw, hull, box, label, ink);
+        painter.draw(image, x0, y0, fw, hull, box, label, ink, k == 0 ? labelBoxOut : nullptr);
         if (numbered) {
             box.cy += box.height;
             painter.draw(image, x0, y0, fw, hull, box, widen(std::to_string(k + 1)), ink);
@@ -908,9 +925,10 @@ void makeArt(const DataGenContext& context) {
             arts.push_back(std::move(art));
         }
 
-    const fs::path stampFile = context.out / kStampFile;
+    const fs::path stampFile = context.out / kStampFile, labelFile = context.out / kLabelFile;
     const std::map<std::string, std::string> before = readStamps(stampFile);
-    std::map<std::string, std::string> after;
+    const std::map<std::string, std::string> labelsBefore = readStamps(labelFile);
+    std::map<std::string, std::string> after, labels;
     const fs::path facePath = dejaVuFacePath(kLabelFace);
     std::unique_ptr<cFreeTypeLibrary> library;   // started only when a texture is out of date
     std::unique_ptr<cFontFace> face;
@@ -919,19 +937,28 @@ void makeArt(const DataGenContext& context) {
     for (const ArtLine& art : arts) {
         const fs::path target = context.out / art.path;
         auto old = before.find(art.path);
-        const bool current =
-            old != before.end() && old->second == art.stamp && !isOutOfDate(target, {facePath, context.generator});
+        const auto oldLabel = labelsBefore.find(art.path);
+        const bool current = old != before.end() && old->second == art.stamp && oldLabel != labelsBefore.end() &&
+                             !isOutOfDate(target, {facePath, context.generator});
         if (!current) {
             if (!painter) {
                 library = std::make_unique<cFreeTypeLibrary>();
                 face = std::make_unique<cFontFace>(*library, facePath);
                 painter = std::make_unique<cLabelPainter>(*face);
             }
-            const cImage image = render(art, *painter);
+            InkBox inked;
+            const cImage image = render(art, *painter, &inked);
+            const uint32_t rows = (art.frames + art.cols - 1) / art.cols;
+            labels[art.path] = inked.empty() ? std::string("-")
+                                             : std::to_string(art.width / art.cols) + " " + std::to_string(art.height / rows) + " " +
+                                                   std::to_string(inked.left) + " " + std::to_string(inked.top) + " " +
+                                                   std::to_string(inked.right) + " " + std::to_string(inked.bottom);
             const bool png = art.path.compare(art.path.size() - 4, 4, ".png") == 0;
             const std::vector<uint8_t> bytes = png ? encodePng(image) : encodeDds(image);
             writeFileAtomically(target, bytes.data(), bytes.size());
             changed = true;
+        } else {
+            labels[art.path] = oldLabel->second;
         }
         after[art.path] = art.stamp;
     }
@@ -943,6 +970,7 @@ void makeArt(const DataGenContext& context) {
             changed = true;
         }
     if (changed || !fs::exists(stampFile)) writeStamps(stampFile, after);
+    if (changed || !fs::exists(labelFile)) writeStamps(labelFile, labels);
 }
 
 }  // namespace
