@@ -55,6 +55,12 @@ protected:
         genv->saveFrame("restaurant/" + name + ".png");
     }
 
+    // Level n in play, its start panel closed.
+    void playLevel(int n) {
+        getGameData()->setLevel(n);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+    }
     // The colour of the last drawn frame at a screen point, as 0xRRGGBB.
     static uint32_t pixelAt(int x, int y) {
         std::vector<uint32_t> pixels;
@@ -195,9 +201,8 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
 TEST_F(RestaurantFrames, TheFirstOfTwoOrdersShowsInAFullCloud) {
     startPlaying();
     ASSERT_FALSE(HasFatalFailure());
-    getGameData()->setLevel(59);
-    screen->restartLevel(-1);
-    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+    playLevel(59);
+    ASSERT_FALSE(HasFatalFailure());
     restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
     const std::vector<cTable*> seated = driver.seatedTables(1);
     ASSERT_FALSE(seated.empty()) << driver.failure();
@@ -222,9 +227,8 @@ TEST_F(RestaurantFrames, TheFirstOfTwoOrdersShowsInAFullCloud) {
 TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
     startPlaying();
     ASSERT_FALSE(HasFatalFailure());
-    getGameData()->setLevel(42);
-    screen->restartLevel(-1);
-    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+    playLevel(42);
+    ASSERT_FALSE(HasFatalFailure());
     platform::input::injectCursor(795, 595);
     genv->frames(2);
     uint32_t w = 0;
