@@ -66,11 +66,18 @@ void cPanelEsc::onHide() {
 
 void cPanelEsc::update() {
     // 1. Under a confirm panel the pause panel does not react.
-    if (isConfirmPanelVisible(m_game))
+    const bool asked = isConfirmPanelVisible(m_game);
+    const bool covered = m_game && (m_game->isConfirmExitPanelVisible() || m_game->isOptionsPanelVisible());
+    if (asked)
         deactivateAll();
     // 2. Otherwise it reacts again, except while the options or confirm-exit panel covers it.
-    else if (!m_game || (!m_game->isConfirmExitPanelVisible() && !m_game->isOptionsPanelVisible()))
+    else if (!covered)
         activateAll();
+    // Escape answers the question on top, not this panel: its line about Escape goes meanwhile.
+    if ((asked || covered) == m_description->isOwnVisible()) {
+        if (asked || covered) m_description->hide();
+        else m_description->show();
+    }
     // 3. The slide steps deactivate it again while it moves.
     cPanel::update();
 }

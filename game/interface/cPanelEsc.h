@@ -34,6 +34,7 @@ public:
     cButton* getRestartButton() const { return m_button_restart; }
     cButton* getOptionsButton() const { return m_button_options; }
     cButton* getMenuButton() const { return m_button_menu; }
+    cText* getDescription() const { return m_description; }
     bool willResumeSounds() const { return m_resume_sounds; }
 
 private:

@@ -63,6 +63,7 @@ cScreenHighscore::~cScreenHighscore() {
     for (cText* text : m_scores) delete text;
     m_names.clear();
     m_scores.clear();
+    delete m_empty;
     delete m_ok;
     delete m_title_text;
     delete m_title_picture;
@@ -97,6 +98,11 @@ void cScreenHighscore::loadFromIni(const cIniFile& ini, const cStringW& section)
         score->setPosition(m_score_position);
         score->setString(line.score);
         m_score_position.y += m_score_step;
+    }
+    // 4. No line: the table says it is empty.
+    if (m_names.empty() && !m_empty && !ini.getValue(L"EMPTY", L"string").isEmpty()) {
+        m_empty = new cText(m_panel);
+        m_empty->loadFromIni(ini, L"EMPTY");
     }
 }
 

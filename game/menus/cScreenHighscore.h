@@ -4,12 +4,13 @@
 // The lines are built once, when the screen is made: entries with an empty name or a score
 // of 0 are left out and use up no rank; scores are ordered highest first as unsigned 32-bit
 // numbers (and shown so); equal scores appear in the reverse of their order in the table; at
-// most num_lines lines are shown (none when it is absent). The screen finishes once the
-// panel has slid out after OK; always complete.
+// most num_lines lines are shown (none when it is absent). A table that shows no line shows
+// the EMPTY text instead (when the file gives one), so the panel never stands blank. The
+// screen finishes once the panel has slid out after OK; always complete.
 //
 // Layout: "Config/Menu/screen_highscore.ini" (COMMON with num_lines, PANEL, PANEL_ADD, TITLE,
-// TEXT_TITLE, BUTTON_OK, and NAME and SCORE: the text keys of every line, start_position of
-// the first line and offset_y between lines).
+// TEXT_TITLE, BUTTON_OK, NAME and SCORE: the text keys of every line, start_position of the
+// first line and offset_y between lines; EMPTY: the text of an empty table).
 
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     cButton* getOkButton() const { return m_ok; }
     const std::vector<cText*>& getNameTexts() const { return m_names; }
     const std::vector<cText*>& getScoreTexts() const { return m_scores; }
+    // The line of an empty table, or null while lines are shown or the file gives none.
+    cText* getEmptyText() const { return m_empty; }
     uint32_t getLineLimit() const { return m_line_limit; }
     bool isClosing() const { return m_closing; }
 
@@ -65,6 +68,7 @@ private:
     uint32_t m_line_limit = 0;
     std::vector<cText*> m_names;
     std::vector<cText*> m_scores;
+    cText* m_empty = nullptr;
     cVector2 m_name_position;
     cVector2 m_score_position;
     float m_name_step = 0.0f;

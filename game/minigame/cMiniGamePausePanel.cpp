@@ -52,10 +52,17 @@ void cMiniGamePausePanel::update() {
     cPanelConfirmMenu* confirm = m_game_owner ? m_game_owner->getConfirmPanel() : nullptr;
     cOptionsPanel* options = getOptionsPanel();
     cConfirmExitPanel* exitPanel = getConfirmExitPanel();
-    if (confirm && confirm->isVisible())
+    const bool asked = confirm && confirm->isVisible();
+    const bool covered = (exitPanel && exitPanel->isVisible()) || (options && options->isVisible());
+    if (asked)
         deactivateAll();
-    else if (!(exitPanel && exitPanel->isVisible()) && !(options && options->isVisible()))
+    else if (!covered)
         activateAll();
+    // Escape answers the question on top, not this panel: its line about Escape goes meanwhile.
+    if ((asked || covered) == m_description->isOwnVisible()) {
+        if (asked || covered) m_description->hide();
+        else m_description->show();
+    }
     cMiniGamePanel::update();
 }
 

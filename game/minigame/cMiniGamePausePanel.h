@@ -29,6 +29,7 @@ public:
     cButton* getContinueButton() const { return m_button_continue; }
     cButton* getOptionsButton() const { return m_button_options; }
     cButton* getMenuButton() const { return m_button_menu; }
+    cText* getDescription() const { return m_description; }
     bool willResumeSounds() const { return m_resume_sounds; }
 
 private:

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -197,11 +198,12 @@ TEST_F(DataGenTest, FontLinesKeepTheirColourBeforeAComment) {
     }
 }
 
-// A padlock font draws a solid padlock for each character with the character, at half the
-// size, cut out: far more ink than that character alone, and a clear hole where it stands.
-TEST_F(DataGenTest, PadlockFontsDrawEachCharacterAsAPadlock) {
+// A padlock font draws the same solid padlock with a keyhole for every character, one pixel
+// apart: far more ink than a character alone, a clear hole in the body, and an advance of one
+// pixel for a cell a padlock wide, so a locked level's two digits show one padlock, not two.
+TEST_F(DataGenTest, PadlockFontsDrawOnePadlockForAWholeText) {
     writeBytes(source / "fonts/fonts.txt",
-               "lock  DejaVuSans-Bold.ttf 30 0x38 padlock\n"
+               "lock  DejaVuSans-Bold.ttf 30 0x31 0x38 padlock\n"
                "plain DejaVuSans-Bold.ttf 15 0x38\n");
     std::string errors;
     ASSERT_EQ(run(&errors, "fonts"), 0) << errors;
@@ -224,9 +226,94 @@ TEST_F(DataGenTest, PadlockFontsDrawEachCharacterAsAPadlock) {
             runs += now && !inked;
             inked = now;
         }
-        hole = runs >= 3;   // the body's left part, the parts of the 8, the body's right part
+        hole = runs >= 4;   // each of the two padlocks: the body's left and right of its keyhole
     }
     EXPECT_TRUE(hole);
+    // The cells: "TFWR", a count, then per character its code, rectangle and advance.
+    std::ifstream in(out / "fonts" / "lock.rwf", std::ios::binary);
+    const std::string rwf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&](size_t at) { return uint32_t(uint8_t(rwf[at])) | uint32_t(uint8_t(rwf[at + 1])) << 8; };
+    auto number = [&](size_t at) {
+        float f = 0;
+        std::memcpy(&f, rwf.data() + at, 4);
+        return f;
+    };
+    ASSERT_GE(rwf.size(), 6u);
+    const uint32_t count = word(4);
+    ASSERT_EQ(rwf.size(), 6u + count * 22u);
+    int padlocks = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = 6 + size_t(i) * 22;
+        if (word(at) == 0x20) continue;
+        ++padlocks;
+        EXPECT_NEAR(number(at + 18) * float(image.width), 1.0f, 0.01f) << "advance of " << word(at);
+        EXPECT_GT((number(at + 10) - number(at + 2)) * float(image.width), 12.0f) << "width of " << word(at);
+    }
+    EXPECT_EQ(padlocks, 2);
+}
+
+// A mini-game object's label lies wholly inside its outline, whatever its shape: every letter
+// pixel (a colour other than the fill) has solid pixels all round, on a triangle and an L.
+TEST_F(DataGenTest, MiniGameLabelsStayInsideTheirObjects) {
+    // The demo's own list (every level is required), whose first picture has both shapes.
+    fs::create_directories(source / "minigame");
+    fs::copy_file(fs::path(RW_SOURCE_DIR) / "data/minigame/levels.txt", source / "minigame/levels.txt",
+                  fs::copy_options::overwrite_existing);
+    std::string errors;
+    ASSERT_EQ(run(&errors, "minigame"), 0) << errors;
+    for (const char* name : {"101_cup", "101_bell"}) {
+        SCOPED_TRACE(name);
+        const cImage image = readImage(out / "minigame1/objects" / (std::string(name) + ".dds"));
+        ASSERT_GT(image.width, 0u);
+        const uint32_t fill = image.at(image.width / 2, image.height - 2) & 0xFFFFFFu;
+        int letters = 0;
+        for (uint32_t y = 1; y + 1 < image.height; ++y)
+            for (uint32_t x = 1; x + 1 < image.width; ++x) {
+                const uint32_t p = image.at(x, y);
+                if ((p >> 24) < 250 || (p & 0xFFFFFFu) == fill) continue;
+                ++letters;
+                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                    EXPECT_GE(image.at(x + dx, y + dy) >> 24, 250u) << "a letter at the edge, " << x << "," << y;
+            }
+        EXPECT_GT(letters, 20);
+    }
+}
+
+// The generator writes where it drew each label (Data/.art-labels, in pixels of the first
+// frame) for the layout tests: the box of the inked words inside the frame, "-" for a picture
+// without words; a build that redraws nothing keeps the boxes.
+TEST_F(DataGenTest, ArtLabelBoxesAreWrittenWhereTheWordsWereDrawn) {
+    writeBytes(source / "art/demo.txt",
+               "ui/sign.dds  120 60 rect  #3050a0 Open\n"
+               "ui/anim.dds  80 40 rect   #3050a0 Go frames=2\n"
+               "ui/plain.dds 40 30 rect   #808080 _\n");
+    std::string errors;
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    auto boxes = [&] {
+        std::map<std::string, std::string> read;
+        std::ifstream in(out / ".art-labels");
+        std::string line;
+        while (std::getline(in, line)) read[line.substr(0, line.find('\t'))] = line.substr(line.find('\t') + 1);
+        return read;
+    };
+    std::map<std::string, std::string> first = boxes();
+    EXPECT_EQ(first["ui/plain.dds"], "-");
+    std::istringstream sign(first["ui/sign.dds"]);
+    int fw = 0, fh = 0, l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(sign >> fw >> fh >> l >> t >> r >> b) << first["ui/sign.dds"];
+    EXPECT_EQ(fw, 120);
+    EXPECT_EQ(fh, 60);
+    // The words, centred, well inside the frame and wider than high.
+    EXPECT_GT(l, 10);
+    EXPECT_LT(r, 110);
+    EXPECT_NEAR((l + r) / 2.0, 60.0, 3.0);
+    EXPECT_NEAR((t + b) / 2.0, 30.0, 4.0);
+    EXPECT_GT(r - l, b - t);
+    std::istringstream anim(first["ui/anim.dds"]);
+    ASSERT_TRUE(anim >> fw >> fh) << first["ui/anim.dds"];
+    EXPECT_EQ(fw, 40) << "a frame of two";
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    EXPECT_EQ(boxes(), first);
 }
 
 TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {

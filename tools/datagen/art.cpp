@@ -61,6 +61,7 @@
 // the lines of the pictures they show included), the face or the generator changed: the lines of
 // the last build are kept in Data/.art-lines (the file manager never sees names that begin with
 // a dot), and a texture listed no more is removed.
+// Data/.art-labels keeps where each texture's label was drawn, for the layout tests.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -82,6 +83,9 @@ namespace {
 
 const char* kLabelFace = "DejaVuSans-Bold.ttf";
 const char* kStampFile = ".art-lines";
+// The box of each texture's label as drawn, for the layout tests: "<path>\t<frame width>
+// <frame height> <left> <top> <right> <bottom>" in pixels of its first frame, "-" without one.
+const char* kLabelFile = ".art-labels";
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxFrames = 1024;
 
@@ -512,15 +516,25 @@ struct TextBox {
     float cx, cy, width, height;   // in frame pixels
 };
 
+// The pixels a label inked, in frame pixels (right and bottom exclusive); empty when none.
+struct InkBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    void add(int x, int y) {
+        if (empty()) *this = {x, y, x + 1, y + 1};
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    }
+};
+
 class cLabelPainter {
 public:
     explicit cLabelPainter(cFontFace& face) : m_face(face) {}
 
     // Draws text centred in the box, at the largest size up to the box that fits; nothing when
     // that size would be unreadable. `hull` is the coverage of the shape's outer edge in the
-    // frame: text is drawn only inside it.
+    // frame: text is drawn only inside it. `inked`, when given, grows by every pixel the text inks.
     void draw(cImage& image, uint32_t x0, uint32_t y0, uint32_t fw, const std::vector<float>& hull, const TextBox& box,
-              const std::u32string& text, uint32_t rgb) {
+              const std::u32string& text, uint32_t rgb, InkBox* inked = nullptr) {
         if (text.empty()) return;
         // Letters of about a third of the frame's height at most (the size is the em, whose
         // capitals are about three quarters of it), and never above 28 pixels: a label names
@@ -538,7 +552,7 @@ public:
         measure(text, pixels, &width, &lineHeight);
         const int ascender = int(m_face.get()->size->metrics.ascender >> 6);
         paint(image, x0, y0, fw, uint32_t(hull.size() / fw), int(std::lround(box.cx - float(width) / 2)),
-              int(std::lround(box.cy - float(lineHeight) / 2)) + ascender, text, rgb, &hull);
+              int(std::lround(box.cy - float(lineHeight) / 2)) + ascender, text, rgb, &hull, inked);
     }
 
     // Writes one line of text at `pixels`, its top at y and its left edge at x, over the
@@ -546,7 +560,7 @@ public:
     void write(cImage& image, int x, int y, const std::u32string& text, int pixels, uint32_t rgb) {
         int width = 0, lineHeight = 0;
         measure(text, pixels, &width, &lineHeight);
-        paint(image, 0, 0, image.width, image.height, x, y + int(m_face.get()->size->metrics.ascender >> 6), text, rgb, nullptr);
+        paint(image, 0, 0, image.width, image.height, x, y + int(m_face.get()->size->metrics.ascender >> 6), text, rgb, nullptr, nullptr);
     }
 
     void measure(const std::u32string& text, int pixels, int* width, int* lineHeight) {
@@ -564,7 +578,7 @@ private:
     // The glyphs of text at the size last measured, from the pen position on the baseline, in
     // the frame of fw x fh pixels at (x0, y0) of the image; within the hull's coverage if given.
     void paint(cImage& image, uint32_t x0, uint32_t y0, uint32_t fw, uint32_t fh, int pen, int baseline, const std::u32string& text,
-               uint32_t rgb, const std::vector<float>* hull) {
+               uint32_t rgb, const std::vector<float>* hull, InkBox* inked) {
         FT_Face face = m_face.get();
         for (char32_t c : text) {
             if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
@@ -579,6 +593,7 @@ private:
                     if (a <= 0.0f) continue;
                     uint32_t& pixel = image.pixels[size_t(y0 + uint32_t(y)) * image.width + x0 + uint32_t(x)];
                     pixel = blendOver(rgb, a, pixel);
+                    if (inked && a >= 0.125f) inked->add(x, y);
                 }
             pen += int(slot->advance.x >> 6);
         }
@@ -946,7 +961,9 @@ void paintTier(cImage& image, uint32_t tier, cLabelPainter& painter) {
                  widen(numeral), 0x3A2A00u);
 }
 
-cImage render(const ArtLine& art, cLabelPainter& painter) {
+// The texture of a line; `labelBoxOut`, when given, gets the box its first frame's label was
+// drawn in.
+cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = nullptr) {
     cImage image;
     image.width = art.width;
     image.height = art.height;
@@ -1033,7 +1050,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
         still.width = fw;
         still.height = fh;
         still.pixels = cell;
-        painter.draw(still, 0, 0, fw, hull, box, label, ink);
+        painter.draw(still, 0, 0, fw, hull, box, label, ink, labelBoxOut);
         if (art.rim) paintRim(still, art.rim);
         if (art.tier) paintTier(still, art.tier, painter);
         cell = std::move(still.pixels);
@@ -1059,7 +1076,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter) {
             still.width = fw;
             still.height = fh;
             still.pixels = std::move(canvas.pixels);
-            painter.draw(still, 0, 0, fw, hull, box, label, ink);
+            painter.draw(still, 0, 0, fw, hull, box, label, ink, k == 0 ? labelBoxOut : nullptr);
             if (art.rim) paintRim(still, art.rim);
             if (art.tier) paintTier(still, art.tier, painter);
             frame = std::move(still.pixels);
@@ -1167,8 +1184,8 @@ void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, co
 }
 
 // A texture with its parts drawn over it, in order.
-cImage renderWithParts(const ArtLine& art, cLabelPainter& painter, const ArtIndex& index) {
-    cImage image = render(art, painter);
+cImage renderWithParts(const ArtLine& art, cLabelPainter& painter, const ArtIndex& index, InkBox* labelBoxOut) {
+    cImage image = render(art, painter, labelBoxOut);
     for (const ArtPart& part : art.parts) {
         if (part.kind == PartKind::Picture) {
             paintPicture(image, part, painter, index);
@@ -1237,9 +1254,10 @@ void makeArt(const DataGenContext& context) {
             }
     for (size_t i = 0; i < arts.size(); ++i) arts[i].stamp += shownStamps[i];
 
-    const fs::path stampFile = context.out / kStampFile;
+    const fs::path stampFile = context.out / kStampFile, labelFile = context.out / kLabelFile;
     const std::map<std::string, std::string> before = readStamps(stampFile);
-    std::map<std::string, std::string> after;
+    const std::map<std::string, std::string> labelsBefore = readStamps(labelFile);
+    std::map<std::string, std::string> after, labels;
     const fs::path facePath = dejaVuFacePath(kLabelFace);
     std::unique_ptr<cFreeTypeLibrary> library;   // started only when a texture is out of date
     std::unique_ptr<cFontFace> face;
@@ -1248,19 +1266,28 @@ void makeArt(const DataGenContext& context) {
     for (const ArtLine& art : arts) {
         const fs::path target = context.out / art.path;
         auto old = before.find(art.path);
-        const bool current =
-            old != before.end() && old->second == art.stamp && !isOutOfDate(target, {facePath, context.generator});
+        const auto oldLabel = labelsBefore.find(art.path);
+        const bool current = old != before.end() && old->second == art.stamp && oldLabel != labelsBefore.end() &&
+                             !isOutOfDate(target, {facePath, context.generator});
         if (!current) {
             if (!painter) {
                 library = std::make_unique<cFreeTypeLibrary>();
                 face = std::make_unique<cFontFace>(*library, facePath);
                 painter = std::make_unique<cLabelPainter>(*face);
             }
-            const cImage image = renderWithParts(art, *painter, index);
+            InkBox inked;
+            const cImage image = renderWithParts(art, *painter, index, &inked);
+            const uint32_t rows = (art.frames + art.cols - 1) / art.cols;
+            labels[art.path] = inked.empty() ? std::string("-")
+                                             : std::to_string(art.width / art.cols) + " " + std::to_string(art.height / rows) + " " +
+                                                   std::to_string(inked.left) + " " + std::to_string(inked.top) + " " +
+                                                   std::to_string(inked.right) + " " + std::to_string(inked.bottom);
             const bool png = art.path.compare(art.path.size() - 4, 4, ".png") == 0;
             const std::vector<uint8_t> bytes = png ? encodePng(image) : encodeDds(image);
             writeFileAtomically(target, bytes.data(), bytes.size());
             changed = true;
+        } else {
+            labels[art.path] = oldLabel->second;
         }
         after[art.path] = art.stamp;
     }
@@ -1272,6 +1299,51 @@ void makeArt(const DataGenContext& context) {
             changed = true;
         }
     if (changed || !fs::exists(stampFile)) writeStamps(stampFile, after);
+    if (changed || !fs::exists(labelFile)) writeStamps(labelFile, labels);
+}
+
+// The box for a label of n letters that lies wholly inside a shape of any outline (a triangle,
+// an L): of the bands of rows, the one whose run of solid pixels, common to all its rows, holds
+// the largest letters (about 0.6 of their height wide each), the one nearest the middle of
+// those about as good, with a little margin.
+TextBox innerLabelBox(const std::vector<float>& hull, uint32_t w, uint32_t h, size_t letters) {
+    const float fw = float(w), fh = float(h);
+    TextBox best{fw / 2, fh / 2, fw * 0.85f, fh * 0.6f};
+    float bestSize = 0.0f;
+    const float perLetter = 0.6f * float(std::max<size_t>(letters, 1));
+    auto solid = [&](uint32_t x, uint32_t y) { return hull[size_t(y) * w + x] >= 0.99f; };
+    const uint32_t step = std::max(1u, h / 40);   // coarser on large pictures
+    for (uint32_t band = std::max(6u, h / 6); band <= h; band += 2 * step)
+        for (uint32_t top = 0; top + band <= h; top += step) {
+            // The columns solid in every row of the band, as one run around the widest middle.
+            uint32_t left = 0, right = w;
+            for (uint32_t y = top; y < top + band && left < right; ++y) {
+                uint32_t l = w, r = 0;
+                for (uint32_t x = left; x < right; ++x)
+                    if (solid(x, y)) {
+                        l = std::min(l, x);
+                        r = x + 1;
+                    }
+                // A row with a gap keeps its longest run only.
+                uint32_t runL = l, runR = l, at = l;
+                while (at < r) {
+                    uint32_t end = at;
+                    while (end < r && solid(end, y)) ++end;
+                    if (end - at > runR - runL) runL = at, runR = end;
+                    at = end + 1;
+                }
+                left = runL, right = runR;
+            }
+            if (right <= left) continue;
+            const float width = float(right - left), size = std::min(float(band), width / perLetter);
+            const float cy = float(top) + float(band) / 2;
+            const bool nearer = std::fabs(cy - fh / 2) < std::fabs(best.cy - fh / 2);
+            if (size > bestSize + 0.5f || (size > bestSize - 0.5f && nearer)) {
+                bestSize = size;
+                best = {float(left + right) / 2, cy, width * 0.9f, float(band) * 0.9f};
+            }
+        }
+    return best;
 }
 
 }  // namespace
@@ -1284,10 +1356,9 @@ void drawArtLabel(cImage& image, const std::string& label, uint32_t fill) {
     std::vector<float> hull(image.pixels.size());
     for (size_t i = 0; i < hull.size(); ++i) hull[i] = float(channel(image.pixels[i], 24)) / 255.0f;
     const float luminance = 0.299f * float(channel(fill, 16)) + 0.587f * float(channel(fill, 8)) + 0.114f * float(channel(fill, 0));
-    const float w = float(image.width), h = float(image.height);
     std::string text = label;
     std::replace(text.begin(), text.end(), '_', ' ');
-    painter.draw(image, 0, 0, image.width, hull, TextBox{w / 2, h / 2, w * 0.85f, h * 0.6f}, widen(text),
+    painter.draw(image, 0, 0, image.width, hull, innerLabelBox(hull, image.width, image.height, text.size()), widen(text),
                  luminance > 140.0f ? 0x202020u : 0xFFFFFFu);
 }
 

@@ -3,9 +3,9 @@
 // the font image (white, coverage in alpha) as wide as its advance and as high as the face's
 // line; the cells' rectangles and advances, as fractions of the image, go into the ".rwf" file.
 // The text object centres each cell on its advance, so the fonts need no glyph offsets. A font
-// marked "padlock" draws every character as a small padlock with the character cut out of it:
-// the numbers of locked levels. A font marked "outline" rings every glyph with black, so its
-// texts read over light and dark alike whatever colour they are drawn in (the text's colour
+// marked "padlock" draws every character as the same small padlock, one pixel apart, so a whole
+// text shows one padlock: the numbers of locked levels. A font marked "outline" rings every
+// glyph with black, so its texts read over light and dark alike whatever colour they are drawn in (the text's colour
 // multiplies the glyph's and leaves black black): the flying scores over the restaurant.
 #include <algorithm>
 #include <cctype>
@@ -36,7 +36,7 @@ struct FontLine {
     int pixels = 0;
     std::vector<uint32_t> characters;
     uint32_t rgb = 0x00FFFFFFu;   // glyph colour; white unless the line gives "#rrggbb"
-    bool padlock = false;         // "padlock": every glyph but the blank drawn as a padlock
+    bool padlock = false;         // "padlock": every glyph but the blank one padlock, in one place
     bool outline = false;         // "outline": every glyph ringed with black
 };
 
@@ -152,27 +152,23 @@ void putU16(std::string& out, uint32_t v) {
 
 float coverageOf(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
-// A padlock as high as the line: the shackle above, the body below with the character, at
-// about half the font's size, cut out of it (the text's background shows through).
-Cell padlockCell(cFontFace& open, const FontLine& font, uint32_t c, int lineHeight) {
-    FT_Face face = open.get();
-    open.setPixelSize(std::max(6, font.pixels / 2));
+// A padlock as high as the line: the shackle above, the body below with a keyhole cut out of it
+// (the text's background shows through). Its advance is a single pixel, so however many
+// characters a text holds they all draw the same padlock in one place: a locked level's number,
+// one digit or two, shows as one padlock.
+Cell padlockCell(uint32_t c, int lineHeight) {
     Cell cell;
     cell.character = c;
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) {
-        open.setPixelSize(font.pixels);
-        return cell;
-    }
-    const FT_Bitmap& bm = face->glyph->bitmap;
     const float h = float(lineHeight);
-    const int width = std::max(int(bm.width) + 8, int(std::lround(h * 0.7f)));
-    cell.advance = width + 2;
-    cell.inset = 1;
+    const int width = int(std::lround(h * 0.7f));
+    cell.advance = 1;
     cell.width = width + 2;
+    cell.inset = cell.width / 2;
     cell.coverage.assign(size_t(cell.width) * size_t(lineHeight), 0);
     const float left = 1.0f, right = float(width) + 1.0f, top = std::round(h * 0.42f), bottom = h - 1.0f;
     const float radius = std::max(2.0f, h * 0.08f), band = std::max(2.0f, std::round(h * 0.1f));
     const float cx = (left + right) / 2, ring = (right - left) * 0.3f;
+    const float holeY = top + (bottom - top) * 0.4f, holeR = std::max(1.5f, (right - left) * 0.12f);
     for (int y = 0; y < lineHeight; ++y)
         for (int x = 0; x < cell.width; ++x) {
             const float px = float(x) + 0.5f, py = float(y) + 0.5f;
@@ -183,18 +179,13 @@ Cell padlockCell(cFontFace& open, const FontLine& font, uint32_t c, int lineHeig
             float shackle = 1e9f;
             if (py <= top + 1.0f) shackle = std::fabs(std::hypot(px - cx, py - (top + 1.0f)) - ring) - band / 2;
             else if (py <= top + 2.0f) shackle = std::fabs(std::fabs(px - cx) - ring) - band / 2;
-            const float a = std::max(coverageOf(body), coverageOf(shackle));
+            // The keyhole: a round hole with a slot below it.
+            const float round = std::hypot(px - cx, py - holeY) - holeR;
+            const float slot = std::max(std::fabs(px - cx) - holeR * 0.45f, std::fabs(py - (holeY + holeR * 1.6f)) - holeR * 1.6f);
+            const float hole = std::min(round, slot);
+            const float a = std::max(std::min(coverageOf(body), 1.0f - coverageOf(hole)), coverageOf(shackle));
             cell.coverage[size_t(y) * size_t(cell.width) + size_t(x)] = uint8_t(std::lround(a * 255.0f));
         }
-    const int gx = int(std::lround(cx - float(bm.width) / 2)), gy = int(std::lround((top + bottom) / 2 - float(bm.rows) / 2));
-    for (unsigned row = 0; row < bm.rows; ++row)
-        for (unsigned col = 0; col < bm.width; ++col) {
-            const int x = gx + int(col), y = gy + int(row);
-            if (x < 0 || y < 0 || x >= cell.width || y >= lineHeight) continue;
-            uint8_t& a = cell.coverage[size_t(y) * size_t(cell.width) + size_t(x)];
-            a = uint8_t(a * (255u - bm.buffer[row * unsigned(bm.pitch) + col]) / 255u);
-        }
-    open.setPixelSize(font.pixels);
     return cell;
 }
 
@@ -209,8 +200,7 @@ void bakeFont(const cFreeTypeLibrary& library, const FontLine& font, const fs::p
     for (uint32_t c : font.characters) {
         if (c != 0x20 && FT_Get_Char_Index(face, c) == 0) continue;   // the face lacks it
         if (font.padlock && c != 0x20) {
-            Cell cell = padlockCell(open, font, c, lineHeight);
-            if (cell.advance > 0) cells.push_back(std::move(cell));
+            cells.push_back(padlockCell(c, lineHeight));
             continue;
         }
         if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) continue;

@@ -20,9 +20,13 @@
 //   the opening lies wholly within it, unless the thing holds the whole frame. So does a plain
 //   picture that carries a thing a player reads or clicks (a title's plate), unless it backs
 //   the whole opening.
+// - A plain picture drawn later over part of such a thing (a panel or a plate over half a
+//   label) is a fault, unless it is the thing's own part or holds it, or the thing walks among
+//   the room's objects.
 // - Out of the comparison: what lies wholly under a plain, opaque picture drawn later (a panel
 //   over a page: the player sees the panel, not what is under it), what waits under a question
-//   (inactive, or the logic paused, with a plain picture drawn over part of it), what is drawn
+//   (inactive, or of the restaurant while the logic is paused, with a plain picture drawn over
+//   part of it: a pause panel's own buttons are judged), what is drawn
 //   before a picture that covers the whole screen (the dimmed level under a question), a frame
 //   whose opening edge an opaque panel on it hides, the cursor, short-lived effects (flying
 //   scores, sparkles) and those that draw themselves, and the objects of the mini game's
@@ -138,7 +142,7 @@ struct Thing {
     cSceneNode* node = nullptr;
     bool fullScreen = false;
     uint32_t alpha = 255;     // of the quad's first corner
-    bool asleep = false;      // waits for a question on top: inactive, or the logic paused
+    bool asleep = false;      // waits for a question on top: inactive, or of the restaurant with the logic paused
     enum Place { Interface, Room, Walker };
     Place place = Interface;  // the restaurant's room, someone walking in it, or neither
     bool waitress = false;    // the waitress or what she carries
@@ -187,7 +191,7 @@ public:
             t.name = "\"" + narrowText(text.string) + "\"";
             t.box = text.box;
             t.node = text.text;
-            t.asleep = !text.text->isActive() || logicPaused();
+            t.asleep = !text.text->isActive() || (logicPaused() && t.place != Thing::Interface);
             t.order = firstGlyph.count(text.text) ? firstGlyph[text.text] : 0;
             out.push_back(t);
         }
@@ -244,6 +248,20 @@ public:
             if (carries && !covered) plates.push_back(&p);
         }
         std::vector<Overlap> out;
+        // A plain picture drawn over part of a thing a player reads or clicks hides that part (a
+        // panel over half a label): unless it is the thing's own part or holds it, or the thing
+        // is someone walking among the room's objects.
+        for (const Thing& p : all) {
+            if (p.kind != Thing::Holder || p.fullScreen || p.alpha < 128 || p.order < backdrop || p.box.empty() ||
+                underQuestion(all, p))
+                continue;
+            for (const Thing* t : shown) {
+                if (t->kind != Thing::Readable || t->order > p.order || !meets(t->box, p.box)) continue;
+                if (isWithin(p.node, t->node) || isWithin(t->node, p.node)) continue;
+                if (t->place == Thing::Walker && p.place == Thing::Room) continue;
+                out.push_back({t->name, p.name, t->box, p.box, "a plain picture drawn over part of it"});
+            }
+        }
         for (size_t i = 0; i < shown.size(); ++i) {
             const Thing& a = *shown[i];
             for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -410,7 +428,7 @@ private:
                 t->still = waitress->getWaypoints().empty();
             }
         t->alpha = record.quad->vertices[0].color >> 24;
-        t->asleep = !s->isActive() || logicPaused();
+        t->asleep = !s->isActive() || (logicPaused() && t->place != Thing::Interface);
         t->fullScreen = quad.left <= 0 && quad.top <= 0 && quad.right >= int(width) && quad.bottom >= int(height);
         const std::string texture = lowerCase(s->getLayerTexture(0).str());
         const ArtCatalogue::Entry* entry = m_art.find(texture);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <cmath>
@@ -605,57 +606,31 @@ protected:
 
 // ---- What a player reads or clicks in the restaurant, and where it lies.
 
-// One line of the placeholder art lists (data/art/*.txt): what the picture shows and where the
-// generator writes its label.
-struct ArtLine {
-    std::string shape, label;
-    bool icon = false;
-};
-
-const std::map<std::string, ArtLine>& artLines() {
-    static const std::map<std::string, ArtLine> lines = [] {
-        std::map<std::string, ArtLine> out;
-        for (const auto& entry : fs::directory_iterator(fs::path(RW_SOURCE_DIR) / "data" / "art")) {
-            std::ifstream in(entry.path());
-            std::string line;
-            while (std::getline(in, line)) {
-                std::istringstream words(line);
-                std::string path, w, h, colour;
-                ArtLine art;
-                if (!(words >> path >> w >> h >> art.shape >> colour >> art.label) || path[0] == '#') continue;
-                for (std::string option; words >> option;) art.icon = art.icon || option.rfind("icon=", 0) == 0;
-                out[lower(path)] = art;
-            }
-        }
-        return out;
-    }();
-    return lines;
-}
-
 Box translated(Box b, float dx, float dy) { return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy}; }
 
-// Where the art generator writes the picture's label (or table number) inside the drawn frame
-// b: the box tools/datagen/art.cpp gives the words, narrowed to the words themselves (letters of
-// the largest size up to the box's and 28 pixels that fits, a DejaVu letter about 0.6 of its
-// size wide, a line 1.17 of it high); false for a picture without words.
+// Where the art generator drew the picture's label (or table number) inside the drawn frame b:
+// the box of the words it inked, as it wrote them into Data/.art-labels (in pixels of the
+// texture's first frame), stretched onto b; false for a picture without words.
 bool labelBox(cSprite* sprite, const Box& b, Box* out) {
-    const auto& lines = artLines();
-    const auto it = lines.find(lower(sprite->getLayerTexture(0).str()));
-    if (it == lines.end() || it->second.label == "_") return false;
-    const ArtLine& art = it->second;
-    const float w = b.right - b.left, h = b.bottom - b.top, side = std::min(w, h);
-    float cx = w / 2, cy = h / 2, bw = w * 0.85f, bh = h * 0.6f;
-    if (art.shape == "guest" || art.shape == "waitress") cy = h * 0.72f, bw = w * 0.9f, bh = h * 0.2f;
-    else if (art.shape == "table") cx = w * 0.64f, cy = h * 0.38f, bw = w * 0.4f, bh = h * 0.34f;
-    else if (art.icon) cy = h * 0.82f, bw = w * 0.9f, bh = h * 0.24f;
-    else if (art.shape == "circle" || art.shape == "ring") bw = side * 0.7f, bh = side * 0.6f;
-    else if (art.shape == "ellipse") bw = w * 0.7f;
-    else if (art.shape == "diamond") bw = w * 0.5f, bh = h * 0.4f;
-    else if (art.shape == "triangle") bw = w * 0.45f, bh = h * 0.35f, cy = h * 0.65f;
-    const float letters = float(std::max<size_t>(1, art.label == "-" ? 8 : art.label.size()));
-    const float size = std::min({bh * 0.8f, h * 0.42f, 28.0f, bw / (0.6f * letters)});
-    const float tw = std::min(bw, 0.6f * size * letters), th = std::min(bh, 1.17f * size);
-    *out = {b.left + cx - tw / 2, b.top + cy - th / 2, b.left + cx + tw / 2, b.top + cy + th / 2};
+    static const std::map<std::string, std::array<float, 6>> boxes = [] {
+        std::map<std::string, std::array<float, 6>> read;
+        std::ifstream in(kData / ".art-labels");
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t tab = line.find('\t');
+            std::array<float, 6> v{};
+            std::istringstream words(line.substr(tab == std::string::npos ? line.size() : tab + 1));
+            if (tab != std::string::npos && words >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5])
+                read[line.substr(0, tab)] = v;
+        }
+        return read;
+    }();
+    EXPECT_GT(boxes.size(), 100u) << "the label boxes of the art generator in " << (kData / ".art-labels");
+    const auto it = boxes.find(lower(sprite->getLayerTexture(0).str()));
+    if (it == boxes.end()) return false;
+    const auto& [fw, fh, l, t, r, bottom] = it->second;
+    const float sx = (b.right - b.left) / fw, sy = (b.bottom - b.top) / fh;
+    *out = {b.left + l * sx, b.top + t * sy, b.left + r * sx, b.top + bottom * sy};
     return true;
 }
 

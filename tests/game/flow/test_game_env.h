@@ -112,6 +112,7 @@ private:
     void copyBuiltData() const {
         namespace fs = std::filesystem;
         const fs::path from = builtDataFolder();
+        fs::create_directories(m_data);   // a file of the top level may come before any folder
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
             const fs::path to = m_data / fs::relative(entry.path(), from);
             if (entry.is_directory()) {

@@ -2,14 +2,14 @@
 // panel, the menus with each of their screens, prompts and dialogs, the level-start panels of
 // the three worlds, every bubble of the four tutorials, a level in play with guests, the pause
 // panel and its question, the results (failed, between the goals, expert), a level of each world
-// in play between its goal and its expert goal, and one with every station, oven, sauce and
-// plate with guests seated and one served (the frames must show them), the shop with the
-// description cloud of every offer its list shows and a scrolled list, its pause panel, the mini
-// game with each of its panels. On each, every text on show stands 3:1 or more (WCAG contrast)
-// from what is drawn behind its glyph cells, the lines of a text do not run into each other,
-// nothing a player reads or clicks covers another such thing (ScreenOverlap.h), and in play
-// every restaurant object lies on the screen and clear of the status panel's bar. The frames go
-// onto one contact sheet in the test output.
+// in play between its goal and its expert goal and again in the middle of a combo, and one with
+// every station, oven, sauce and plate with guests seated and one served (the frames must show
+// them), the shop with the description cloud of every offer its list shows and a scrolled list,
+// its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
+// or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
+// run into each other, nothing a player reads or clicks covers another such thing
+// (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
+// status panel's bar. The frames go onto one contact sheet in the test output.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -54,6 +54,7 @@
 #include "game/menus/cScreenPlayerSetup.h"
 #include "game/menus/cScreenPlayerSetupStart.h"
 #include "game/minigame/cMiniGame.h"
+#include "game/scoring/cScoreTable.h"
 #include "game/minigame/cMiniGameContinuePanel.h"
 #include "game/minigame/cMiniGameNoticePanels.h"
 #include "game/minigame/cMiniGamePausePanel.h"
@@ -216,11 +217,12 @@ protected:
     }
 
     // Level n in play (its start panel looked at under the name start, unless empty), the
-    // first guests seated (the first of them served: its order taken, the guest waiting under
-    // its cloud for what it ordered), the score halfway between the goal and the expert goal.
-    // The frame must show the guests at their tables and the served one's cloud.
+    // first guests seated (with served, the first of them served: its order taken, the guest
+    // waiting under its cloud for what it ordered), the score halfway between the goal and the
+    // expert goal. The frame must show the guests at their tables and the served one's cloud.
+    // With combo, looked at again in the middle of a combo.
     void lookAtLevelInPlay(cGameScreen* screen, int n, const std::string& name, const std::string& start = "",
-                           size_t guests = 1, bool served = false) {
+                           size_t guests = 1, bool served = false, bool combo = false) {
         SCOPED_TRACE(name);
         getGameData()->setLevel(n);
         screen->restartLevel(-1);
@@ -261,6 +263,18 @@ protected:
         }
         look(name);
         checkRestaurant(name, screen);
+        if (!combo) return;
+        // Two orders taken in a row at the first guest: the combo's banner rises and its glow
+        // spreads over the guest about a second later.
+        cScoreTable* scores = getScores();
+        ASSERT_NE(scores, nullptr);
+        const cVector2 at = driver.seatedTables(1).front()->getCustomer()->getPosition();
+        scores->breakRun();
+        scores->awardTake(at);
+        scores->awardTake(at);
+        genv->frames(60);
+        parkCursor();
+        look(name + "_combo");
     }
 
     // Tutorial level n, its start panel closed: the player clicks what each step opens, and
@@ -320,7 +334,8 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     overlaps = std::make_unique<OverlapReader>(genv->data.path(), std::filesystem::path(RW_SOURCE_DIR) / "data" / "art");
     ASSERT_GT(overlaps->art().size(), 100u);
     // The first start asks for a name: a player who has won level 1 (so Play opens the play
-    // screen) and plays level 1 again, with two highscores.
+    // screen) and plays level 1 again, with no highscore until the highscores have been seen
+    // empty, then two.
     ASSERT_TRUE(reach(APP_STATE_LOGO));
     finishState(0);
     ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
@@ -342,8 +357,6 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
         getGameData()->setLevel(2);
     };
     restoreMode();
-    getGameData()->addHighscore(12000);
-    getGameData()->addHighscore(3400);
 
     // ---- Menus
     auto atRest = [&](int id) {
@@ -386,15 +399,24 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     ASSERT_TRUE(until([&] { return !confirm->isVisible(); }));
     backToMain();
 
-    // Highscores; the three help pages; the players.
-    click(mainButton(cScreenMain::RESULT_HIGHSCORES));
-    ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHighscoreScreen; }));
-    auto* highscores = static_cast<cScreenHighscore*>(menu->getScreen(cMainMenu::kHighscoreScreen));
-    ASSERT_TRUE(until([&] { return highscores && menuPanelAtRest(highscores->getPanel()); }));
-    parkCursor();
-    look("menu_highscores");
-    click(highscores->getOkButton());
-    backToMain();
+    // Highscores, empty and then with two; the three help pages; the players.
+    for (const char* name : {"menu_highscores_empty", "menu_highscores"}) {
+        click(mainButton(cScreenMain::RESULT_HIGHSCORES));
+        ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHighscoreScreen; }));
+        auto* highscores = static_cast<cScreenHighscore*>(menu->getScreen(cMainMenu::kHighscoreScreen));
+        ASSERT_TRUE(until([&] { return highscores && menuPanelAtRest(highscores->getPanel()); }));
+        parkCursor();
+        look(name);
+        // An empty table says so; one with scores lists them.
+        const bool empty = highscores->getNameTexts().empty();
+        EXPECT_EQ(highscores->getEmptyText() != nullptr, empty) << name;
+        click(highscores->getOkButton());
+        backToMain();
+        if (empty) {
+            getGameData()->addHighscore(12000);
+            getGameData()->addHighscore(3400);
+        }
+    }
     click(mainButton(cScreenMain::RESULT_HELP));
     ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHelpScreen; }));
     auto* help = static_cast<cScreenHelp*>(menu->getScreen(cMainMenu::kHelpScreen));
@@ -423,6 +445,8 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     look("menu_player_new");
     key(KEY_ENTER);
     ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getPanel()); }));
+    parkCursor();
+    look("menu_player_setup_two");
     click(players->getNewButton());
     ASSERT_TRUE(until([&] { return menuPanelAtRest(players->getNewPanel()); }));
     type(L"reader");
@@ -564,7 +588,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
 
     // ---- Level 5 in play with a guest seated (its first guests come at once), its pause
     // panel and the question of the pause panel's Menu
-    lookAtLevelInPlay(screen, 5, "level_play");
+    lookAtLevelInPlay(screen, 5, "level_play", "", 1, false, true);
     ASSERT_TRUE(screen->openPause());
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
     parkCursor();
@@ -574,15 +598,19 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     parkCursor();
     look("level_confirm_menu");
     expectCentredOn(screen->getConfirmMenuPanel(), screen->getPausePanel());
+    // Escape answers the question: the pause panel's line about Escape waits until it is gone.
+    EXPECT_FALSE(screen->getPausePanel()->getDescription()->isVisible());
     click(screen->getConfirmMenuPanel()->getNoButton());
     ASSERT_TRUE(until([&] { return !screen->getConfirmMenuPanel()->isVisible(); }));
+    genv->frame();
+    EXPECT_TRUE(screen->getPausePanel()->getDescription()->isVisible());
     click(screen->getPausePanel()->getContinueButton());
     ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
 
     // ---- A level of worlds 2 and 3 in play, from their start panels; a level of each world
     // with every station, both ovens, three sauces and three plates
-    lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2");
-    lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3");
+    lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2", 1, false, true);
+    lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3", 1, false, true);
     for (int n : {19, 39, 59}) {
         getGameData()->setLevel(n);
         game_test::installUpgrades(getGameData(), true, 2);
@@ -682,6 +710,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     parkCursor();
     look("minigame_confirm_menu");
     expectCentredOn(scene->getConfirmPanel(), scene->getMiniGamePausePanel());
+    EXPECT_FALSE(scene->getMiniGamePausePanel()->getDescription()->isVisible());
     click(scene->getConfirmPanel()->getNoButton());
     ASSERT_TRUE(until([&] { return !scene->getConfirmPanel()->isVisible(); }));
     click(scene->getMiniGamePausePanel()->getContinueButton());
@@ -709,7 +738,8 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
 }
 
 // The overlap rules on boxes alone: a thing drawn over another must lie wholly on it; a thing
-// that reaches into a frame's opening lies wholly within it.
+// that reaches into a frame's opening lies wholly within it; a plain picture never lies over
+// part of one.
 TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     auto readable = [](const char* name, Box b, size_t order) {
         Thing t;
@@ -770,4 +800,22 @@ TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     Thing panel;
     panel.kind = Thing::Holder, panel.name = "panel", panel.box = {90, 90, 500, 300}, panel.order = 9;
     EXPECT_TRUE(OverlapReader::faults({button, readable("sign", {200, 130, 400, 200}, 4), panel}).empty());
+    // One drawn over part of it hides that part: a fault, named by the thing and the picture;
+    // drawn under it, or see-through, it is none.
+    Thing half = panel;
+    half.name = "half", half.box = {180, 80, 600, 122};
+    const auto halfOver = OverlapReader::faults({button, half});
+    ASSERT_EQ(halfOver.size(), 1u);
+    EXPECT_EQ(halfOver[0].first, "button");
+    EXPECT_EQ(halfOver[0].second, "half");
+    Thing under = half;
+    under.order = 0;
+    Thing faint = half;
+    faint.alpha = 60;
+    EXPECT_TRUE(OverlapReader::faults({under, button}).empty());
+    EXPECT_TRUE(OverlapReader::faults({button, faint}).empty());
+    // A counter in front of the cook who works behind it is no fault.
+    Thing cook = readable("cook", {600, 300, 660, 400}, 1), counter = half;
+    cook.place = Thing::Walker, counter.place = Thing::Room, counter.box = {560, 360, 760, 420};
+    EXPECT_TRUE(OverlapReader::faults({cook, counter}).empty());
 }

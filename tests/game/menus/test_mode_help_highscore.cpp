@@ -215,6 +215,7 @@ TEST_F(ModeHelpHighscoreTest, HighscoreLines) {
     EXPECT_EQ(shownLines(s)[9], "10. P10 | 900");
     EXPECT_EQ(s->getNameTexts()[1]->getPosition(), cVector2(170, 180));
     EXPECT_EQ(s->getScoreTexts()[2]->getPosition(), cVector2(630, 210));
+    EXPECT_EQ(s->getEmptyText(), nullptr);
     // Alt+Enter does nothing; OK ends the screen once the panel has gone.
     pressKeyWith(KEY_RIGHT_ALT, KEY_ENTER);
     EXPECT_FALSE(s->isClosing());
@@ -227,4 +228,15 @@ TEST_F(ModeHelpHighscoreTest, HighscoreLines) {
     useIni(cScreenHighscore::kConfig, "[COMMON]\n[PANEL]\nposition=\"400,300\"\n[BUTTON_OK]\nsize=\"100,40\"\n");
     build(cMainMenu::kHighscoreScreen);
     EXPECT_TRUE(screen<cScreenHighscore>(cMainMenu::kHighscoreScreen)->getNameTexts().empty());
+    EXPECT_EQ(screen<cScreenHighscore>(cMainMenu::kHighscoreScreen)->getEmptyText(), nullptr) << "no EMPTY text given";
+    // An empty table says so on the panel instead of leaving it blank.
+    useIni(cScreenHighscore::kConfig, "[COMMON]\nnum_lines=\"10\"\n[PANEL]\nposition=\"400,300\"\n[BUTTON_OK]\nsize=\"100,40\"\n"
+                                      "[EMPTY]\nstring=\"No scores yet\"\nposition=\"400,290\"\n");
+    useSave({makeProfile(L"Ann", 1, 1, 0)}, {});
+    build(cMainMenu::kHighscoreScreen);
+    auto* empty = screen<cScreenHighscore>(cMainMenu::kHighscoreScreen);
+    EXPECT_TRUE(empty->getNameTexts().empty());
+    ASSERT_NE(empty->getEmptyText(), nullptr);
+    EXPECT_EQ(wideToUtf8(empty->getEmptyText()->getString()), "No scores yet");
+    EXPECT_TRUE(framesUntil([&] { return empty->getEmptyText()->isVisible(); }));
 }

@@ -1,0 +1,218 @@
+// What a player sees of the restaurant's parts, checked in the drawn frames and kept in the test
+// output: the candy-floss stand of each layout idle, working and with a portion ready, its body
+// read and clicked whole; the first of two orders in a full cloud; the fireworks behind the status
+// bar. Levels in play and the tutorial bubbles are frames of the screen walk
+// (test_screen_readability.cpp); the layout rules are checked by RestaurantLayout.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/data/cGameData.h"
+#include "game/flow/cGameScreen.h"
+#include "game/flow/cLevel.h"
+#include "game/interface/cPanelStatus.h"
+#include "game/effects/cFireworks.h"
+#include "game/restaurant/cCottonCandy.h"
+#include "game/restaurant/cCottonItem.h"
+#include "game/restaurant/cCottonStation.h"
+#include "game/restaurant/cOrderCloud.h"
+#include "game/restaurant/cTable.h"
+#include "platform/input/Input.h"
+#include "tests/game/flow/GameScreenSupport.h"
+#include "tests/game/flow/RestaurantDriver.h"
+#include "tests/game/flow/Upgrades.h"
+#include "tests/game/flow/test_game_fixture.h"
+
+namespace {
+
+class RestaurantFrames : public game_test::GameFixture {
+protected:
+    // The game state of a new player, at the level-start panel of level 1.
+    void startPlaying() {
+        makeGame();
+        ASSERT_TRUE(reach(APP_STATE_LOGO));
+        getGameData()->addProfile(L"Looker");
+        getGameData()->setDifficulty(0);
+        getGameData()->setLevel(1);
+        finishState(0);
+        ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
+        finishState(MENU_RESULT_PLAY);
+        ASSERT_TRUE(reach(APP_STATE_COMICS, 600));
+        finishState(0);
+        ASSERT_TRUE(reach(APP_STATE_GAME, 600));
+        screen = game->getGameScreen();
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+    }
+    void shoot(const std::string& name) {
+        platform::input::injectCursor(795, 595);
+        genv->frame();
+        genv->saveFrame("restaurant/" + name + ".png");
+    }
+
+    // Level n in play, its start panel closed.
+    void playLevel(int n) {
+        getGameData()->setLevel(n);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+    }
+    // The colour of the last drawn frame at a screen point, as 0xRRGGBB.
+    static uint32_t pixelAt(int x, int y) {
+        std::vector<uint32_t> pixels;
+        uint32_t w = 0, h = 0;
+        if (getGraphics()->readBackBuffer(&pixels, &w, &h) != 0 || x < 0 || y < 0 || uint32_t(x) >= w || uint32_t(y) >= h)
+            return 0;
+        return pixels[size_t(y) * w + size_t(x)] & 0xFFFFFFu;
+    }
+    static std::vector<uint32_t> frame(uint32_t* width) {
+        std::vector<uint32_t> pixels;
+        uint32_t h = 0;
+        getGraphics()->readBackBuffer(&pixels, width, &h);
+        for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+        return pixels;
+    }
+    static bool near(uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12) return false;
+        return true;
+    }
+
+    cGameScreen* screen = nullptr;
+};
+
+}  // namespace
+
+// The candy-floss stand reads and clicks whole in every state: idle (lid and choices), working
+// (the machine itself, not a stand-in picture) and with a portion ready. Its body keeps its own
+// colour on its upper left and right (outside the lid, the light's track and the portions),
+// and a click on the upper body (the bowl), on the label or on the lower body reaches the stand:
+// a choice while idle (the left or right half with two machines), the body while it works or
+// offers the portion, the ready portion's part in the item-part layout.
+TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t kBody = 0xE5989B;   // the stand's fill
+    const struct Case {
+        int level;
+        int machines;
+        bool itemParts;
+    } cases[] = {{19, 1, false}, {39, 2, false}, {59, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        cGameData* data = getGameData();
+        data->setLevel(c.level);
+        game_test::installUpgrades(data, true, 2);
+        if (c.machines == 1) data->setCotton2Level(0, 0);
+        if (c.itemParts) data->setCotton1Level(3, 0);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+        cLevel* level = screen->getLevelObject();
+        cCottonStation* stand = getCottonStation();
+        ASSERT_TRUE(level && stand);
+        ASSERT_EQ(stand->getMachineCount(), c.machines);
+        ASSERT_EQ(stand->hasItemParts(), c.itemParts);
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        const cVector2 pos = stand->getPosition();
+        // Left and right on the bowl, the label and the lower body.
+        const float xs[2] = {pos.x - 36, pos.x + 36};
+        const float ys[3] = {pos.y - 44, pos.y, pos.y + 44};
+        auto expectWhole = [&](const std::string& state, auto&& expected) {
+            SCOPED_TRACE(state);
+            for (int side = 0; side < 2; ++side)
+                for (float y : ys) {
+                    driver.moveTo(cVector2(xs[side], y));
+                    EXPECT_EQ(level->getHovered(), expected(side)) << "at " << xs[side] << "," << y;
+                }
+            platform::input::injectCursor(795, 595);
+            genv->frames(2);
+            const std::string name = "cotton_stand_" + std::to_string(c.level) + "_" + state;
+            genv->saveFrame("restaurant/" + name + ".png");
+            EXPECT_TRUE(near(pixelAt(int(pos.x) - 40, int(pos.y) + 22), kBody)) << name;
+            EXPECT_TRUE(near(pixelAt(int(pos.x) + 38, int(pos.y) - 44), kBody)) << name;
+        };
+        auto choice = [&](int side) -> cClickTarget* { return stand->getCandy(c.machines == 2 ? side : 0); };
+        expectWhole("idle", choice);
+        stand->getCandy(0)->setState(0);
+        genv->frames(2);
+        ASSERT_EQ(stand->getPhase(), 1);
+        expectWhole("working", [&](int) -> cClickTarget* { return stand; });
+        ASSERT_TRUE(genv->framesUntil([&] { return stand->getPhase() != 1; }, 2000));
+        if (c.itemParts) {
+            ASSERT_EQ(stand->getPhase(), 4);
+            expectWhole("ready", [&](int side) -> cClickTarget* {
+                return side == 0 ? static_cast<cClickTarget*>(stand->getItemPart(0)) : stand->getCandy(1);
+            });
+        } else {
+            ASSERT_EQ(stand->getPhase(), 2);
+            EXPECT_TRUE(stand->getItemPicture(0)->isVisible());
+            expectWhole("ready", [&](int) -> cClickTarget* { return stand; });
+        }
+    }
+}
+
+// The first of a guest's two orders shows in the second bubble while the first waits empty: the
+// cloud a player sees holds the item all the same, in its middle, not an empty white bubble.
+TEST_F(RestaurantFrames, TheFirstOfTwoOrdersShowsInAFullCloud) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    playLevel(59);
+    ASSERT_FALSE(HasFatalFailure());
+    restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+    const std::vector<cTable*> seated = driver.seatedTables(1);
+    ASSERT_FALSE(seated.empty()) << driver.failure();
+    cTable* table = seated.front();
+    cOrderCloud* cloud = table->getCloud();
+    table->showFirstItem(0);
+    genv->frames(30);
+    table->showSecondItem(ITEM_DRINK);
+    genv->frames(40);
+    ASSERT_TRUE(cloud->isVisible() && cloud->getSecondBubble()->isVisible());
+    platform::input::injectCursor(795, 595);
+    genv->frames(2);
+    genv->saveFrame("restaurant/order_cloud_first_of_two.png");
+    // The middle of the first bubble: the item's ink, not the bubble's white.
+    const cVector2 middle = cloud->getPosition();
+    EXPECT_FALSE(near(pixelAt(int(middle.x), int(middle.y)), 0xF8F8F8)) << "an empty bubble at " << middle.x << "," << middle.y;
+}
+
+// The fireworks of a night level burst in the sky behind the restaurant: where the status bar
+// is plain (its most common colour before the first shell), the sparkles that rise behind it
+// leave it as it was.
+TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    playLevel(42);
+    ASSERT_FALSE(HasFatalFailure());
+    platform::input::injectCursor(795, 595);
+    genv->frames(2);
+    uint32_t w = 0;
+    const std::vector<uint32_t> before = frame(&w);
+    std::map<uint32_t, int> counts;
+    for (size_t i = 0; i < size_t(w) * 60; ++i) ++counts[before[i]];
+    uint32_t plain = 0;
+    for (const auto& [colour, n] : counts)
+        if (n > counts[plain]) plain = colour;
+    cFireworks* fireworks = getFireworks();
+    ASSERT_NE(fireworks, nullptr);
+    int checked = 0;
+    for (int f = 0; f < 1500 && checked < 40; ++f) {
+        genv->frame();
+        bool behindTheBar = false;
+        for (const cFireworkSparkle& s : fireworks->getSparkles())
+            behindTheBar = behindTheBar || (s.m_alive && s.m_position.y < 60.0f);
+        if (!behindTheBar) continue;
+        const std::vector<uint32_t> now = frame(&w);
+        for (const cFireworkSparkle& s : fireworks->getSparkles()) {
+            const int x = int(s.m_position.x), y = int(s.m_position.y);
+            if (!s.m_alive || x < 0 || x >= int(w) || y < 2 || y >= 60) continue;
+            const size_t at = size_t(y) * w + size_t(x);
+            if (before[at] != plain) continue;
+            ++checked;
+            EXPECT_EQ(now[at], plain) << "a sparkle shows through the status bar at " << x << "," << y;
+        }
+    }
+    genv->saveFrame("restaurant/fireworks_behind_the_status_bar.png");
+    EXPECT_GT(checked, 0) << "no sparkle rose behind the status bar";
+}
