@@ -159,6 +159,11 @@ bool sdl::toRawInputEvent(const SDL_Event& e, RawInputEvent* out) {
         raw.type = RawInputEvent::WHEEL;
         raw.notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) return false;
+        raw.type = RawInputEvent::CROSSING;
+        raw.pressed = e.window.event == SDL_WINDOWEVENT_ENTER;
+        break;
     default:
         return false;
     }
