@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +19,10 @@
 
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+
+// Last: Xlib's names are macros.
+#include "tests/platform/test_x_server.h"
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -199,6 +204,75 @@ TEST_F(BoxWhileEvents, AQueuedQuitSurvivesAFailedFork) {
         return 1;
     });
     EXPECT_EQ(code, 0) << "1: the quit was lost; 5: the fork did not fail; 6: a box was shown anyway";
+}
+
+}  // namespace
+
+namespace {
+
+// The viewable top-level window titled title on the display, 0 when there is none.
+::Window titledWindow(Display* display, const std::string& title) {
+    ::Window root = 0, parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        XTextProperty name{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
+            !XGetWMName(display, children[i], &name) || !name.value)
+            continue;
+        // SDL stores the title as UTF-8, which XFetchName does not hand out.
+        if (title == std::string(reinterpret_cast<char*>(name.value), name.nitems)) found = children[i];
+        XFree(name.value);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// With a display but no box program, the game's own box is on screen, and a player answers it.
+TEST_F(BoxWhileEvents, TheGamesOwnBoxIsSeenAndAnswered) {
+    XServer server;
+    if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setMessageBoxProgram("/no/such/program");
+    const pid_t game = fork();
+    if (game == 0) {
+        showMessageBox("Fallback box", "the text");
+        _exit(0);
+    }
+    Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    ::Window box = 0;
+    int status = -1;
+    bool ended = false;
+    for (int i = 0; i < 500 && !box; ++i) {
+        box = titledWindow(display, "Fallback box");
+        if (!box) usleep(20000);
+    }
+    if (box) {
+        // Closed as a player closes it: its window's close button.
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = box;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, box, False, NoEventMask, &close);
+        XSync(display, False);
+        for (int i = 0; i < 250 && !ended; ++i) {
+            ended = waitpid(game, &status, WNOHANG) == game;
+            if (!ended) usleep(20000);
+        }
+    }
+    XCloseDisplay(display);
+    if (!ended) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+        FAIL() << (box ? "the box did not take the answer" : "no box on screen");
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    unsetenv("DISPLAY");
 }
 
 }  // namespace

@@ -26,9 +26,7 @@
 #include "tests/platform/test_x_server.h"
 
 // Last: Xlib's names are macros.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/platform/test_x11.h"
 
 namespace fs = std::filesystem;
 
