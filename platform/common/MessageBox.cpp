@@ -194,7 +194,7 @@ BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail
         _exit(kBoxNotStarted);
     }
     setpgid(child, child);  // also here, so the group exists whichever process runs first
-    detail::BoxFront front(caption);
+    detail::BoxFront front(child);
     for (;;) {
         // The ended box process stays a zombie until its group is ended too: its number is
         // not given to another process meanwhile.
@@ -286,7 +286,14 @@ int runMessageBoxProcess(int argc, char** argv) {
     if (getpgrp() != getpid()) setpgid(0, 0);
     // Killed outright (SIGKILL), this process runs no handler: SDL's child dies with it anyway.
     forksDieWithParent(true);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, argv[2], argv[3], nullptr) != 0) {
+    // The box hangs on an unmapped window of this process, by which the game finds it (SDL's
+    // box says nothing of its process). The box is the X display's, whatever driver is named
+    // (a window of another driver would keep SDL from showing the box at all).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    SDL_Window* anchor = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        anchor = SDL_CreateWindow(argv[2], SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, argv[2], argv[3], anchor) != 0) {
         std::fprintf(stderr, "The message box cannot be shown: %s\n", SDL_GetError());
         return kBoxNotShown;
     }
