@@ -208,11 +208,11 @@ BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail
             return endOf(status);
         }
         if (waited != 0 && errno != EINTR) {
-            // The process cannot be waited for (someone else collected it): its number may
-            // already be another's, its group is still its own.
+            // The process cannot be waited for (someone else collected it, so it has ended):
+            // its number may already be another's and is not signalled. SDL's child went with
+            // it (it dies with its parent).
             std::fprintf(stderr, "The wait for the message box failed (%s): its answer is unknown.\n",
                          std::strerror(errno));
-            kill(-child, SIGKILL);
             return BoxEnd::Unknown;
         }
         events.pump();
