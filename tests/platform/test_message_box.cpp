@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,7 +67,7 @@ TEST_F(MessageBoxFallback, ABoxProcessThatCannotRunOrShowLeadsToTheGamesOwnBox) 
 namespace {
 
 // A box that stays up for a while and is answered: a program in place of the box's own.
-class BoxWhileEvents : public ::testing::Test {
+class SdlBoxWithEvents : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("DISPLAY");
@@ -147,7 +146,7 @@ struct Seen {
 
 // What the game had queued before the box, and the releases and focus changes that came while
 // it was up, reach the game after it, in order; what came for nobody (a move, a press) does not.
-TEST_F(BoxWhileEvents, TheGamesEventsOutliveTheBoxInOrder) {
+TEST_F(SdlBoxWithEvents, TheGamesEventsOutliveTheBoxInOrder) {
     for (SDL_Event e : {key(true), motion(10, 20), button(true)}) ASSERT_EQ(SDL_PushEvent(&e), 1);
     std::thread during([] {
         usleep(150000);
@@ -172,7 +171,7 @@ TEST_F(BoxWhileEvents, TheGamesEventsOutliveTheBoxInOrder) {
 
 // The wait for the box ends when its process cannot be waited for (here nobody can: finished
 // children are collected by the system), with the box's answer unknown.
-TEST_F(BoxWhileEvents, AWaitErrorEndsTheWait) {
+TEST_F(SdlBoxWithEvents, AWaitErrorEndsTheWait) {
     const int code = inChild([] {
         signal(SIGCHLD, SIG_IGN);
         testing::internal::CaptureStderr();
@@ -185,7 +184,7 @@ TEST_F(BoxWhileEvents, AWaitErrorEndsTheWait) {
 
 // A quit queued before the box reaches the game also when no box process can be started
 // (here the system refuses the fork), and no box is shown that nobody would answer.
-TEST_F(BoxWhileEvents, AQueuedQuitSurvivesAFailedFork) {
+TEST_F(SdlBoxWithEvents, AQueuedQuitSurvivesAFailedFork) {
     if (getuid() != 0) GTEST_SKIP() << "needs root to take a user's right to fork away";
     const int code = inChild([] {
         SDL_Event quit{};
@@ -230,7 +229,7 @@ namespace {
 }
 
 // With a display but no box program, the game's own box is on screen, and a player answers it.
-TEST_F(BoxWhileEvents, TheGamesOwnBoxIsSeenAndAnswered) {
+TEST_F(SdlBoxWithEvents, TheGamesOwnBoxIsSeenAndAnswered) {
     XServer server;
     if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
     setenv("DISPLAY", server.display().c_str(), 1);
