@@ -141,9 +141,9 @@ void postMessageAt(uint32_t timeMs, uint32_t message, uintptr_t wParam = 0, intp
 // Keyboard and mouse input as the system reported it, before it became messages: what the
 // input layer buffers.
 struct RawInputEvent {
-    enum Type : uint8_t { KEY, BUTTON, MOTION, WHEEL };
+    enum Type : uint8_t { KEY, BUTTON, MOTION, WHEEL, CROSSING };
     Type type = KEY;
-    bool pressed = false;  // KEY, BUTTON: false for a release
+    bool pressed = false;  // KEY, BUTTON: false for a release; CROSSING: true as the pointer enters the window
     bool repeat = false;   // KEY: an auto-repeated press
     bool alt = false;      // KEY: the system reported an Alt key held with this event
     uint8_t key = 0;       // KEY: the engine's key code (platform/input/KeyCodes.h); 0 for unknown keys

@@ -5,7 +5,8 @@
 # restaurant, characters and scoring (one floor: they may use each other); interface; flow;
 # menus, shop and minigame. A lower folder reaches a higher one only through an interface
 # declared below it (cRestaurantHost, cBonusBar, cTutorialHost, cPanelOwner).
-# SDL, OpenGL and EGL headers are included only inside platform/ (and its own tests).
+# SDL, OpenGL, EGL and X11 headers are included only inside platform/ (and its own tests; the
+# other tests that drive an X server reach Xlib through tests/platform/test_x11.h).
 set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
 fail=0
@@ -42,7 +43,7 @@ check game/flow "game/($above_flow)/" 'game/flow reaches a layer above it' \
     'game/flow/(cGame|cGameCheats|cGameScreen|cCursor)\.cpp'
 
 for dir in engine game tools bench tests/engine tests/game tests/tools tests/fuzz; do
-    [ -d "$dir" ] && check "$dir" 'SDL2?/|SDL[_a-z]*\.h|GL/|GLES[0-9]*/|EGL/|KHR/' "$dir includes a platform library header outside platform/"
+    [ -d "$dir" ] && check "$dir" 'SDL2?/|SDL[_a-z]*\.h|GL/|GLES[0-9]*/|EGL/|KHR/|X11/' "$dir includes a platform library header outside platform/"
 done
 [ $fail = 0 ] && echo "layers: ok"
 exit $fail

@@ -111,6 +111,14 @@ int createFolder(const cStringA& path) {
     return failure;
 }
 
+cStringA firstMissingFolder(const cStringA& path) {
+    struct stat info {};
+    for (size_t i = 1; i < path.size(); ++i)
+        if (path[i] == '/' && ::stat(path.substr(0, i).c_str(), &info) != 0 && errno == ENOENT)
+            return cStringA(path.substr(0, i));
+    return cStringA();
+}
+
 size_t skipSeparators(const cStringA& text, size_t position) {
     while (position < text.size() && isSeparator(text[position])) ++position;
     return position;
@@ -189,7 +197,7 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
     mergeArchives();
     m_app_folder = readAppFolder();
     m_common_path = commonFolderFor(m_app_folder);
-    createFolder(m_common_path);
+    m_common_failure = createFolder(m_common_path);
     mountFolder(m_common_path, cStringA("$common$/"));
     m_user_path = userFolderFor(m_app_folder);
     mountFolder(m_user_path, cStringA("$user$/"));
@@ -258,7 +266,7 @@ void cFileManager::rescan() {
     m_archives.clear();
     mountFolder(m_root_path, cStringA());
     mergeArchives();
-    createFolder(m_common_path);
+    m_common_failure = createFolder(m_common_path);
     mountFolder(m_common_path, cStringA("$common$/"));
     createFolder(m_user_path);
     mountFolder(m_user_path, cStringA("$user$/"));

@@ -38,6 +38,8 @@ public:
     // Real folders, each with a trailing "/".
     virtual const cStringA& getRootPath() const { return m_root_path; }
     virtual const cStringA& getCommonPath() const { return m_common_path; }
+    // 0, or the errno with which the last attempt to make the common folder failed.
+    int getCommonFolderFailure() const { return m_common_failure; }
     virtual const cStringA& getUserPath() const { return m_user_path; }
     const cStringA& getAppFolder() const { return m_app_folder; }
 
@@ -90,6 +92,7 @@ private:
     cStringA m_root_path;
     cStringA m_user_path;
     cStringA m_common_path;
+    int m_common_failure = 0;
     cStringA m_app_folder;
 };
 
@@ -98,6 +101,9 @@ cFileManager* getFileManager();
 // Creates every folder named by the text before each "/" of the path. Returns 0, or the errno
 // of the first folder that could not be made (callers that go on regardless may ignore it).
 int createFolder(const cStringA& path);
+// The first folder of the path (the text before one of its "/") that does not exist; empty
+// when every folder of it exists. Looks only: nothing is made.
+cStringA firstMissingFolder(const cStringA& path);
 // True when folder names a prefix of name, ignoring case, "." characters and repeated
 // separators ("/" or "\\"); true when either is empty.
 bool isPathUnder(const cStringA& name, const cStringA& folder);

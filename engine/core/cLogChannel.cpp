@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/ErrorCallStack.h"
 #include "engine/core/cFileManager.h"
 #include "platform/Platform.h"
@@ -34,11 +36,25 @@ std::string formatV(const char* format, va_list args) {
 }
 
 // The failure of a channel's file, with the system's reason (a read-only or missing folder,
-// a full disk). A missing folder is missing for a reason of its own: the one its making gives.
+// a full disk). A missing folder is named, and given the reason it could not be made where
+// that is known: the common folder's making failed, or its parent cannot be written. Only
+// looks: composing the text makes nothing.
 cStringA unableToOpen(const cStringA& path, int error) {
-    if (error == ENOENT)
-        if (const int why = createFolder(path)) error = why;
-    return cStringA("Unable to open [" + path + "] log file.\nThe system reports: " + std::strerror(error) + "\n");
+    cStringA missing;
+    if (error == ENOENT) {
+        missing = firstMissingFolder(path);
+        const cFileManager* files = getFileManager();
+        if (files && files->getCommonFolderFailure() && isPathUnder(path, files->getCommonPath())) {
+            error = files->getCommonFolderFailure();
+        } else if (!missing.empty()) {
+            const size_t slash = missing.rfind('/');
+            const std::string parent = slash == 0 ? std::string("/") : missing.substr(0, slash);
+            if (::access(parent.c_str(), W_OK | X_OK) != 0) error = errno;
+        }
+    }
+    std::string text = "Unable to open [" + path + "] log file.\nThe system reports: " + std::strerror(error) + "\n";
+    if (!missing.empty()) text += "The folder [" + missing + "] does not exist.\n";
+    return cStringA(text);
 }
 
 }  // namespace

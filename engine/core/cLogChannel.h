@@ -17,7 +17,8 @@ class cLogChannel {
 public:
     // Creates the channel; truncate empties the file, otherwise it is appended to. Throws a
     // narrow cString: the error call stack's text + "Unable to open [<path>] log file.\n" +
-    // "The system reports: <the system's reason>\n".
+    // "The system reports: <the system's reason>\n", then, when a folder of the path is missing,
+    // "The folder [<the first missing one>] does not exist.\n".
     cLogChannel(const cStringA& name, bool truncate);
     virtual ~cLogChannel() = default;
 

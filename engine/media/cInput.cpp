@@ -288,6 +288,8 @@ void cInput::showCursor(bool wanted) { applyCursor(wanted, m_cursorForced); }
 
 void cInput::forceCursor(bool forced) { applyCursor(m_cursorWanted, forced); }
 
+bool cInput::isPointerInWindow() const { return in::pointerInWindow(); }
+
 void cInput::getMousePosition(float* x, float* y) const {
     if (x) *x = m_mouseX;
     if (y) *y = m_mouseY;

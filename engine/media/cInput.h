@@ -105,6 +105,8 @@ public:
     size_t bindingCount(InputCode code) const;
     size_t queuedCharCount() const { return m_charCount; }
     bool isSystemCursorShown() const { return m_cursorShown; }
+    // False while the pointer is outside the game window.
+    bool isPointerInWindow() const;
     size_t mouseParamChanges() const { return m_mouseParamChanges; }
 
 private:

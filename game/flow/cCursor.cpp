@@ -69,8 +69,9 @@ void cCursor::update() {
     // 2. Is the pointer on the screen (edges included), and does the player prefer the system's?
     const cVector2 p = getMousePosition();
     const cVector2 screen = getScreenSize();
-    const bool inside = p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y;
     cInput* input = getInput();
+    // A pointer that left the window keeps its last position inside: it is outside all the same.
+    const bool inside = p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y && (!input || input->isPointerInWindow());
     const bool hardware = input && input->isHardwareCursor();
     // 3. Hidden by a zero alpha; it comes back with the alpha it had.
     if (isVisible() && inside && !hardware) {

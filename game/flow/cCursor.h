@@ -3,7 +3,8 @@
 // normal, active (over something clickable) and pressed (left button held). Each state with
 // mouse interaction owns one as its child, loaded from "Config/Common/cursor.ini", section
 // COMMON. Every frame it also decides whether the system pointer is wanted: when the player
-// prefers it (the hardware-cursor setting) or the pointer is outside the screen.
+// prefers it (the hardware-cursor setting) or the pointer is outside the screen or has left the
+// game window.
 //
 // The state's frame, in this order: setOverWidget(false); testWidget on every node of its
 // subtree; then the update of its children, the cursor among them.

@@ -320,12 +320,6 @@ void cLevel::update() {
     updateClickRate();
     updateFireworks();
     pickHovered();
-    if (cCursor* cursor = getCursor()) cursor->setOverObject(m_hovered != nullptr);
-    if (m_counter) {
-        m_counter->setPlaceHovered(false);
-        if (m_hovered && m_hovered->getKind() == KIND_SUB_PLACE && m_hovered->getState() != 0)
-            m_counter->setPlaceHovered(true);
-    }
 
     const float dt = getDeltaTime();
     if (!m_tutorial.isInstalled()) m_time_left -= dt;
@@ -400,6 +394,7 @@ bool cLevel::isOver() {
 
 void cLevel::pickHovered() {
     m_hovered = nullptr;
+    m_picked_at = getMousePosition();
     if (isLogicPaused()) return;
     cClickTarget* candidates[] = {m_snack,     m_cake,      m_drink,     m_tables[0], m_tables[1], m_tables[2],
                                   m_tables[3], m_tables[4], m_tables[5], m_sauces[0], m_sauces[1], m_sauces[2],
@@ -420,11 +415,18 @@ void cLevel::pickHovered() {
             m_hovered = candidate;
         if (!m_hovered) m_hovered = candidate;
     }
+    if (cCursor* cursor = getCursor()) cursor->setOverObject(m_hovered != nullptr);
+    if (m_counter)
+        m_counter->setPlaceHovered(m_hovered && m_hovered->getKind() == KIND_SUB_PLACE && m_hovered->getState() != 0);
 }
 
 void cLevel::onClick(void* object) {
     cLevel* level = static_cast<cLevel*>(object);
-    if (isLogicPaused() || !level->m_hovered) return;
+    if (isLogicPaused()) return;
+    // The pointer may have come with the click (a touch, a fast flick, one batch of input):
+    // the click is taken where it lands, not where the pointer was at the frame's pick.
+    if (level->getMousePosition() != level->m_picked_at) level->pickHovered();
+    if (!level->m_hovered) return;
     ++level->m_clicks;
     if (level->m_waitress) level->m_waitress->addTarget(level->m_hovered);
 }

@@ -51,6 +51,9 @@ cScreenMain::~cScreenMain() {
 void cScreenMain::loadFromIni(const cIniFile& ini, const cStringW& section) {
     cMenuScreen::loadFromIni(ini, section);
     stringToFloat(&m_fps_threshold, ini.getValue(section, L"fps"));
+    float flyIn = 0.0f;
+    stringToFloat(&flyIn, ini.getValue(section, L"fly_in_time"));
+    m_fly_in_scale = flyIn > 0.0f ? flyIn / kFlyInTime : 1.0f;
     m_logo->loadFromIni(ini, L"PICTURE_LOGO");
     m_main_picture->loadFromIni(ini, L"PICTURE_MAIN");
     m_main_overlay->loadFromIni(ini, L"PICTURE_MAIN_ADD");
@@ -87,7 +90,8 @@ void cScreenMain::startFlyIn() {
     m_elapsed = 0.0f;
     for (int i = 0; i < PART_COUNT; ++i) {
         const bool firstLogo = i == PART_LOGO && m_first_visit;
-        m_motions[i].initSlideIn(firstLogo ? cVector2(kFirstLogoX, kFirstLogoY) : m_off[i], m_home[i]);
+        m_motions[i].init(firstLogo ? cVector2(kFirstLogoX, kFirstLogoY) : m_off[i], m_home[i], cMotion::SLIDE_IN_START,
+                          cMotion::SLIDE_IN_END, cMotion::SLIDE_IN_DURATION * m_fly_in_scale);
     }
     m_step = STEP_FLY_IN;
 }
@@ -103,7 +107,7 @@ void cScreenMain::flyInStep() {
     m_elapsed += dt;
     m_logo->setPosition(m_motions[PART_LOGO].step(dt));
     for (int i = PART_LOGO + 1; i < PART_COUNT; ++i)
-        if (m_elapsed > kStartTimes[i]) m_parts[i]->setPosition(m_motions[i].step(dt));
+        if (m_elapsed > kStartTimes[i] * m_fly_in_scale) m_parts[i]->setPosition(m_motions[i].step(dt));
     if (m_motions[PART_EXIT].isDone()) {
         for (int i = 0; i < PART_COUNT; ++i) m_parts[i]->setPosition(m_motions[i].getTarget());
         activate();

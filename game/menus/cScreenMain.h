@@ -49,6 +49,9 @@ public:
     // When each part starts to fly in, seconds after the screen was built.
     static constexpr std::array<float, PART_COUNT> kStartTimes = {0.0f, 0.4f, 0.2f, 0.4f, 0.4f,
                                                                   0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    // From the screen's building until the exit button stands and the screen listens, unless
+    // the data asks for a quicker flight (fly_in_time: the whole schedule scaled to it).
+    static constexpr float kFlyInTime = 1.7f;
     static constexpr float kOffRightX = 1100.0f;
     static constexpr float kOffLeftX = -300.0f;
     // Where the logo starts on the first visit of the run.
@@ -80,6 +83,7 @@ public:
     bool isSampled() const { return m_sampled; }
     float getAverageFps() const { return m_average_fps; }
     float getFpsThreshold() const { return m_fps_threshold; }
+    float getFlyInTime() const { return kFlyInTime * m_fly_in_scale; }
 
 private:
     enum Step { STEP_NONE, STEP_FLY_IN, STEP_FLY_OUT };
@@ -113,4 +117,5 @@ private:
     bool m_sampled = false;
     float m_check_wait = kCheckWait;
     float m_fps_threshold = 0.0f;
+    float m_fly_in_scale = 1.0f;  // every start time and flight of the fly-in, scaled
 };

@@ -6,7 +6,9 @@
 //   SIGINT and the close button of its window, by ending the box and returning at once;
 // - it never outlives the game: it gets SIGTERM when the game dies, even by SIGKILL, and then
 //   ends its whole process group; SDL shows the box from a child of its own, which dies with
-//   the box process whatever ends that.
+//   the box process whatever ends that;
+// - the game's input stays whole: what it had queued, and the releases and focus changes that
+//   come while the box is up, reach it after the box, in order (see EventHold).
 // The box process tells how the box ended by its exit code: kBoxAnswered only when a person
 // closed it. When it could not be started or could not show the box, the game shows the box
 // itself (without its process, the game then waits for the answer before it acts on a signal).
@@ -24,6 +26,7 @@
 #include "platform/Lifetime.h"
 #include "platform/common/PlatformState.h"
 #include "platform/sdl/BoxFront.h"
+#include "platform/sdl/EventHold.h"
 
 namespace platform {
 
@@ -89,61 +92,6 @@ private:
     struct sigaction m_int {};
 };
 
-// What the game's event queue brought while the box was up: only the requests to end count;
-// everything else was meant for the box, or for nobody, and is dropped as it comes, so the
-// queue never fills however much comes in.
-struct QueueWhileWaiting {
-    bool quit = false;   // SIGTERM or SIGINT as SDL reports them
-    bool close = false;  // the window's close button
-    int focus = -1;      // the game window's last focus change: 1 gained, 0 lost, -1 none
-
-    static int SDLCALL drop(void* user, SDL_Event* event) {
-        note(*static_cast<QueueWhileWaiting*>(user), *event);
-        return 0;
-    }
-    // Already queued when the box comes: the requests to end are taken out, the rest stays
-    // for the game.
-    static int SDLCALL takeRequests(void* user, SDL_Event* event) {
-        return note(*static_cast<QueueWhileWaiting*>(user), *event) ? 0 : 1;
-    }
-    // True for a request to end.
-    static bool note(QueueWhileWaiting& seen, const SDL_Event& event) {
-        if (event.type == SDL_QUIT) return seen.quit = true;
-        if (event.type != SDL_WINDOWEVENT) return false;
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: return seen.close = true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: seen.focus = 1; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: seen.focus = 0; break;
-        default: break;
-        }
-        return false;
-    }
-};
-
-// Installs the dropping filter for the wait and puts the previous one back after it.
-class QueueFilter {
-public:
-    explicit QueueFilter(QueueWhileWaiting& seen) : m_on(SDL_WasInit(SDL_INIT_EVENTS) != 0) {
-        if (!m_on) return;
-        SDL_GetEventFilter(&m_previous, &m_previousUser);
-        SDL_PumpEvents();
-        SDL_FilterEvents(&QueueWhileWaiting::takeRequests, &seen);
-        SDL_SetEventFilter(&QueueWhileWaiting::drop, &seen);
-    }
-    ~QueueFilter() {
-        if (m_on) SDL_SetEventFilter(m_previous, m_previousUser);
-    }
-    // Reads what the system sent (the filter drops it).
-    void pump() {
-        if (m_on) SDL_PumpEvents();
-    }
-
-private:
-    bool m_on;
-    SDL_EventFilter m_previous = nullptr;
-    void* m_previousUser = nullptr;
-};
-
 // For the time the box is up, a full-screen game window leaves full screen, and the mouse is
 // free and visible: a window manager keeps a full-screen window above other windows, and a
 // captured mouse could not reach the box. All of it comes back after, unless the game is
@@ -185,6 +133,7 @@ enum class BoxEnd {
     Answered,      // a person closed it
     EndRequested,  // the game was asked to end while it waited (the box was ended)
     EndedOutside,  // its process was ended by a signal from outside: nobody answered, nobody wants it
+    Unknown,       // the wait for its process failed: whether anybody answered is not known
     Failed,        // not started, or not shown: the game shows it itself
 };
 
@@ -216,16 +165,15 @@ BoxEnd endOf(int status) {
     return BoxEnd::Failed;
 }
 
-// Shows the box in its own process and waits for it.
-BoxEnd showInOwnProcess(const std::string& caption, const std::string& text) {
+// Starts the box's process and waits for it; a request to end (a signal, or one of the game's
+// events) ends the box at once.
+BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail::EventHold& events,
+                     const SignalWatch& signals) {
     // Everything the child needs is made before the fork: after it only async-signal-safe
     // calls are allowed.
     const std::string name = executablePath();
     const char* program = g_boxProgram.empty() ? kRunningExecutable : g_boxProgram.c_str();
     const char* argv[] = {name.empty() ? program : name.c_str(), kBoxArgument, caption.c_str(), text.c_str(), nullptr};
-    QueueWhileWaiting seen;
-    QueueFilter filter(seen);
-    SignalWatch signals;
     const pid_t parent = getpid();
     pid_t child = fork();
     if (child < 0) {
@@ -246,39 +194,54 @@ BoxEnd showInOwnProcess(const std::string& caption, const std::string& text) {
         _exit(kBoxNotStarted);
     }
     setpgid(child, child);  // also here, so the group exists whichever process runs first
-    detail::BoxFront front(caption);
-    BoxEnd end = BoxEnd::Answered;
+    detail::BoxFront front(child);
     for (;;) {
         // The ended box process stays a zombie until its group is ended too: its number is
         // not given to another process meanwhile.
         siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) {
+        const int waited = waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (waited == 0 && info.si_pid == child) {
             kill(-child, SIGKILL);
             int status = 0;
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
-            end = endOf(status);
-            break;
+            return endOf(status);
         }
-        filter.pump();
-        if (signals.signalled() || seen.quit || seen.close) {
+        if (waited != 0 && errno != EINTR) {
+            // The process cannot be waited for (someone else collected it, so it has ended):
+            // its number may already be another's and is not signalled. SDL's child went with
+            // it (it dies with its parent).
+            std::fprintf(stderr, "The wait for the message box failed (%s): its answer is unknown.\n",
+                         std::strerror(errno));
+            return BoxEnd::Unknown;
+        }
+        events.pump();
+        if (signals.signalled() || events.quitAsked() || events.closeAsked()) {
             endBoxProcess(child);
-            end = BoxEnd::EndRequested;
-            break;
+            return BoxEnd::EndRequested;
         }
         // A second start asks to come to the front: the box is what must be seen.
         detail::serveInstanceRequests([](void* box) { static_cast<detail::BoxFront*>(box)->raiseAgain(); }, &front);
         front.poll();
         sleepMs(20);
     }
-    if (seen.focus >= 0) state().focused = seen.focus == 1;
-    // A request that came as the box ended counts all the same.
-    if (signals.signalled() || seen.quit || seen.close) {
+}
+
+// Shows the box in its own process and waits for it. The game's events stay where they are
+// meant for (see EventHold): the game reads them after the box.
+BoxEnd showInOwnProcess(const std::string& caption, const std::string& text) {
+    detail::EventHold events;
+    SignalWatch signals;
+    BoxEnd end = runBoxProcess(caption, text, events, signals);
+    // A request to end counts whenever it came: before the box, while it was up, as it ended,
+    // or when no box could be started.
+    events.pump();
+    if (signals.signalled() || events.quitAsked() || events.closeAsked()) {
         end = BoxEnd::EndRequested;
         g_endRequested = true;
         // The request reaches the game as it would have without the box: a signal destroys the
         // window, the close button asks the game.
-        postMessage(signals.signalled() || seen.quit ? MSG_DESTROY : MSG_CLOSE);
+        postMessage(signals.signalled() || events.quitAsked() ? MSG_DESTROY : MSG_CLOSE);
     }
     return end;
 }
@@ -323,7 +286,14 @@ int runMessageBoxProcess(int argc, char** argv) {
     if (getpgrp() != getpid()) setpgid(0, 0);
     // Killed outright (SIGKILL), this process runs no handler: SDL's child dies with it anyway.
     forksDieWithParent(true);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, argv[2], argv[3], nullptr) != 0) {
+    // The box hangs on an unmapped window of this process, by which the game finds it (SDL's
+    // box says nothing of its process). The box is the X display's, whatever driver is named
+    // (a window of another driver would keep SDL from showing the box at all).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    SDL_Window* anchor = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        anchor = SDL_CreateWindow(argv[2], SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, argv[2], argv[3], anchor) != 0) {
         std::fprintf(stderr, "The message box cannot be shown: %s\n", SDL_GetError());
         return kBoxNotShown;
     }

@@ -28,6 +28,7 @@ struct State {
     bool cursorKnown = false;
     float cursorX = 0.0f;
     float cursorY = 0.0f;
+    bool pointerInWindow = true;
     CoordinateMapper mapper;
 };
 
@@ -259,6 +260,10 @@ bool cursorPosition(float* x, float* y) {
     return true;
 }
 
+bool pointerInWindow() { return state().pointerInWindow; }
+
+void injectPointerInWindow(bool inside) { state().pointerInWindow = inside; }
+
 void setCoordinateMapper(CoordinateMapper mapper) { state().mapper = std::move(mapper); }
 
 uint8_t keyFromScancode(int sdlScancode) {
@@ -292,6 +297,9 @@ void handleRawEvent(const RawInputEvent& event) {
             break;
         case RawInputEvent::WHEEL:
             injectWheel(event.notches);
+            break;
+        case RawInputEvent::CROSSING:
+            injectPointerInWindow(event.pressed);
             break;
     }
 }

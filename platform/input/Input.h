@@ -71,13 +71,17 @@ void flush();
 // The cursor position in back-buffer pixels (the window coordinates mapped through the
 // coordinate mapper). False when no position is known yet.
 bool cursorPosition(float* x, float* y);
+// False from the moment the pointer left the window until it enters again (the position then
+// keeps the last point inside; the motion that comes as the pointer enters moves it).
+bool pointerInWindow();
 // Maps window pixels to back-buffer pixels (letterboxing, scaling). Identity when unset.
 using CoordinateMapper = std::function<void(float* x, float* y)>;
 void setCoordinateMapper(CoordinateMapper mapper);
 
 // The engine key code of an SDL scancode (0 for keys the engine does not know).
 uint8_t keyFromScancode(int sdlScancode);
-// Handles one raw input event as the raw event listener does (key, button, motion, wheel).
+// Handles one raw input event as the raw event listener does (key, button, motion, wheel,
+// crossing).
 void handleRawEvent(const RawInputEvent& event);
 
 // The control character typed by a key (Backspace 8, Tab 9, Enter 13, Escape 27), 0 for the
@@ -93,6 +97,7 @@ void injectButton(uint8_t button, bool pressed);
 void injectMotion(int32_t dx, int32_t dy);
 void injectWheel(int32_t notches);                 // positive away from the user
 void injectCursor(float windowX, float windowY);   // absolute, window pixels
+void injectPointerInWindow(bool inside);           // the pointer left (false) or entered the window
 // The next reads of the keyboard and the mouse answer InputLost once (as after focus loss).
 void injectInputLost();
 

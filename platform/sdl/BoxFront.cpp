@@ -5,7 +5,6 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace platform::detail {
 
@@ -17,19 +16,31 @@ Display* displayOf(void* display) { return static_cast<Display*>(display); }
 // (the default handler would end the program).
 int ignoreError(Display*, XErrorEvent*) { return 0; }
 
-// The title as stored, whatever its encoding says (SDL may store it as UTF-8, which
-// XFetchName does not hand out); the box titles are plain ASCII.
-bool titled(Display* display, ::Window window, const std::string& title) {
-    XTextProperty name{};
-    if (!XGetWMName(display, window, &name) || !name.value) return false;
-    bool same = name.format == 8 && title == std::string(reinterpret_cast<char*>(name.value), name.nitems);
-    XFree(name.value);
-    return same;
+// The process that made window, as the window says (_NET_WM_PID); 0 when it does not say.
+pid_t processOf(Display* display, ::Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &left, &data) == Success &&
+        data && format == 32 && count == 1)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return pid;
 }
 
-// The viewable window titled title among the children of parent, looked for down to depth
+// The box of the process: SDL draws it from a child process of its own, but hangs it on a
+// window of the box's process (see runMessageBoxProcess), which says whose it is.
+bool boxOf(Display* display, ::Window window, pid_t process) {
+    ::Window anchor = 0;
+    return XGetTransientForHint(display, window, &anchor) && anchor && processOf(display, anchor) == process;
+}
+
+// The viewable box of the process among the children of parent, looked for down to depth
 // levels below it (a window manager puts each top-level window into a frame of its own).
-::Window findViewable(Display* display, ::Window parent, const std::string& title, int depth) {
+::Window findViewable(Display* display, ::Window parent, pid_t process, int depth) {
     ::Window root = 0, up = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
@@ -38,10 +49,10 @@ bool titled(Display* display, ::Window window, const std::string& title) {
     for (unsigned i = count; i-- > 0 && !found;) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (titled(display, children[i], title))
+        if (boxOf(display, children[i], process))
             found = children[i];
         else if (depth > 0)
-            found = findViewable(display, children[i], title, depth - 1);
+            found = findViewable(display, children[i], process, depth - 1);
     }
     if (children) XFree(children);
     return found;
@@ -49,7 +60,7 @@ bool titled(Display* display, ::Window window, const std::string& title) {
 
 }  // namespace
 
-BoxFront::BoxFront(const std::string& title) : m_title(title) {
+BoxFront::BoxFront(pid_t process) : m_process(process) {
     const char* name = std::getenv("DISPLAY");
     if (name && *name) m_display = XOpenDisplay(name);
 }
@@ -63,7 +74,7 @@ bool BoxFront::poll() {
     Display* display = displayOf(m_display);
     auto* previous = XSetErrorHandler(ignoreError);
     const ::Window root = DefaultRootWindow(display);
-    const ::Window box = findViewable(display, root, m_title, 2);
+    const ::Window box = findViewable(display, root, m_process, 2);
     if (box) {
         XRaiseWindow(display, box);
         XSetInputFocus(display, box, RevertToPointerRoot, CurrentTime);

@@ -2,16 +2,18 @@
 // Brings a message box shown by another process to the front of an X display (for the
 // platform only).
 
-#include <string>
+#include <sys/types.h>
 
 namespace platform::detail {
 
-// Looks for the top-level window titled title on the display named by DISPLAY and, once it is
-// on screen, raises it and gives it the keyboard focus (directly, and by asking the window
-// manager to activate it). Without an X display it does nothing.
+// Looks for the box of the box process (runMessageBoxProcess) on the display named by DISPLAY:
+// the window hung on a window of that process, never a window found by its title, which any
+// program's window may have. Once the box is on screen it is raised and given the keyboard
+// focus (directly, and by asking the window manager to activate it). Without an X display it
+// does nothing.
 class BoxFront {
 public:
-    explicit BoxFront(const std::string& title);
+    explicit BoxFront(pid_t process);
     ~BoxFront();
     BoxFront(const BoxFront&) = delete;
     BoxFront& operator=(const BoxFront&) = delete;
@@ -23,7 +25,7 @@ public:
 
 private:
     void* m_display = nullptr;  // the X connection of its own
-    std::string m_title;
+    pid_t m_process;
     bool m_done = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/common/PlatformState.h"
 #include "platform/input/Input.h"
+#include "platform/sdl/EventHold.h"
 #include "platform/sdl/SdlTypes.h"
 
 namespace platform {
@@ -158,6 +159,11 @@ bool sdl::toRawInputEvent(const SDL_Event& e, RawInputEvent* out) {
         raw.type = RawInputEvent::WHEEL;
         raw.notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) return false;
+        raw.type = RawInputEvent::CROSSING;
+        raw.pressed = e.window.event == SDL_WINDOWEVENT_ENTER;
+        break;
     default:
         return false;
     }
@@ -167,32 +173,44 @@ bool sdl::toRawInputEvent(const SDL_Event& e, RawInputEvent* out) {
 
 namespace detail {
 
+namespace {
+
+void translate(const SDL_Event& e) {
+    auto& s = state();
+    RawInputEvent raw;
+    if (s.rawListener && sdl::toRawInputEvent(e, &raw)) s.rawListener(raw, s.rawUser);
+    switch (e.type) {
+    // SDL_QUIT comes from SIGINT and SIGTERM (the window's close button is a window
+    // event): a logout or a kill asks the program to end now, with no question that
+    // nobody will answer. The window is destroyed, so the game still writes its settings.
+    case SDL_QUIT: postMessage(MSG_DESTROY); break;
+    case SDL_WINDOWEVENT:
+        // Headless windows report nothing of their own: tests inject the window's messages.
+        if (backend() != Backend::Headless) translateWindowEvent(e.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: translateKey(e.key); break;
+    case SDL_TEXTINPUT: translateText(e.text.text); break;
+    case SDL_MOUSEMOTION:
+        postMessage(MSG_MOUSEMOVE, 0, (e.motion.x & 0xFFFF) | ((e.motion.y & 0xFFFF) << 16));
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void pumpSdlEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-    auto& s = state();
-    // Headless windows report nothing of their own: tests inject the window's messages.
-    bool windowEvents = backend() != Backend::Headless;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        RawInputEvent raw;
-        if (s.rawListener && sdl::toRawInputEvent(e, &raw)) s.rawListener(raw, s.rawUser);
-        switch (e.type) {
-        // SDL_QUIT comes from SIGINT and SIGTERM (the window's close button is a window
-        // event): a logout or a kill asks the program to end now, with no question that
-        // nobody will answer. The window is destroyed, so the game still writes its settings.
-        case SDL_QUIT: postMessage(MSG_DESTROY); break;
-        case SDL_WINDOWEVENT:
-            if (windowEvents) translateWindowEvent(e.window);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: translateKey(e.key); break;
-        case SDL_TEXTINPUT: translateText(e.text.text); break;
-        case SDL_MOUSEMOTION:
-            postMessage(MSG_MOUSEMOVE, 0, (e.motion.x & 0xFFFF) | ((e.motion.y & 0xFFFF) << 16));
-            break;
-        default: break;
-        }
+    // What waited while a message box was up comes first, in the order it came.
+    std::deque<SDL_Event>& held = heldEvents();
+    while (!held.empty()) {
+        const SDL_Event e = held.front();
+        held.pop_front();
+        translate(e);
     }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translate(e);
 }
 
 }  // namespace detail

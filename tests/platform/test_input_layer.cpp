@@ -153,6 +153,22 @@ TEST_F(InputLayerTest, MotionIsRelativeAndTheCursorAbsolute) {
     EXPECT_EQ(state.dx, 0);  // taken by the previous read
 }
 
+// SDL's crossings of the window's edge tell whether the pointer is in the window.
+TEST_F(InputLayerTest, CrossingsTellWhetherThePointerIsInTheWindow) {
+    EXPECT_TRUE(in::pointerInWindow());
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_LEAVE;
+    handleSdlEvent(e);
+    EXPECT_FALSE(in::pointerInWindow());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;   // no crossing
+    handleSdlEvent(e);
+    EXPECT_FALSE(in::pointerInWindow());
+    e.window.event = SDL_WINDOWEVENT_ENTER;
+    handleSdlEvent(e);
+    EXPECT_TRUE(in::pointerInWindow());
+}
+
 TEST_F(InputLayerTest, AFullBufferDropsLaterEventsAndReportsOverflowOnce) {
     for (size_t i = 0; i < in::kBufferSize + 10; ++i) in::injectKey(KEY_A, (i % 2) == 0);
     std::vector<in::KeyEvent> events;

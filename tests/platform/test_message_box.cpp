@@ -1,11 +1,27 @@
-// The sdl backend's message box when its own process fails: the game shows the box itself.
+// The sdl backend's message box: when its own process fails the game shows the box itself; the
+// game's events and requests to end outlive the box.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+
+// Last: Xlib's names are macros.
+#include "tests/platform/test_x_server.h"
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -44,6 +60,218 @@ TEST_F(MessageBoxFallback, ABoxProcessThatCannotRunOrShowLeadsToTheGamesOwnBox) 
         // Then the game's own box was tried.
         EXPECT_NE(said.find("The message box cannot be shown"), std::string::npos) << said;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A box that stays up for a while and is answered: a program in place of the box's own.
+class SdlBoxWithEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setBackend(Backend::Sdl);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        clearMessages();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        box = std::filesystem::temp_directory_path() / ("rw-box-" + std::to_string(getpid()) + ".sh");
+        std::ofstream(box) << "#!/bin/sh\nsleep 0.5\nexit 0\n";
+        std::filesystem::permissions(box, std::filesystem::perms::owner_all);
+        setMessageBoxProgram(box.string());
+    }
+    void TearDown() override {
+        setMessageBoxProgram("");
+        setRawEventListener(nullptr, nullptr);
+        clearMessages();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        setBackend(Backend::Headless);
+        std::filesystem::remove(box);
+    }
+    static SDL_Event key(bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_A;
+        e.key.keysym.sym = SDLK_a;
+        return e;
+    }
+    static SDL_Event button(bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        return e;
+    }
+    static SDL_Event motion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    static SDL_Event windowEvent(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        return e;
+    }
+    // Runs fn in a child process; its exit code, or -1 when it had not ended after 10 s.
+    static int inChild(const std::function<int()>& fn) {
+        const pid_t child = fork();
+        if (child == 0) _exit(fn());
+        for (int i = 0; i < 500; ++i) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            usleep(20000);
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+
+    std::filesystem::path box;
+};
+
+struct Seen {
+    std::vector<std::string> raw;
+    static void listen(const RawInputEvent& e, void* user) {
+        static_cast<Seen*>(user)->raw.push_back(
+            e.type == RawInputEvent::KEY      ? std::string("key ") + (e.pressed ? "down" : "up")
+            : e.type == RawInputEvent::BUTTON ? std::string("button ") + (e.pressed ? "down" : "up")
+                                              : std::string("move"));
+    }
+};
+
+// What the game had queued before the box, and the releases and focus changes that came while
+// it was up, reach the game after it, in order; what came for nobody (a move, a press) does not.
+TEST_F(SdlBoxWithEvents, TheGamesEventsOutliveTheBoxInOrder) {
+    for (SDL_Event e : {key(true), motion(10, 20), button(true)}) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    std::thread during([] {
+        usleep(150000);
+        for (SDL_Event e : {motion(30, 40), button(false), key(true), key(false), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)})
+            SDL_PushEvent(&e);
+    });
+    showMessageBox("Warning", "the text");
+    during.join();
+
+    Seen seen;
+    setRawEventListener(&Seen::listen, &seen);
+    std::vector<std::pair<uint32_t, uintptr_t>> messages;
+    Message m;
+    while (peekMessage(&m))
+        if (m.message != MSG_CHAR) messages.emplace_back(m.message, m.wParam);
+    EXPECT_EQ(seen.raw, (std::vector<std::string>{"key down", "move", "button down", "button up", "key up"}));
+    const std::vector<std::pair<uint32_t, uintptr_t>> expected{
+        {MSG_KEYDOWN, 'A'}, {MSG_MOUSEMOVE, 0},           {MSG_KEYUP, 'A'},
+        {MSG_ACTIVATE, ACTIVATE_INACTIVE}, {MSG_ACTIVATEAPP, 0}};
+    EXPECT_EQ(messages, expected);
+}
+
+// The wait for the box ends when its process cannot be waited for (here nobody can: finished
+// children are collected by the system), with the box's answer unknown.
+TEST_F(SdlBoxWithEvents, AWaitErrorEndsTheWait) {
+    const int code = inChild([] {
+        signal(SIGCHLD, SIG_IGN);
+        testing::internal::CaptureStderr();
+        showMessageBox("Warning", "the text");
+        const std::string said = testing::internal::GetCapturedStderr();
+        return said.find("its answer is unknown") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << (code == -1 ? "the game still waits for its box" : "no word of the failed wait");
+}
+
+// A quit queued before the box reaches the game also when no box process can be started
+// (here the system refuses the fork), and no box is shown that nobody would answer.
+TEST_F(SdlBoxWithEvents, AQueuedQuitSurvivesAFailedFork) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to take a user's right to fork away";
+    const int code = inChild([] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        if (SDL_PushEvent(&quit) != 1) return 3;
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_NPROC, &none) != 0 || setuid(65534) != 0) return 4;
+        testing::internal::CaptureStderr();
+        showMessageBox("Warning", "the text");
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (said.find("could not be started") == std::string::npos) return 5;
+        if (said.find("cannot be shown") != std::string::npos) return 6;  // the fallback was tried
+        Message m;
+        while (peekMessage(&m))
+            if (m.message == MSG_DESTROY) return 0;
+        return 1;
+    });
+    EXPECT_EQ(code, 0) << "1: the quit was lost; 5: the fork did not fail; 6: a box was shown anyway";
+}
+
+}  // namespace
+
+namespace {
+
+// The viewable top-level window titled title on the display, 0 when there is none.
+::Window titledWindow(Display* display, const std::string& title) {
+    ::Window root = 0, parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        XTextProperty name{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
+            !XGetWMName(display, children[i], &name) || !name.value)
+            continue;
+        // SDL stores the title as UTF-8, which XFetchName does not hand out.
+        if (title == std::string(reinterpret_cast<char*>(name.value), name.nitems)) found = children[i];
+        XFree(name.value);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// With a display but no box program, the game's own box is on screen, and a player answers it.
+TEST_F(SdlBoxWithEvents, TheGamesOwnBoxIsSeenAndAnswered) {
+    XServer server;
+    if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setMessageBoxProgram("/no/such/program");
+    const pid_t game = fork();
+    if (game == 0) {
+        showMessageBox("Fallback box", "the text");
+        _exit(0);
+    }
+    Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    ::Window box = 0;
+    int status = -1;
+    bool ended = false;
+    for (int i = 0; i < 500 && !box; ++i) {
+        box = titledWindow(display, "Fallback box");
+        if (!box) usleep(20000);
+    }
+    if (box) {
+        // Closed as a player closes it: its window's close button.
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = box;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, box, False, NoEventMask, &close);
+        XSync(display, False);
+        for (int i = 0; i < 250 && !ended; ++i) {
+            ended = waitpid(game, &status, WNOHANG) == game;
+            if (!ended) usleep(20000);
+        }
+    }
+    XCloseDisplay(display);
+    if (!ended) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+        FAIL() << (box ? "the box did not take the answer" : "no box on screen");
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    unsetenv("DISPLAY");
 }
 
 }  // namespace

@@ -26,9 +26,7 @@
 #include "tests/platform/test_x_server.h"
 
 // Last: Xlib's names are macros.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/platform/test_x11.h"
 
 namespace fs = std::filesystem;
 
@@ -472,6 +470,30 @@ TEST_F(GameProcessBox, AFullScreenGameLeavesFullScreenForItsBoxWhichTakesTheFocu
     EXPECT_TRUE(view->above(box, window)) << "the box is below the game window";
     view->close(box);
     EXPECT_EQ(endOf(game), 1) << errors();
+}
+
+// Another program's window with the box's title is left alone: the box found, raised and
+// given the focus is the game's own.
+TEST_F(GameProcessBox, AnotherWindowWithTheBoxsTitleIsLeftAlone) {
+    Display* display = view->display();
+    const ::Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(display, other, kCaption);
+    XMapWindow(display, other);
+    view->sync();
+    ASSERT_TRUE(waitUntil([&] { return view->titled(kCaption) == other; }));
+    pid_t game = startGame(env.root(), onTheDisplay(server.display()), {"no-such-level.ini"});
+    ::Window box = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (::Window window : view->topLevels())
+            if (window != other && view->title(window) == kCaption) box = window;
+        return box != 0;
+    })) << "no box: " << errors();
+    EXPECT_TRUE(waitUntil([&] { return view->focus() == box; }, 10000)) << "the box has no focus";
+    EXPECT_TRUE(view->above(box, other));
+    view->close(box);
+    EXPECT_EQ(endOf(game), 1) << errors();
+    XDestroyWindow(display, other);
+    view->sync();
 }
 
 // A second start while the box is up hands over as usual, and what comes to the front is the

@@ -112,8 +112,10 @@ TEST_F(LogTest, UnopenableFilesThrowTheirText) {
         FAIL() << "no failure";
     } catch (const cStringA& text) {
         EXPECT_EQ(text, "earlier\nUnable to open [" + path + "] log file.\nThe system reports: " +
-                            std::strerror(ENOENT) + "\n");
+                            std::strerror(ENOENT) + "\nThe folder [" + files->getCommonPath() + "no] does not exist.\n");
     }
+    // Telling what is missing made nothing.
+    EXPECT_FALSE(fs::exists(files->getCommonPath() + "no"));
     EXPECT_EQ(getErrorCallStack(), "earlier\n");
     // The failure is thrown once; the name then stands for a channel that stays silent.
     cLogChannel* silent = logs->getChannel(cStringA("no/such/folder"));

@@ -130,3 +130,20 @@ TEST_F(Cursor, TheSystemPointerRule) {
         EXPECT_EQ(getInput()->isSystemCursorShown(), c.systemPointer) << c.x << "," << c.y << " hw " << c.hardware;
     }
 }
+
+// The pointer leaves the window (its last position stays inside, here at the top-left corner):
+// the cursor hides and the system's pointer is free to show; it comes back where the pointer
+// enters.
+TEST_F(Cursor, HidesWhileThePointerIsOutsideTheWindow) {
+    moveTo(0, 0);
+    EXPECT_EQ(cursor->getVertexAlpha(0), 255u);
+    platform::input::injectPointerInWindow(false);
+    genv.frame();
+    EXPECT_EQ(cursor->getVertexAlpha(0), 0u);
+    EXPECT_TRUE(getInput()->isSystemCursorShown());
+    platform::input::injectPointerInWindow(true);
+    moveTo(640, 20);
+    EXPECT_EQ(cursor->getVertexAlpha(0), 255u);
+    EXPECT_EQ(cursor->getPosition(), cVector2(640, 20));
+    EXPECT_FALSE(getInput()->isSystemCursorShown());
+}

@@ -12,6 +12,7 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cSettingsManager.h"
 #include "engine/media/cGraphics.h"
+#include "engine/media/cInput.h"
 #include "engine/media/cSound.h"
 #include "engine/scene/cPicture.h"
 #include "game/characters/cCustomer.h"
@@ -205,6 +206,58 @@ TEST_F(Level, HoveredPlateFlagsTheCounterAndClicksReachTheWaitress) {
     EXPECT_EQ(waitress->getQueue().back(), plate);
     EXPECT_EQ(level->getClicks(), 1);
     EXPECT_TRUE(counter->isWaitressComing());
+}
+
+// A pointer move and a click in one batch of input (a touch, a fast flick): the click goes to
+// what is under the pointer where it lands, not to what the frame before hovered.
+TEST_F(Level, AClickThatComesWithItsMoveIsTakenWhereItLands) {
+    ASSERT_NE(build({}), nullptr);
+    level->setDimmed(false);
+    level->getGenerator()->setSpawning(false);
+    restaurant_test::RestaurantDriver driver([this] { frames(1); });
+    driver.frame();
+    cSubPlace* plate = level->getSubStation()->getPlace(0);
+    plate->setState(ITEM_FIRST_SUB);
+    // A spot that hovers nothing, where the pointer rests before each case.
+    cVector2 empty;
+    for (const cVector2& p : {cVector2(2, 2), cVector2(790, 5), cVector2(5, 590), cVector2(400, 10)}) {
+        driver.moveTo(p);
+        if (!level->getHovered()) {
+            empty = p;
+            break;
+        }
+    }
+    ASSERT_EQ(level->getHovered(), nullptr) << "no spot without a target";
+    cWaitress* waitress = level->getWaitress();
+    const struct Case {
+        const char* name;
+        cClickTarget* target;
+    } cases[] = {
+        {"the drink station", level->getDrinkStation()},
+        {"table 2", level->getTables()[1]},
+        {"the trash", level->getTrash()},
+        {"a plate with a sub", plate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.target, nullptr);
+        ASSERT_TRUE(driver.pointAt(c.target)) << driver.failure();
+        float x = 0.0f, y = 0.0f;
+        getInput()->getMousePosition(&x, &y);
+        driver.moveTo(empty);
+        ASSERT_EQ(level->getHovered(), nullptr);
+        const int32_t clicks = level->getClicks();
+        platform::input::injectCursor(x, y);
+        platform::input::injectButton(MOUSE_LEFT, true);
+        driver.frame();
+        platform::input::injectButton(MOUSE_LEFT, false);
+        EXPECT_EQ(level->getClicks(), clicks + 1);
+        const auto& queue = waitress->getQueue();
+        EXPECT_TRUE(waitress->getCurrentTarget() == c.target || std::find(queue.begin(), queue.end(), c.target) != queue.end())
+            << "the waitress was not sent";
+        EXPECT_EQ(level->getHovered(), c.target);
+        driver.frame();
+    }
 }
 
 // What the waitress earns lands on the level's score table as the right kind of action.

@@ -61,17 +61,20 @@ TEST_F(MenuScreensTest, MainScreenFliesInChoosesAndFliesOut) {
     // First visit: the logo stands at home; every other part waits off screen, buttons left.
     EXPECT_EQ(main->getOffPosition(cScreenMain::PART_PLAY).x, cScreenMain::kOffLeftX);
     EXPECT_EQ(main->getOffPosition(cScreenMain::PART_PLAYER_SETUP).x, cScreenMain::kOffRightX);
-    frames(30);  // about 0.5 s: the play button (0.6 s) has not left yet, the overlay has
+    // The schedule of 1.7 s, scaled to the data's fly-in time.
+    const float scale = main->getFlyInTime() / cScreenMain::kFlyInTime;
+    int n = static_cast<int>(0.5f * scale / kFrame);
+    frames(n);  // about 0.5 s of 1.7: the play button (0.6 s) has not left yet, the overlay has
     EXPECT_EQ(main->getPart(cScreenMain::PART_PLAY)->getPosition(), main->getOffPosition(cScreenMain::PART_PLAY));
     EXPECT_NE(main->getPart(cScreenMain::PART_MAIN_OVERLAY)->getPosition(),
               main->getOffPosition(cScreenMain::PART_MAIN_OVERLAY));
     EXPECT_FALSE(main->isActive());
-    int n = 31;
+    ++n;
     while (main->isFlying() && n < 300) {
         frame();
         ++n;
     }
-    EXPECT_NEAR(n * kFrame, 1.7f, 0.06f);
+    EXPECT_NEAR(n * kFrame, main->getFlyInTime(), 0.06f);
     frame();  // the menu's own step activates the subtree once the flight has ended
     EXPECT_TRUE(main->isActive());
     for (int part = 0; part < cScreenMain::PART_COUNT; ++part)

@@ -5,6 +5,8 @@
 // first-run frame-rate check is over.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/cSettingsManager.h"
 #include "engine/scene/cButton.h"
 #include "engine/scene/cCompositePicture.h"
@@ -17,6 +19,8 @@
 #include "game/menus/cMenuPanel.h"
 #include "game/menus/cOptionsPanel.h"
 #include "game/menus/cScreenExit.h"
+#include "game/menus/cScreenHelp.h"
+#include "game/menus/cScreenHighscore.h"
 #include "game/menus/cScreenMain.h"
 #include "game/menus/cScreenOptions.h"
 #include "game/menus/cScreenPlay.h"
@@ -222,4 +226,78 @@ TEST_F(MenuWalk, FirstStartOptionsPlayersAndDialogs) {
     genv->frame();
     EXPECT_TRUE(menu()->isActive());
     getLogic()->setPaused(false);  // the opener's part
+}
+
+// After each panel closes, the main screen's buttons answer within half a second, and no
+// button shows its hover look before it would take the click.
+TEST_F(MenuWalk, TheMenuAnswersSoonAfterEveryPanelAndHoverMeansClickable) {
+    // A player who has reached level 2: Play leads to the play screen.
+    makeGame();
+    getGameData()->addProfile(L"Walker");
+    getGameData()->setDifficulty(0);
+    getGameData()->setLevel(1);
+    getGameData()->recordLevelResult(true);
+    getGameData()->setLevel(2);
+    getGameData()->saveNow();
+    dropGame();
+    getSettingsManager()->setBool(L"Performance", L"perform_performance_test", false);
+    getLogic()->setFrameHook(advance60);
+    ASSERT_TRUE(tryMakeGame());
+    ASSERT_TRUE(reach(APP_STATE_LOGO));
+    finishState(0);
+    ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
+    auto mainScreen = [&] { return static_cast<cScreenMain*>(menu()->getScreen(cMainMenu::kMainScreen)); };
+    ASSERT_TRUE(genv->framesUntil([&] { return atRest(mainScreen()); }, 300));
+    const cVector2 options = mainScreen()->getButton(cScreenMain::RESULT_OPTIONS)->getPosition();
+
+    using Close = std::function<void()>;
+    const struct Case {
+        const char* name;
+        cScreenMain::Result opens;
+        int32_t screen;
+        Close close;
+    } cases[] = {
+        {"options", cScreenMain::RESULT_OPTIONS, cMainMenu::kOptionsScreen, [&] { key(KEY_ESCAPE); }},
+        {"help", cScreenMain::RESULT_HELP, cMainMenu::kHelpScreen,
+         [&] { click(static_cast<cScreenHelp*>(menu()->getScreen(cMainMenu::kHelpScreen))->getOkButton()); }},
+        {"highscores", cScreenMain::RESULT_HIGHSCORES, cMainMenu::kHighscoreScreen,
+         [&] { click(static_cast<cScreenHighscore*>(menu()->getScreen(cMainMenu::kHighscoreScreen))->getOkButton()); }},
+        {"players", cScreenMain::RESULT_PLAYER_SETUP, cMainMenu::kPlayerSetupScreen,
+         [&] { click(static_cast<cScreenPlayerSetup*>(menu()->getScreen(cMainMenu::kPlayerSetupScreen))->getOkButton()); }},
+        {"the quit question's No", cScreenMain::RESULT_EXIT, cMainMenu::kExitScreen,
+         [&] { click(static_cast<cScreenExit*>(menu()->getScreen(cMainMenu::kExitScreen))->getNoButton()); }},
+        {"the play screen's Back", cScreenMain::RESULT_PLAY, cMainMenu::kPlayScreen,
+         [&] { click(static_cast<cScreenPlay*>(menu()->getScreen(cMainMenu::kPlayScreen))->getBackButton()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(mainScreen()->getButton(c.opens));
+        ASSERT_TRUE(genv->framesUntil([&] { return menu()->getScreenId() == c.screen; }, 120));
+        genv->frames(90);   // the panel has arrived
+        c.close();
+        ASSERT_TRUE(genv->framesUntil([&] { return mainScreen() != nullptr; }, 120)) << "the panel never closed";
+        // The player's pointer rests on a button of the menu as it comes.
+        const uint32_t closed = platform::timeMs();
+        platform::input::injectCursor(options.x, options.y);
+        cButton* button = mainScreen()->getButton(cScreenMain::RESULT_OPTIONS);
+        bool hovered = false;
+        for (int frame = 0; frame < 180 && !hovered; ++frame) {
+            genv->frame();
+            for (int result = cScreenMain::RESULT_PLAY; result <= cScreenMain::RESULT_PLAYER_SETUP; ++result) {
+                cButton* any = mainScreen()->getButton(static_cast<cScreenMain::Result>(result));
+                EXPECT_FALSE(any->isHovered() && !any->isActive()) << "button " << result << " looks ready but is deaf";
+            }
+            hovered = button->isHovered();
+        }
+        ASSERT_TRUE(hovered) << "the options button never answered";
+        EXPECT_LE(platform::timeMs() - closed, 500u) << "the menu answered too late";
+        // The look is true: the press is taken (released off the button, so nothing opens).
+        platform::input::injectButton(0, true);
+        genv->frame();
+        EXPECT_TRUE(button->isPressed());
+        platform::input::injectCursor(700, 20);
+        platform::input::injectButton(0, false);
+        genv->frame();
+        ASSERT_TRUE(genv->framesUntil([&] { return atRest(mainScreen()); }, 120));
+    }
 }
