@@ -167,28 +167,7 @@ std::string boxChecks(const std::string& display) {
 }
 
 TEST(BoxOnX, TheSaveWarningFitsTheScreenInEitherBox) {
-    // The checks run in a fresh process of this program that runs this test alone; it finds the
-    // parent's X server in the environment instead of starting one of its own.
-    std::unique_ptr<XServer> server;
-    std::string display;
-    if (const char* shared = std::getenv(kSharedDisplay)) {
-        display = shared;
-    } else {
-        server = std::make_unique<XServer>();
-        display = server->display();
-        if (display.empty()) GTEST_SKIP() << "no Xvfb to show boxes on";
-        setenv(kSharedDisplay, display.c_str(), 1);
-    }
-    testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_EXIT(
-        {
-            std::string failures = boxChecks(display);
-            if (!failures.empty()) std::fprintf(stderr, "%s", failures.c_str());
-            std::fflush(stderr);
-            _exit(failures.empty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
-    unsetenv(kSharedDisplay);
+    runOnPrivateX(kSharedDisplay, boxChecks);
 }
 
 }  // namespace

@@ -42,6 +42,16 @@ SaveImage twoProfiles() {
     return image;
 }
 
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace
 
 TEST(SaveFileFormat, TwoProfilesHaveTheExactLayoutAndReadBackEqual) {
@@ -315,14 +325,6 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
     std::vector<uint8_t> damaged = good;
     damaged.resize(damaged.size() - 10);
     const std::vector<uint8_t> firstCopy = {'f', 'i', 'r', 's', 't'};
-    auto fileBytes = [](const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    };
-    auto put = [](const fs::path& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    };
     auto keptName = [](int n) { return n == 1 ? std::string("data_damaged.ssp") : "data_damaged_" + std::to_string(n) + ".ssp"; };
 
     struct Row {
@@ -438,14 +440,6 @@ TEST_F(SaveFile, ALinkedSaveIsReadAndWrittenWhereTheLinkLeads) {
     const std::vector<uint8_t> good = encodeSaveFile(twoProfiles());
     std::vector<uint8_t> damaged = good;
     damaged.resize(damaged.size() - 10);
-    auto fileBytes = [](const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    };
-    auto put = [](const fs::path& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    };
     const fs::path elsewhere = m_folder / "elsewhere";
     const fs::path mine = elsewhere / "mine.ssp";
 
