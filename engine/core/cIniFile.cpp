@@ -264,7 +264,8 @@ void cIniFile::parse(const void* data, size_t size) {
             EntryResult r = readEntry(in, key, value);
             if (r == kEntry) m_entries.push_back({section, key, value});
             else if (r == kNextSection) break;
-            else if (r == kKeyCutOff && !endsWithLineBreak) throw damaged("it is cut off inside a key (its last line has no \"=\").");
+            else if (r == kKeyCutOff && !endsWithLineBreak)
+                throw damaged("it is cut off inside a key (its last line has no \"=\").");
             else if (r == kValueCutOff)
                 throw damaged("it is cut off inside a quoted value (its last line has no closing double quote).");
         }

@@ -68,15 +68,17 @@ void cLogChannel::keepWithinLimit() const {
     const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     std::string tail(m_limit, '\0');
-    const size_t got = ::lseek(fd, st.st_size - static_cast<off_t>(m_limit), SEEK_SET) < 0 ? 0 : readFully(fd, tail.data(), m_limit);
+    size_t got = 0;
+    if (::lseek(fd, st.st_size - static_cast<off_t>(m_limit), SEEK_SET) >= 0) got = readFully(fd, tail.data(), m_limit);
     ::close(fd);
     if (got != m_limit) return;
     size_t start = std::string::npos;
     for (size_t i = tail.find('\n'); i != std::string::npos && i + 1 < tail.size(); i = tail.find('\n', i + 1)) {
         const char* at = tail.c_str() + i + 1;
         int h, m, s;
-        char tab;
-        if (std::strncmp(at, "--- Log started", 15) == 0 || (at[0] == '<' && std::sscanf(at, "<%d:%d:%d>%c", &h, &m, &s, &tab) == 4 && tab == '\t')) {
+        char tab = 0;
+        const bool entry = at[0] == '<' && std::sscanf(at, "<%d:%d:%d>%c", &h, &m, &s, &tab) == 4 && tab == '\t';
+        if (entry || std::strncmp(at, "--- Log started", 15) == 0) {
             start = i + 1;
             break;
         }
