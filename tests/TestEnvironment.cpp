@@ -26,6 +26,11 @@ const bool g_environment = [] {
     // still ending while the leak checker stops the world at exit (under load it crashed
     // there); tests compile their few shaders anew.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // Nothing a test writes reaches the real home: fixtures point the XDG folders at folders of
+    // their own, and whatever is written without one (a fatal report kept before any file
+    // manager exists) lands in the test output.
+    setenv("XDG_DATA_HOME", RW_TEST_OUTPUT_DIR "/xdg/data", 1);
+    setenv("XDG_CONFIG_HOME", RW_TEST_OUTPUT_DIR "/xdg/config", 1);
     return true;
 }();
 

@@ -58,6 +58,12 @@ void reportFatalError(const cStringA& callStack, const cStringA& caption) {
     bool logged = false;
     try {
         logged = writeCallStackLog(callStack);
+        if (!logged) {
+            // No log manager yet (a damaged archive stops the file manager) or any more: the
+            // report is kept all the same.
+            writeCallStackFile(callStack);
+            logged = true;
+        }
     } catch (...) {
         logged = false;
     }

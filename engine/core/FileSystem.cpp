@@ -95,6 +95,18 @@ int readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t l
     return error;
 }
 
+std::string followLinks(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[4096];
+        const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof target) break;
+        std::string next(target, static_cast<size_t>(n));
+        current = next[0] == '/' ? next : folderOf(current) + "/" + next;
+    }
+    return current;
+}
+
 bool replaceFile(const std::string& target, const std::string& temp, const void* data, size_t size,
                  FileReplaceFailure* failure, int attempts, const std::function<void()>& pause) {
     auto fail = [&](FileReplaceFailure::Step step, int error) {

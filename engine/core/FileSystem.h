@@ -24,6 +24,11 @@ size_t readFully(int fd, void* data, size_t size);
 // but cannot be opened or read (a folder in its place, an I/O error).
 int readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit);
 
+// Where path leads through symbolic links: the path itself when it is no link, otherwise the
+// last path of the chain (relative targets taken from their link's folder), whether or not
+// anything stands there. A chain of more than 40 links stops at the 40th.
+std::string followLinks(const std::string& path);
+
 // Why replaceFile failed: the step, and the system's text.
 struct FileReplaceFailure {
     enum Step { CREATE, WRITE, REPLACE } step = CREATE;

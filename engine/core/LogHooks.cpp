@@ -1,9 +1,16 @@
 #include "engine/core/LogHooks.h"
 
+#include "engine/core/cFileManager.h"
 #include "engine/core/cLogManager.h"
 
 // The fatal report's line on the channel "call_stack", when a log manager exists.
 bool writeCallStackLog(const cStringA& text) { return logText("call_stack", text); }
+
+void writeCallStackFile(const cStringA& text) {
+    const cStringA name("call_stack");
+    createFolder(cLogChannel::pathOf(name));
+    cLogChannel(name, false).writeText(text);
+}
 
 namespace {
 GameLogObserver g_logObserver = nullptr;

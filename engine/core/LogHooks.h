@@ -7,6 +7,9 @@
 // Writes the text as one line of the channel "call_stack"; false when there is no log manager.
 // May throw when the channel's file cannot be written.
 bool writeCallStackLog(const cStringA& text);
+// The same without a log manager (a failure before it exists, or after it is gone): one entry
+// of "call_stack.log" in reportFolder(), made for it when missing. May throw as above.
+void writeCallStackFile(const cStringA& text);
 
 // Writes one text on the log channel "game" (one timed line; the engine's start-up and release
 // steps log through it). Throws when the channel cannot be written.

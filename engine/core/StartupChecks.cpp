@@ -43,10 +43,13 @@ cStringW readVersion(const char* path) {
 
 // The names a reset leftover gets when its own name is taken: name + ".kept", then
 // name + ".kept_2" and so on; the reset keeps them like the files they stand for.
-const char* const kLeftoverPatterns[] = {"config.ini.damaged*", "*.kept", "*.kept_*"};
+// The fatal reports' log is kept too: a start that failed before the folder held a version
+// file (a damaged archive) must not lose its report at the next start.
+const char* const kLeftoverPatterns[] = {"config.ini.damaged*", "*.kept", "*.kept_*", "call_stack.log"};
 
 // Names (fnmatch patterns) of the files of "$common$/" that a reset keeps: the settings'
-// kept copies, the leftovers moved back under new names, and what the game adds (its save).
+// kept copies, the leftovers moved back under new names, the fatal reports' log, and what the
+// game adds (its save).
 std::vector<std::string>& keptNames() {
     static std::vector<std::string> names(std::begin(kLeftoverPatterns), std::end(kLeftoverPatterns));
     return names;

@@ -97,6 +97,18 @@ cStringA resolveUnder(const std::string& base, const std::string& rest) {
     return cStringA(out);
 }
 
+// The setting Game/app_folder of the bytes of "config/config.ini".
+cStringA appFolderIn(const std::vector<uint8_t>& bytes) {
+    try {
+        std::unique_ptr<cIniFile> ini = cIniFile::fromBytes(bytes.data(), bytes.size(), cStringA("config/config.ini"));
+        return ini->getValue(L"Game", L"app_folder").toNarrow();
+    } catch (...) {
+        // A document that is not UTF-16 INI text reads as empty here; the settings manager
+        // reports it when it loads the same file.
+        return cStringA();
+    }
+}
+
 }  // namespace
 
 cFileManager* getFileManager() { return cFileManager::instance(); }
@@ -173,6 +185,12 @@ cStringA getFullPath(const cStringA& path) {
     return cStringA(out);
 }
 
+namespace {
+cStringA g_reportFolder;
+}  // namespace
+
+cStringA reportFolder() { return g_reportFolder.empty() ? commonFolderFor(cStringA()) : g_reportFolder; }
+
 cStringA commonFolderFor(const cStringA& appFolder) {
     return cStringA(xdgFolder("XDG_DATA_HOME", "/.local/share") + "/" + sanitiseAppFolder(appFolder) + "/");
 }
@@ -193,10 +211,24 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
     m_root_path = resolveUnder("/", folder.substr(1));
     if (m_root_path.back() != '/') m_root_path += '/';
 
-    mountFolder(m_root_path, cStringA());
-    mergeArchives();
+    g_reportFolder.clear();
+    try {
+        mountFolder(m_root_path, cStringA());
+        mergeArchives();
+    } catch (...) {
+        // The start ends here (a damaged archive); its report is kept in the common folder that
+        // a loose "config/config.ini" names.
+        try {
+            std::vector<uint8_t> bytes;
+            if (readWholeFile(resolveUnder(m_root_path, "config/config.ini"), bytes, size_t(1) << 20) == 0)
+                g_reportFolder = commonFolderFor(appFolderIn(bytes));
+        } catch (...) {
+        }
+        throw;
+    }
     m_app_folder = readAppFolder();
     m_common_path = commonFolderFor(m_app_folder);
+    g_reportFolder = m_common_path;
     m_common_failure = createFolder(m_common_path);
     mountFolder(m_common_path, cStringA("$common$/"));
     m_user_path = userFolderFor(m_app_folder);
@@ -204,6 +236,7 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
 }
 
 cFileManager::~cFileManager() {
+    if (g_reportFolder == m_common_path) g_reportFolder.clear();
     logGameQuietly(cStringA("  free pack files"));
     m_table.clear();
     m_real_paths.clear();
@@ -214,15 +247,7 @@ cStringA cFileManager::readAppFolder() {
     const cStringA name("config/config.ini");
     if (!m_table.count(name)) return cStringA();
     std::unique_ptr<cStream> stream(openRead(name));
-    std::vector<uint8_t> bytes = readWholeStream(*stream);
-    try {
-        std::unique_ptr<cIniFile> ini = cIniFile::fromBytes(bytes.data(), bytes.size(), name);
-        return ini->getValue(L"Game", L"app_folder").toNarrow();
-    } catch (...) {
-        // A document that is not UTF-16 INI text reads as empty here; the settings manager
-        // reports it when it loads the same file.
-        return cStringA();
-    }
+    return appFolderIn(readWholeStream(*stream));
 }
 
 void cFileManager::mountFolder(const cStringA& realFolder, const cStringA& prefix) {

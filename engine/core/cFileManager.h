@@ -115,3 +115,8 @@ cStringA getFullPath(const cStringA& path);
 // (XDG_DATA_HOME / XDG_CONFIG_HOME, else HOME), with a trailing "/".
 cStringA commonFolderFor(const cStringA& appFolder);
 cStringA userFolderFor(const cStringA& appFolder);
+// The common folder of the file manager that exists or was being made when its making failed
+// (a damaged archive: found from the data read until then); before any, and after the file
+// manager is gone, the common folder of the default app folder. Fatal reports made without
+// a log manager are kept there.
+cStringA reportFolder();

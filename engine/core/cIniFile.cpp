@@ -16,7 +16,7 @@ constexpr wchar_t kTab = 9, kLf = 10, kCr = 13, kSpace = 32;
 bool isBlank(wchar_t c) { return c == kTab || c == kLf || c == kCr || c == kSpace; }
 
 // Reads 16-bit little-endian code units from a byte buffer. Reading stops when fewer than two
-// bytes remain, so a final odd byte is never read.
+// bytes remain (the parser refuses a text of odd length before it reads).
 class UnitReader {
 public:
     UnitReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
@@ -40,13 +40,15 @@ private:
     size_t m_pos = 0;
 };
 
-// Skips up to and including the next "[" and reads the section name up to "]" (or the end of
-// the text); the rest of the header's line is skipped up to and including the next CR.
-// False when the text ends before a "[".
-bool readSection(UnitReader& in, cStringW& section) {
+enum SectionResult { kNoSection, kSection, kSectionCutOff };
+
+// Skips up to and including the next "[" and reads the section name up to "]"; the rest of the
+// header's line is skipped up to and including the next CR. kNoSection when the text ends
+// before a "[", kSectionCutOff when it ends before the "]".
+SectionResult readSection(UnitReader& in, cStringW& section) {
     section.clear();
     for (;;) {
-        if (!in.more()) return false;
+        if (!in.more()) return kNoSection;
         if (in.get() == L'[') break;
     }
     while (in.more()) {
@@ -54,14 +56,16 @@ bool readSection(UnitReader& in, cStringW& section) {
         if (c == L']') {
             while (in.more())
                 if (in.get() == kCr) break;
-            break;
+            return kSection;
         }
         section.push_back(c);
     }
-    return true;
+    return kSectionCutOff;
 }
 
-enum EntryResult { kNoEntry = 0, kEntry = 1, kNextSection = 2 };
+// kKeyCutOff: the text ends inside a key (before its "="); kValueCutOff: it ends inside a quoted
+// value (before the closing quote and without a line break). Both mean a file cut off.
+enum EntryResult { kNoEntry, kEntry, kNextSection, kKeyCutOff, kValueCutOff };
 
 // Skips the rest of a comment line up to and including the next CR.
 void skipComment(UnitReader& in) {
@@ -96,7 +100,7 @@ EntryResult readEntry(UnitReader& in, cStringW& key, cStringW& value) {
         }
         if (c == L'=' && !key.empty()) break;
         if (!isBlank(c)) key.push_back(c);
-        if (!in.more()) return kNoEntry;
+        if (!in.more()) return key.empty() ? kNoEntry : kKeyCutOff;
         c = in.get();
     }
 
@@ -104,6 +108,7 @@ EntryResult readEntry(UnitReader& in, cStringW& key, cStringW& value) {
     int quotes = 0;
     bool escaped = false;
     bool comment = false;
+    bool lineEnded = false;
     while (in.more()) {
         c = in.get();
         wchar_t next = 0;
@@ -119,6 +124,7 @@ EntryResult readEntry(UnitReader& in, cStringW& key, cStringW& value) {
         };
         if (c == kCr && in.peek(&next) && next == kLf) {
             in.get();
+            lineEnded = true;
             break;
         }
         wchar_t current = c;
@@ -161,6 +167,7 @@ EntryResult readEntry(UnitReader& in, cStringW& key, cStringW& value) {
         }
         previous = current;
     }
+    if (!lineEnded && quotes == 1) return kValueCutOff;
     return kEntry;
 }
 
@@ -240,16 +247,27 @@ void cIniFile::parse(const void* data, size_t size) {
     m_entries.clear();
     if (size == 0) return;
     UnitReader in(static_cast<const uint8_t*>(data), size);
+    auto damaged = [&](const char* why) { return cStringA("The INI file \"" + getName() + "\" is damaged: " + why); };
     if (!in.more() || in.get() != kMark)
-        throw cStringA("The INI file \"" + getName() +
-                       "\" is damaged: it does not start with the UTF-16 little-endian byte-order mark.");
+        throw damaged("it does not start with the UTF-16 little-endian byte-order mark.");
+    // A file cut off in the middle must not pass for a complete one that lacks some keys.
+    if (size % 2 != 0) throw damaged("it is cut off inside a character (its size is an odd number of bytes).");
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const bool endsWithLineBreak = size >= 4 && readLE16(bytes + size - 4) == kCr && readLE16(bytes + size - 2) == kLf;
     cStringW section, key, value;
     while (in.more()) {
-        if (!readSection(in, section)) break;
+        SectionResult s = readSection(in, section);
+        if (s == kNoSection) break;
+        // A header without its "]" would take the rest of the file for its name.
+        if (s == kSectionCutOff) throw damaged("it is cut off inside a section header (its last line has no \"]\").");
         while (in.more()) {
             EntryResult r = readEntry(in, key, value);
             if (r == kEntry) m_entries.push_back({section, key, value});
             else if (r == kNextSection) break;
+            else if (r == kKeyCutOff && !endsWithLineBreak)
+                throw damaged("it is cut off inside a key (its last line has no \"=\").");
+            else if (r == kValueCutOff)
+                throw damaged("it is cut off inside a quoted value (its last line has no closing double quote).");
         }
     }
 }

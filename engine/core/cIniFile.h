@@ -60,7 +60,10 @@ public:
 
     // ---- reading and writing ----
     // Replaces the entries by those read from the bytes of a whole file. Throws a text naming
-    // the document when the bytes are not empty and do not start with the UTF-16LE mark.
+    // the document when it is damaged: bytes that are not empty and do not start with the
+    // UTF-16LE mark, or a file cut off (an odd number of bytes; a last line without its line
+    // break that stops inside a key, a quoted value or a section header). A complete file that
+    // lacks a key is not damaged: the key reads as empty.
     void parse(const void* data, size_t size);
     // True when value reads back unchanged after write(). Values are written in quotes with
     // \" for a double quote; a value ending in a backslash cannot end a quoted value and is

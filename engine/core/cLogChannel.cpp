@@ -1,5 +1,9 @@
 #include "engine/core/cLogChannel.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/core/ErrorCallStack.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/cFileManager.h"
 #include "platform/Platform.h"
 
@@ -68,18 +73,51 @@ std::tm cLogChannel::now() {
 
 cStringA cLogChannel::pathOf(const cStringA& name) {
     cFileManager* files = getFileManager();
-    return cStringA((files ? files->getCommonPath() : cStringA()) + name + ".log");
+    return cStringA((files ? files->getCommonPath() : reportFolder()) + name + ".log");
+}
+
+// Drops the oldest entries once the file is longer than the bound. What is kept starts at an
+// entry ("<H:M:S>\t") or a header ("--- Log started"), and replaces the file whole.
+void cLogChannel::keepWithinLimit() const {
+    struct stat st;
+    if (m_limit == 0 || ::stat(m_path.c_str(), &st) != 0 || static_cast<size_t>(st.st_size) <= m_limit) return;
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::string tail(m_limit, '\0');
+    size_t got = 0;
+    if (::lseek(fd, st.st_size - static_cast<off_t>(m_limit), SEEK_SET) >= 0) got = readFully(fd, tail.data(), m_limit);
+    ::close(fd);
+    if (got != m_limit) return;
+    size_t start = std::string::npos;
+    for (size_t i = tail.find('\n'); i != std::string::npos && i + 1 < tail.size(); i = tail.find('\n', i + 1)) {
+        const char* at = tail.c_str() + i + 1;
+        int h, m, s;
+        char tab = 0;
+        const bool entry = at[0] == '<' && std::sscanf(at, "<%d:%d:%d>%c", &h, &m, &s, &tab) == 4 && tab == '\t';
+        if (entry || std::strncmp(at, "--- Log started", 15) == 0) {
+            start = i + 1;
+            break;
+        }
+    }
+    std::string kept = start == std::string::npos
+                           ? "[the start of this report is left out: the file keeps its last " +
+                                 std::to_string(m_limit / 1024) + " KB]\n" + tail
+                           : tail.substr(start);
+    FileReplaceFailure failure;
+    ::replaceFile(m_path, m_path + ".tmp", kept.data(), kept.size(), &failure);
 }
 
 cLogChannel::cLogChannel(const cStringA& name, Silent) : m_path(pathOf(name)), m_silent(true) {}
 
-cLogChannel::cLogChannel(const cStringA& name, bool truncate) : m_path(pathOf(name)) {
+cLogChannel::cLogChannel(const cStringA& name, bool truncate)
+    : m_path(pathOf(name)), m_limit(name == "call_stack" ? kCallStackLogLimit : 0) {
     FILE* f = std::fopen(m_path.c_str(), truncate ? "w" : "a");
     if (!f) throw cStringA(getErrorCallStack() + unableToOpen(m_path, errno));
     std::tm t = now();
     std::fprintf(f, "\n--- Log started at %02d/%02d/%02d - %02d:%02d:%02d ---\n\n", t.tm_mon + 1, t.tm_mday,
                  t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
     std::fclose(f);
+    keepWithinLimit();
 }
 
 void cLogChannel::append(const std::string& text) {
@@ -96,6 +134,7 @@ void cLogChannel::append(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fputc('\n', f);
     std::fclose(f);
+    keepWithinLimit();
 }
 
 void cLogChannel::writeV(const char* format, va_list args) { append(formatV(format, args)); }

@@ -6,12 +6,19 @@
 //
 // A channel whose file cannot be opened throws that failure once and is silent from then on:
 // every later write does nothing, so one unwritable folder gives one report, not one per line.
+//
+// The channel "call_stack" keeps its file within kCallStackLogLimit bytes: once a write takes
+// it beyond, the oldest entries are dropped (whole entries, from the start of one; a single
+// entry longer than the bound keeps its end, after a line that says so).
 
 #include <cstdarg>
+#include <cstddef>
 #include <ctime>
 #include <functional>
 
 #include "engine/core/cString.h"
+
+inline constexpr size_t kCallStackLogLimit = 64 * 1024;
 
 class cLogChannel {
 public:
@@ -34,6 +41,9 @@ public:
     void writeText(const cStringA& text);
 
     const cStringA& getPath() const { return m_path; }
+    // "<common folder><name>.log": the file manager's common folder, or reportFolder() when
+    // there is no file manager.
+    static cStringA pathOf(const cStringA& name);
     // True once the file could not be opened: writes do nothing.
     bool isSilent() const { return m_silent; }
 
@@ -48,9 +58,10 @@ private:
     // A channel that stays silent from the start (its file could not be created).
     struct Silent {};
     cLogChannel(const cStringA& name, Silent);
-    static cStringA pathOf(const cStringA& name);
     void append(const std::string& text);
+    void keepWithinLimit() const;
 
     cStringA m_path;
+    size_t m_limit = 0;  // 0: no bound
     bool m_silent = false;
 };

@@ -356,7 +356,19 @@ bool cGameData::readSaveFile() {
     }
     // No file at all is a first start; a file that is there but cannot be read is the
     // player's data all the same and must survive the next save.
-    if (error == ENOENT) return false;
+    if (error == ENOENT) {
+        // A link to nothing is where the player keeps the save: it is kept, and said so.
+        const std::string target = saveTarget();
+        if (target != m_realSavePath) {
+            m_lastSaveError = "\"" + std::string(m_savePath) + "\" is a link to \"" + target + "\", where there is no file";
+            log("  " + m_lastSaveError + "; the link is kept and the game saves there");
+            if (m_services.warn)
+                m_services.warn("Your saved game was not found: there is no file \"" + target + "\" (where \"" +
+                                m_realSavePath + "\" links to).\n\nThe link is kept, and the game saves at \"" + target +
+                                "\".\n\nThe game starts without it, as for a new player.");
+        }
+        return false;
+    }
     if (error != 0) {
         keepUnusableSave("cannot be read: " + std::string(std::strerror(error)),
                          "cannot be read (" + std::string(std::strerror(error)) + ")", nullptr);
@@ -402,13 +414,21 @@ void cGameData::keepUnusableSave(const std::string& reason, const std::string& p
     std::string failure;
     const bool kept = keepSaveAside(&failure);
     if (kept && m_keptAs.empty()) return;   // the file went away meanwhile: nothing to tell
-    std::string text = "Your saved game could not be used: the file \"" + m_realSavePath + "\" " + playerReason + ".\n\n";
+    std::string text = "Your saved game could not be used: the file " + shownSave() + " " + playerReason + ".\n\n";
     if (kept)
         text += "A copy of it is kept as \"" + keptPath(m_keptAs) + "\".";
     else
         text += "It could not be kept aside (" + failure + "), so nothing will be saved over it until it can be.";
     text += "\n\nThe game starts without it, as for a new player.";
     if (m_services.warn) m_services.warn(text);
+}
+
+std::string cGameData::saveTarget() const { return followLinks(m_realSavePath); }
+
+std::string cGameData::shownSave() const {
+    const std::string target = saveTarget();
+    if (target == m_realSavePath) return "\"" + target + "\"";
+    return "\"" + target + "\" (where \"" + m_realSavePath + "\" links to)";
 }
 
 std::string cGameData::keptPath(const std::string& name) const {
@@ -431,13 +451,15 @@ bool cGameData::keepSaveAside(std::string* failure) {
             return true;
         }
     }
+    // What a link points at belongs to the player's own place: it is copied, never moved.
+    const bool linked = saveTarget() != m_realSavePath;
     int error = EEXIST;
     for (int n = 1; n <= game::kSaveDamagedCopies && error == EEXIST; ++n) {
         const std::string kept = folder + damagedCopyName(n);
         // A copy leaves the file in place; when none can be made (nothing could be read, or
         // there is no room for one), the file itself is moved aside.
         error = m_unkeptSave ? writeNewFile(kept, m_unkeptSave->data(), m_unkeptSave->size()) : ENOTSUP;
-        if (error != 0 && error != EEXIST) error = moveWithoutReplacing(m_realSavePath, kept);
+        if (error != 0 && error != EEXIST && !linked) error = moveWithoutReplacing(m_realSavePath, kept);
         if (error == 0) {
             log("  the unusable save file is kept as \"" + damagedCopyName(n) + "\"");
             m_keptAs = damagedCopyName(n);
@@ -449,7 +471,10 @@ bool cGameData::keepSaveAside(std::string* failure) {
         m_unkeptSave.reset();
         return true;
     }
-    const std::string why = error == EEXIST ? "every name for a kept copy is taken" : std::strerror(error);
+    std::string why = error == EEXIST ? "every name for a kept copy is taken" : std::strerror(error);
+    if (linked && error != EEXIST)
+        why = (m_unkeptSave ? "no copy could be made: " + why : std::string("nothing of it could be read for a copy")) +
+              "; a file a link points at is not moved";
     if (failure) *failure = why;
     log("  the unusable save file could not be kept (" + why + "); nothing is saved over it");
     return false;
@@ -488,7 +513,7 @@ bool cGameData::storeProfiles() {
     std::string failure;
     if (m_saveBlocked && !keepSaveAside(&failure)) {
         m_lastSaveError = "\"" + std::string(m_savePath) + "\" is not saved: the unusable file there could not be kept";
-        m_saveFailureText = "The unusable file \"" + m_realSavePath + "\" could not be kept aside (" + failure +
+        m_saveFailureText = "The unusable file " + shownSave() + " could not be kept aside (" + failure +
                             "), so nothing is saved over it.";
         log("  " + m_lastSaveError);
         return false;
@@ -504,7 +529,7 @@ bool cGameData::storeProfiles() {
 
 void cGameData::tellSaveFailure() {
     if (!m_services.warn) return;
-    const std::string folder = std::filesystem::path(m_realSavePath).parent_path().string();
+    const std::string folder = std::filesystem::path(saveTarget()).parent_path().string();
     m_services.warn("Your progress could not be saved.\n\n" + m_saveFailureText +
                     "\n\nWhat you play now is not stored until a save succeeds. Free some space on the disk, or "
                     "make the folder \"" + folder +
@@ -525,27 +550,37 @@ bool cGameData::writeSaveFile() {
     image.highscores = m_highscores;
     std::vector<uint8_t> bytes = encodeSaveFile(image);
 
+    // A linked save is replaced where the link leads, by a file written beside it (a rename
+    // stays on one file system); the link stays as it is. The folders there are the player's:
+    // only the game's own folder is made.
+    const std::string target = saveTarget();
+    const bool linked = target != m_realSavePath;
+    const std::filesystem::path targetPath(target);
+    const std::string temp =
+        linked ? (targetPath.parent_path() / ("temp_" + targetPath.filename().string())).string() : m_realTempPath;
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(m_realTempPath).parent_path(), ec);
+    if (!linked) std::filesystem::create_directories(std::filesystem::path(m_realTempPath).parent_path(), ec);
     FileReplaceFailure failure;
     auto pause = [this] {
         if (m_services.sleep) m_services.sleep(kRetryPauseMs);
     };
-    if (!replaceFile(m_realSavePath, m_realTempPath, bytes.data(), bytes.size(), &failure, kOpenAttempts, pause)) {
-        // The log names the files as the program does; the player reads their real paths.
+    if (!replaceFile(target, temp, bytes.data(), bytes.size(), &failure, kOpenAttempts, pause)) {
+        // The log names the game's own files as the program does; the player reads real paths.
         auto text = [&](const std::string& file, const char* what) { return "File \"" + file + "\" " + what + failure.reason; };
+        const std::string loggedTemp = linked ? temp : std::string(m_tempPath);
+        const std::string loggedSave = linked ? target : std::string(m_savePath);
         switch (failure.step) {
         case FileReplaceFailure::CREATE:
-            m_lastSaveError = text(m_tempPath, "cannot be created: ");
-            m_saveFailureText = text(m_realTempPath, "cannot be created: ");
+            m_lastSaveError = text(loggedTemp, "cannot be created: ");
+            m_saveFailureText = text(temp, "cannot be created: ");
             break;
         case FileReplaceFailure::WRITE:
-            m_lastSaveError = text(m_tempPath, "cannot be written: ");
-            m_saveFailureText = text(m_realTempPath, "cannot be written: ");
+            m_lastSaveError = text(loggedTemp, "cannot be written: ");
+            m_saveFailureText = text(temp, "cannot be written: ");
             break;
         case FileReplaceFailure::REPLACE:
-            m_lastSaveError = text(m_savePath, "cannot be replaced: ");
-            m_saveFailureText = text(m_realSavePath, "cannot be replaced: ");
+            m_lastSaveError = text(loggedSave, "cannot be replaced: ");
+            m_saveFailureText = text(target, "cannot be replaced: ");
             break;
         }
         m_saveFailureText += ".";

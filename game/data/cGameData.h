@@ -189,6 +189,11 @@ private:
     void tellSaveFailure();
     void tellUnsaved();
     std::string keptPath(const std::string& name) const;
+    // The file the save is read from and written to: data.ssp, or where it leads when it is a
+    // symbolic link (the link itself is never replaced or moved).
+    std::string saveTarget() const;
+    // The save file as the player is told of it: its path, and the link's when it is linked.
+    std::string shownSave() const;
     void log(const std::string& line) const;
 
     Services m_services;

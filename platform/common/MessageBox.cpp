@@ -25,6 +25,7 @@
 
 #include "platform/Lifetime.h"
 #include "platform/common/PlatformState.h"
+#include "platform/common/TextWrap.h"
 #include "platform/sdl/BoxFront.h"
 #include "platform/sdl/EventHold.h"
 
@@ -270,7 +271,8 @@ void showMessageBox(const std::string& caption, const std::string& text) {
     // The user asked the program to end: no box waits for an answer any more.
     if (g_endRequested) return;
     BoxScene scene;
-    if (showInOwnProcess(caption, text) == BoxEnd::Failed) showInThisProcess(caption, text);
+    const std::string shown = detail::fitBoxText(text);  // the system's box never wraps
+    if (showInOwnProcess(caption, shown) == BoxEnd::Failed) showInThisProcess(caption, shown);
 }
 
 void setMessageBoxProgram(const std::string& path) { g_boxProgram = path; }

@@ -198,27 +198,5 @@ const char* const kSharedDisplay = "RW_TEST_PRESENT_DISPLAY";
 }  // namespace
 
 TEST(PresentOnX, TheWholeFrameShowsInTheWindowsRealSizeWhateverFullScreenWasAskedFor) {
-    // The checks run in a fresh process of this program that runs this test alone; it finds the
-    // parent's X server in the environment instead of starting one of its own.
-    std::unique_ptr<XServer> server;
-    std::string display;
-    if (const char* shared = std::getenv(kSharedDisplay)) {
-        display = shared;
-    } else {
-        server = std::make_unique<XServer>();
-        display = server->display();
-        if (display.empty()) GTEST_SKIP() << "no Xvfb to draw on";
-        setenv(kSharedDisplay, display.c_str(), 1);
-    }
-    testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_EXIT(
-        {
-            // The display's libraries keep a few allocations to the end of the process.
-            std::string failures = presentChecks(display);
-            if (!failures.empty()) std::fprintf(stderr, "%s", failures.c_str());
-            std::fflush(stderr);
-            _exit(failures.empty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
-    unsetenv(kSharedDisplay);
+    runOnPrivateX(kSharedDisplay, presentChecks);
 }

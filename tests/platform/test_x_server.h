@@ -9,8 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 class XServer {
@@ -69,3 +74,31 @@ private:
     pid_t m_pid = -1;
     std::string m_display;
 };
+
+// Runs checks(display) in a fresh process of this program that runs the calling test alone (a
+// display's libraries keep state and allocations to the end of a process). The parent starts a
+// private X server and hands its display on in the environment variable sharedName, where the
+// fresh process finds it instead of starting one of its own. What checks returns is the list of
+// failures (empty: none); without Xvfb the test is skipped.
+inline void runOnPrivateX(const char* sharedName, const std::function<std::string(const std::string&)>& checks) {
+    std::unique_ptr<XServer> server;
+    std::string display;
+    if (const char* shared = std::getenv(sharedName)) {
+        display = shared;
+    } else {
+        server = std::make_unique<XServer>();
+        display = server->display();
+        if (display.empty()) GTEST_SKIP() << "no Xvfb to show windows on";
+        setenv(sharedName, display.c_str(), 1);
+    }
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            std::string failures = checks(display);
+            if (!failures.empty()) std::fprintf(stderr, "%s", failures.c_str());
+            std::fflush(stderr);
+            _exit(failures.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    unsetenv(sharedName);
+}

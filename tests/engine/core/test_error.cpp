@@ -8,10 +8,21 @@
 
 #include "engine/core/ErrorCallStack.h"
 #include "engine/core/cFileManager.h"
+#include "engine/core/cPackWriter.h"
 #include "engine/core/cLogManager.h"
 #include "tests/engine/core/test_core_env.h"
 
 namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void putFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class ErrorReportTest : public ::testing::Test {
 protected:
@@ -75,6 +86,74 @@ TEST_F(ErrorReportTest, UnwritableLogChannelNeitherThrowsNorLosesTheReport) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("the failure"), std::string::npos);
     expectBoxThenQuit("the failure");
+}
+
+// A failure before the log manager exists (a damaged archive stops the file manager) is kept
+// in call_stack.log all the same: in the common folder its app folder names, made for it.
+TEST_F(ErrorReportTest, AReportBeforeTheUserFolderExistsIsKeptInCallStackLog) {
+    namespace fs = std::filesystem;
+    const fs::path data = env.root() / "Data";
+    std::string ini("\xFF\xFE");
+    for (char ch : std::string("[Game]\r\napp_folder=\"Demo\"\r\n")) ini += std::string{ch, '\0'};
+    struct Case {
+        const char* what;
+        bool config;               // a loose config/config.ini naming the app folder "Demo"
+        const char* folder;        // where the report is kept
+    };
+    const Case cases[] = {
+        {"app folder from the data", true, "Demo"},
+        {"default app folder", false, cFileManager::DEFAULT_APP_FOLDER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::remove_all(env.root() / "data");
+        platform::clearShownMessageBoxes();
+        platform::clearMessages();
+        if (c.config) putFile(data / "config" / "config.ini", ini);
+        putFile(data / "broken.kbf", std::string("QZ\0\0\x05\0\0\0", 8));
+        testing::internal::CaptureStderr();
+        try {
+            cFileManager files(cStringA(data.string()), cStringA("kbf"));
+            ADD_FAILURE() << "a damaged archive was read";
+        } catch (...) {
+            reportCaughtFailure("cRenderWren::cRenderWren(void *hInstance, void *hwnd)");
+        }
+        testing::internal::GetCapturedStderr();
+        const std::string log = fileText(env.root() / "data" / c.folder / "call_stack.log");
+        EXPECT_NE(log.find("broken.kbf\".\ncRenderWren::cRenderWren("), std::string::npos) << log;
+        expectBoxThenQuit(getErrorCallStack());
+    }
+}
+
+// call_stack.log never grows without end: past its bound the oldest reports go, whole.
+TEST_F(ErrorReportTest, CallStackLogKeepsItsLastReportsWithinItsBound) {
+    auto files = std::make_unique<cFileManager>(cStringA(builtDataFolder()), cStringA("kbf"));
+    auto logs = std::make_unique<cLogManager>();
+    const std::filesystem::path path = std::string(files->getCommonPath()) + "call_stack.log";
+    std::string old;
+    for (int n = 0; old.size() < 3 * kCallStackLogLimit; ++n)
+        old += "\n--- Log started at 01/02/26 - 03:04:05 ---\n\n<3:4:5>\told report " + std::to_string(n) + "\nits frame\n";
+    putFile(path, old);
+    testing::internal::CaptureStderr();
+    reportFatalError(cStringA("the newest report\nits frame"), cStringA("Error call stack:"));
+    std::string log = fileText(path);
+    EXPECT_LE(log.size(), kCallStackLogLimit);
+    EXPECT_GT(log.size(), kCallStackLogLimit - 200);
+    EXPECT_EQ(log.rfind("<", 0), 0u) << log.substr(0, 80);   // starts with a whole entry
+    EXPECT_NE(log.find(old.substr(old.size() - 200)), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - 29), "\tthe newest report\nits frame\n");
+
+    // A single report longer than the bound keeps its end, after a line that says so.
+    std::string huge(2 * kCallStackLogLimit, 'x');
+    huge += "END";
+    reportFatalError(cStringA(huge), cStringA("Error call stack:"));
+    testing::internal::GetCapturedStderr();
+    log = fileText(path);
+    EXPECT_LE(log.size(), kCallStackLogLimit + 100);
+    EXPECT_EQ(log.rfind("[the start of this report is left out", 0), 0u) << log.substr(0, 80);
+    EXPECT_EQ(log.substr(log.size() - 4), "END\n");
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 }
 
 }  // namespace

@@ -68,8 +68,10 @@ const ReaderCase kReaderCases[] = {
     {"empty_section_then_entries", L"[E]\r\n[S]\r\nk=\"v\"\r\n", {{L"S", L"k", L"v"}}},
     {"last_line_without_line_break", L"[S]\r\nk=\"v\"", {{L"S", L"k", L"v"}}},
     {"header_on_last_line", L"[S]\r\nk=\"v\"\r\n[T]", {{L"S", L"k", L"v"}}},
-    {"header_without_bracket", L"[S]\r\nk=\"v\"\r\n[T", {{L"S", L"k", L"v"}}},
-    {"key_without_value_at_end", L"[S]\r\nk=\"v\"\r\nm", {{L"S", L"k", L"v"}}},
+    {"unquoted_value_on_last_line", L"[S]\r\nk=ab", {{L"S", L"k", L"ab"}}},
+    {"comment_on_last_line", L"[S]\r\nk=\"v\"\r\n// no", {{L"S", L"k", L"v"}}},
+    {"closed_quote_then_comment_on_last_line", L"[S]\r\nk=\"v\" // a \"", {{L"S", L"k", L"v"}}},
+    {"complete_line_without_equals_at_end", L"[S]\r\nk=\"v\"\r\nm\r\n", {{L"S", L"k", L"v"}}},
     {"empty_value", L"[S]\r\nk=\"\"\r\nm=\r\n", {{L"S", L"k", L""}, {L"S", L"m", L""}}},
 };
 
@@ -89,8 +91,41 @@ TEST(IniDocument, MissingMarkIsRefusedWithAClearTextAndEmptyInputIsEmpty) {
     EXPECT_THROW(read("\xFF"), cStringA);
     EXPECT_TRUE(read("")->isEmpty());
     EXPECT_TRUE(read("\xFF\xFE")->isEmpty());
-    // A final odd byte is ignored.
-    EXPECT_EQ(read(utf16(L"[S]\r\nk=\"v\"") + "x")->getValue(L"S", L"k").str(), L"v");
+}
+
+// A file cut off in the middle is refused with a text naming it, never read as a complete
+// file that lacks keys (a menu without its buttons). A file that merely lacks a key is whole.
+TEST(IniDocument, AFileCutOffInsideALineIsDamaged) {
+    const std::wstring whole = L"[Buttons]\r\nplay=\"Play now\"\r\nexit=\"Exit\"\r\n";
+    const std::string bytes = utf16(whole);
+    struct Cut {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const Cut cuts[] = {
+        {"inside a character", bytes.substr(0, bytes.size() / 2 + 1), "inside a character"},
+        {"half the file: an odd length inside a value", bytes.substr(0, bytes.size() - 7), "inside a character"},
+        {"inside a key", utf16(L"[Buttons]\r\nplay=\"Play now\"\r\nex"), "inside a key"},
+        {"a key without its value", utf16(L"[Buttons]\r\nplay=\"Play now\"\r\nexit"), "inside a key"},
+        {"inside a quoted value", utf16(L"[Buttons]\r\nplay=\"Play now\"\r\nexit=\"Ex"), "inside a quoted value"},
+        {"after an escaped quote", utf16(L"[Buttons]\r\nplay=\"say \\\""), "inside a quoted value"},
+        {"between CR and LF of an open quote", utf16(L"[Buttons]\r\nplay=\"Play\r"), "inside a quoted value"},
+        {"inside a section header", utf16(L"[Buttons]\r\nplay=\"Play now\"\r\n[Tex"), "inside a section header"},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        try {
+            read(cut.bytes);
+            ADD_FAILURE() << "a cut-off file was accepted";
+        } catch (const cStringA& text) {
+            EXPECT_NE(text.find("\"test.ini\" is damaged"), std::string::npos) << text;
+            EXPECT_NE(text.find(cut.reason), std::string::npos) << text;
+        }
+    }
+    auto complete = read(bytes);
+    EXPECT_EQ(complete->getValue(L"Buttons", L"exit").str(), L"Exit");
+    EXPECT_EQ(complete->getValue(L"Buttons", L"help").str(), L"");
 }
 
 TEST(IniDocument, LookupsAreExactAndSetValueChangesEveryDuplicateButAddsNothing) {

@@ -103,14 +103,15 @@ struct VersionCase {
 
 class UserDataVersion : public Startup, public testing::WithParamInterface<VersionCase> {};
 
-// A reset deletes everything but the save, the kept copies of damaged files and dot-named
-// entries, and says so in the log written after it.
+// A reset deletes everything but the save, the kept copies of damaged files, the fatal
+// reports' log and dot-named entries, and says so in the log written after it.
 TEST_P(UserDataVersion, ResetsTheCommonFolderButNeverTheSave) {
     const VersionCase& c = GetParam();
     setUserFilesKeptByReset({"data.ssp", "data_damaged*.ssp"});
     writeDiskFile(common / "data.ssp", "save");
     writeDiskFile(common / "data_damaged_2.ssp", "old damaged save");
     writeDiskFile(common / "config.ini.damaged", "old damaged settings");
+    writeDiskFile(common / "call_stack.log", "a report from a start that failed");
     writeDiskFile(common / "config.ini", utf16(kSettings));
     writeDiskFile(common / "Statistics" / "01_level_1" / "level.log", "log");
     writeDiskFile(common / ".keep" / "note", "stays");
@@ -122,6 +123,7 @@ TEST_P(UserDataVersion, ResetsTheCommonFolderButNeverTheSave) {
     EXPECT_EQ(readDiskFile(common / "data.ssp"), "save");
     EXPECT_EQ(readDiskFile(common / "data_damaged_2.ssp"), "old damaged save");
     EXPECT_EQ(readDiskFile(common / "config.ini.damaged"), "old damaged settings");
+    EXPECT_EQ(readDiskFile(common / "call_stack.log"), "a report from a start that failed");
     EXPECT_TRUE(files->exists("$common$/data.ssp"));
     EXPECT_EQ(fs::exists(common / "config.ini"), !c.reset);
     EXPECT_EQ(fs::exists(common / "Statistics"), !c.reset);
@@ -134,7 +136,7 @@ TEST_P(UserDataVersion, ResetsTheCommonFolderButNeverTheSave) {
         EXPECT_EQ(readDiskFile(common / "version.ini"), readDiskFile(data / "config" / "version.ini"));
         EXPECT_TRUE(files->exists("$common$/version.ini"));
         EXPECT_NE(log.find("the user data was reset: "), std::string::npos) << log;
-        EXPECT_NE(log.find("kept: config.ini.damaged, data.ssp, data_damaged_2.ssp"), std::string::npos) << log;
+        EXPECT_NE(log.find("kept: call_stack.log, config.ini.damaged, data.ssp, data_damaged_2.ssp"), std::string::npos) << log;
     } else {
         EXPECT_EQ(readDiskFile(common / "version.ini"), *c.stored);
         EXPECT_EQ(log.find("the user data was reset"), std::string::npos) << log;

@@ -42,6 +42,16 @@ SaveImage twoProfiles() {
     return image;
 }
 
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace
 
 TEST(SaveFileFormat, TwoProfilesHaveTheExactLayoutAndReadBackEqual) {
@@ -315,14 +325,6 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
     std::vector<uint8_t> damaged = good;
     damaged.resize(damaged.size() - 10);
     const std::vector<uint8_t> firstCopy = {'f', 'i', 'r', 's', 't'};
-    auto fileBytes = [](const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    };
-    auto put = [](const fs::path& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    };
     auto keptName = [](int n) { return n == 1 ? std::string("data_damaged.ssp") : "data_damaged_" + std::to_string(n) + ".ssp"; };
 
     struct Row {
@@ -333,7 +335,6 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
         std::function<void()> check;
         const char* told = "";  // a text the player's warning at the start holds ("": none)
     };
-    const bool haveProcMem = fs::exists("/proc/self/mem");
     std::vector<Row> rows = {
         {"missing", [] {}, "", true, [&] { EXPECT_EQ(m_sleeps.size(), 11u); }},
         // Root reads through any permission bits: a folder in the file's place fails to read
@@ -349,14 +350,6 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
              EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp" / "inside"), firstCopy);
          },
          "cannot be read"},
-        {"unreadable: an I/O error",
-         [&] { fs::create_symlink("/proc/self/mem", savePath()); },  // reading address 0 fails with EIO
-         "cannot be read", true,
-         [&] {
-             std::error_code ec;
-             EXPECT_EQ(fs::read_symlink(m_folder / "data_damaged.ssp", ec), "/proc/self/mem");
-         },
-         "data_damaged.ssp\""},
         {"damaged and not keepable",
          [&] {
              put(savePath(), damaged);
@@ -400,7 +393,6 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (std::string(row.what) == "unreadable: an I/O error" && !haveProcMem) continue;
         m_data.reset();
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
@@ -435,6 +427,86 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
         } else {
             EXPECT_EQ(readSave(), before);
         }
+        row.check();
+    }
+}
+
+// A save that is a symbolic link is read and written where the link leads: the link stays a
+// link, the file there is replaced by one written beside it, and what cannot be used there is
+// told with its path. Each row starts from an empty folder; after loading, a new profile is
+// added, which saves.
+TEST_F(SaveFile, ALinkedSaveIsReadAndWrittenWhereTheLinkLeads) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> good = encodeSaveFile(twoProfiles());
+    std::vector<uint8_t> damaged = good;
+    damaged.resize(damaged.size() - 10);
+    const fs::path elsewhere = m_folder / "elsewhere";
+    const fs::path mine = elsewhere / "mine.ssp";
+
+    struct Row {
+        const char* what;
+        fs::path link;                   // what data.ssp links to
+        std::function<void()> prepare;   // what stands there
+        int profiles;                    // read at the start
+        const char* told;                // a text of the warning at the start ("": none)
+        std::function<void()> check;     // after the save that follows
+    };
+    std::vector<Row> rows = {
+        {"a link to a save", mine, [&] { put(mine, good); }, 2, "",
+         [&] { EXPECT_EQ(fileBytes(mine).size(), saveFileSize(3)); }},
+        {"a relative link to a save", "elsewhere/mine.ssp", [&] { put(mine, good); }, 2, "",
+         [&] { EXPECT_EQ(fileBytes(mine).size(), saveFileSize(3)); }},
+        {"a link to a damaged save", mine, [&] { put(mine, damaged); }, 0, "data_damaged.ssp\"",
+         [&] {
+             EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), damaged);
+             EXPECT_EQ(fileBytes(mine).size(), saveFileSize(1));
+         }},
+        // The place the player keeps the save in is missing: said so at its own path, and
+        // the first save puts the file there.
+        {"a link to nothing", mine, [] {}, 0, "there is no file \"",
+         [&] { EXPECT_EQ(fileBytes(mine).size(), saveFileSize(1)); }},
+        {"a link to a folder", elsewhere / "folder",
+         [&] {
+             fs::create_directories(elsewhere / "folder");
+             put(elsewhere / "folder" / "inside", {'x'});
+         },
+         0, "could not be kept aside",
+         [&] {
+             EXPECT_NE(m_data->getLastSaveError(), "");
+             EXPECT_EQ(fileBytes(elsewhere / "folder" / "inside"), std::vector<uint8_t>{'x'});
+             EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp")));
+         }},
+        // Reading address 0 fails with EIO: nothing to copy, and the link is not moved.
+        {"a link to a file that cannot be read", "/proc/self/mem", [] {}, 0, "could not be kept aside",
+         [&] { EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp"))); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.link == "/proc/self/mem" && !fs::exists("/proc/self/mem")) continue;
+        m_data.reset();
+        fs::remove_all(m_folder);
+        fs::create_directories(elsewhere);
+        m_warnings.clear();
+        row.prepare();
+        fs::create_symlink(row.link, savePath());
+        const fs::path target = row.link.is_absolute() ? row.link : m_folder / row.link;
+
+        cGameData& data = make();
+        EXPECT_EQ(data.getProfileCount(), row.profiles);
+        if (*row.told) {
+            ASSERT_EQ(m_warnings.size(), 1u);
+            EXPECT_NE(m_warnings[0].find(row.told), std::string::npos) << m_warnings[0];
+            // The player reads where the save really is.
+            EXPECT_NE(m_warnings[0].find("\"" + target.string() + "\""), std::string::npos) << m_warnings[0];
+        } else {
+            EXPECT_TRUE(m_warnings.empty()) << m_warnings[0];
+        }
+        data.addProfile(cStringW(L"New"));
+        EXPECT_TRUE(fs::is_symlink(savePath()));
+        std::error_code ec;
+        EXPECT_EQ(fs::read_symlink(savePath(), ec), row.link);
+        EXPECT_FALSE(fs::exists(elsewhere / "temp_mine.ssp"));
+        EXPECT_FALSE(fs::exists(m_folder / "temp_data.ssp"));
         row.check();
     }
 }
