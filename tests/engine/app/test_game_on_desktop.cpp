@@ -28,12 +28,17 @@ struct Probe {
 };
 using Screen = std::vector<Probe>;
 
-const Screen kNameDialog{{350, 393, 0x81B29A}, {250, 300, 0x22223B}};   // its OK button, its frame
+// The name dialog moves in from below and takes keys once in place: it is known by three points
+// of its place (its OK button, its frame, its border).
+const Screen kNameDialog{{340, 365, 0x81B29A}, {133, 300, 0x85704F}, {660, 420, 0xF2CC8F}};
 const Screen kMainMenu{{100, 280, 0x81B29A}, {400, 320, 0x2B4162}};     // Options, the background
 const Screen kOptions{{250, 460, 0x81B29A}, {400, 300, 0x3D405B}};      // OK, the panel
-const Screen kConfirmExit{{250, 350, 0x81B29A}, {400, 320, 0x222831}};  // Yes, the panel
+const Screen kConfirmExit{{300, 215, 0xE07A5F}, {400, 320, 0x222831}};  // its title, the panel
 const Screen kLevelStart{{180, 440, 0xF2E8CF}, {620, 200, 0xF2E8CF}};   // its panel
 const Screen kPaused{{320, 195, 0x81B29A}, {320, 360, 0xB56576}};       // Continue, Menu
+
+// Where a typed name's second and third letters show in the name dialog's box (x0, y0, x1, y1).
+constexpr int kNameTyped[4] = {262, 282, 284, 310};
 
 // Where the main menu and the panels take clicks, in back-buffer pixels.
 struct Spot {
@@ -58,6 +63,19 @@ protected:
 #endif
     }
 
+    // The settings of an installed game as its first start stores them, full screen or not, with
+    // the performance test left off: on a busy machine it would answer with a notice over the
+    // menu at any moment.
+    void storeSettings(bool fullScreen) {
+        const fs::path shipped = fs::path(RW_DIST_DIR) / "Data" / "config";
+        fs::create_directories(commonFolder());
+        fs::copy_file(shipped / "version.ini", commonFolder() / "version.ini", fs::copy_options::overwrite_existing);
+        std::string bytes = readText(shipped / "config.ini");
+        ASSERT_TRUE(replaceSetting(&bytes, "perform_performance_test", "1", "0"));
+        if (fullScreen) ASSERT_TRUE(replaceSetting(&bytes, "fullscreen", "0", "1"));
+        std::ofstream(commonFolder() / "config.ini", std::ios::binary | std::ios::trunc) << bytes;
+    }
+
     Display* x() const { return view->display(); }
     int screenWidth() const { return DisplayWidth(x(), DefaultScreen(x())); }
     int screenHeight() const { return DisplayHeight(x(), DefaultScreen(x())); }
@@ -72,17 +90,18 @@ protected:
     }
     // A new player's first start, through the name asked for to the main menu.
     pid_t startToTheMainMenu() {
+        storeSettings(false);
         pid_t game = start();
         if (!waitFor(kNameDialog, "the name dialog")) return game;
-        // The dialog takes keys only once it has come in: what is typed before is lost, and a
-        // name typed again when the menu does not follow.
-        bool menu = false;
-        for (int attempt = 0; attempt < 12 && !menu; ++attempt) {
+        // The name box takes keys a moment after the dialog is in place: the name is typed
+        // again until it shows ("nn" in the box, where only the caret stood before).
+        bool typed = false;
+        for (int attempt = 0; attempt < 12 && !typed; ++attempt) {
             type("ann");
-            key(XK_Return);
-            menu = waitUntil([&] { return shows(kMainMenu); }, 5000);
+            typed = waitUntil([&] { return lightPixels(kNameTyped) > 20; }, 5000);
         }
-        if (!menu) waitFor(kMainMenu, "the main menu");
+        key(XK_Return);
+        waitFor(kMainMenu, "the main menu");
         return game;
     }
     void quit(pid_t game) {
@@ -154,6 +173,22 @@ protected:
         XDestroyImage(image);
         return value;
     }
+    // The near-white pixels (text) of a back-buffer rectangle, the window showing the frame
+    // unscaled.
+    int lightPixels(const int (&box)[4]) const {
+        const Spot from = inWindow(box[0], box[1]);
+        XImage* image = XGetImage(x(), window, from.x, from.y, unsigned(box[2] - box[0]), unsigned(box[3] - box[1]),
+                                  AllPlanes, ZPixmap);
+        if (!image) return 0;
+        int light = 0;
+        for (int py = 0; py < box[3] - box[1]; ++py)
+            for (int px = 0; px < box[2] - box[0]; ++px) {
+                const uint32_t c = uint32_t(XGetPixel(image, px, py));
+                light += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 180;
+            }
+        XDestroyImage(image);
+        return light;
+    }
     bool shows(const Screen& screen) const {
         for (const Probe& p : screen) {
             const uint32_t got = pixel(inWindow(p.x, p.y));
@@ -209,15 +244,22 @@ protected:
         key(XK_Alt_L, false, kHold);
         view->sync();
     }
+    // A click on a back-buffer point; the pointer then rests in the frame's corner, where
+    // neither the game's cursor nor a highlighted button hides the points looked at.
     void click(Spot spot) const {
-        const Spot at = inWindow(spot.x, spot.y);
-        int rx = 0, ry = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(x(), window, DefaultRootWindow(x()), at.x, at.y, &rx, &ry, &child);
-        XTestFakeMotionEvent(x(), -1, rx, ry, CurrentTime);
+        const Spot at = toScreen(spot), rest = toScreen({kFrameWidth - 10, kFrameHeight - 10});
+        XTestFakeMotionEvent(x(), -1, at.x, at.y, CurrentTime);
         XTestFakeButtonEvent(x(), 1, True, kHold);
         XTestFakeButtonEvent(x(), 1, False, kHold);
+        XTestFakeMotionEvent(x(), -1, rest.x, rest.y, kHold);
         view->sync();
+    }
+    Spot toScreen(Spot spot) const {
+        const Spot at = inWindow(spot.x, spot.y);
+        Spot screen{0, 0};
+        ::Window child = 0;
+        XTranslateCoordinates(x(), window, DefaultRootWindow(x()), at.x, at.y, &screen.x, &screen.y, &child);
+        return screen;
     }
 #else
     void key(KeySym) const {}
@@ -267,8 +309,9 @@ TEST_F(GameOnADesktop, TheOptionsFullScreenBoxSwitchesBothWaysAndTheGameStaysSho
     for (bool fullScreen : {true, false}) {
         SCOPED_TRACE(fullScreen ? "into full screen" : "back to a window");
         ASSERT_TRUE(clickUntil(kOptionsButton, [&] { return shows(kOptions); }, "the options do not open"));
-        const uint32_t box = pixel(inWindow(kFullScreenBox.x, kFullScreenBox.y));
-        ASSERT_TRUE(clickUntil(kFullScreenBox, [&] { return pixel(inWindow(kFullScreenBox.x, kFullScreenBox.y)) != box; },
+        const Screen unchecked{{282, 328, 0xF4F1DE}}, checked{{282, 328, 0x81B29A}};
+        ASSERT_TRUE(waitFor(fullScreen ? unchecked : checked, "the full-screen box as stored"));
+        ASSERT_TRUE(clickUntil(kFullScreenBox, [&] { return shows(fullScreen ? checked : unchecked); },
                                "the box does not change"));
         ASSERT_TRUE(clickUntil(kOptionsOk, [&] { return !shows(kOptions); }, "OK does not close the options"));
         EXPECT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
@@ -280,9 +323,7 @@ TEST_F(GameOnADesktop, TheOptionsFullScreenBoxSwitchesBothWaysAndTheGameStaysSho
 // Started with full screen stored, the game shows full screen and focused at once (no switch is
 // needed); Alt+Enter then gives the window.
 TEST_F(GameOnADesktop, AStartInFullScreenShowsTheGameFocusedAndAltEnterLeavesIt) {
-    quit(start());  // the first start stores the settings
-    ASSERT_FALSE(HasFailure());
-    setFullScreenInConfig();
+    storeSettings(true);
     pid_t game = start();
     EXPECT_TRUE(waitUntil([&] { return inMode(true); })) << describe();
     ASSERT_TRUE(waitFor(kNameDialog, "the name dialog"));
@@ -311,6 +352,7 @@ long mainThreadTicks(pid_t game) {
 // Minimized through the window manager (as by its button or a task bar), the game stops its
 // frames and only wakes now and then; restored, it is shown and focused and draws again.
 TEST_F(GameOnADesktop, MinimizedTheGameSleepsAndRestoredItRunsOn) {
+    storeSettings(false);
     pid_t game = start();
     ASSERT_TRUE(waitFor(kNameDialog, "the name dialog"));
     XIconifyWindow(x(), window, DefaultScreen(x()));
@@ -361,6 +403,7 @@ TEST_F(GameOnADesktop, TheWindowManagersCloseButtonAsksBeforeQuitting) {
 // Another window taking the focus during a level (the player clicked elsewhere) pauses it: the
 // pause panel shows.
 TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
+    storeSettings(false);
     pid_t game = start({"Packs/1/pack.qpk"});
     ASSERT_TRUE(waitFor(kLevelStart, "the level's start panel"));
     ASSERT_TRUE(clickUntil(kStartLevel, [&] { return !shows(kLevelStart); }, "the level does not start"));
@@ -382,9 +425,7 @@ TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
 // The fatal report of a full-screen game under the window manager: the game leaves full
 // screen, and the box is above it and has the keyboard focus.
 TEST_F(GameOnADesktop, TheReportBoxOverAFullScreenGameIsOnTopAndFocused) {
-    quit(start());
-    ASSERT_FALSE(HasFailure());
-    setFullScreenInConfig();
+    storeSettings(true);
     pid_t game = startGameWithItsWindowAndBoxUp();
     window = view->ofProcess(game);
     const ::Window box = view->titled(kCaption);

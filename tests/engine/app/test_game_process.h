@@ -282,18 +282,26 @@ protected:
     std::string errors() const { return readText(env.root() / "stderr.txt"); }
     // The stored settings (UTF-16) ask for full screen.
     void setFullScreenInConfig() {
-        const fs::path config = env.root() / "data" / "sandwich-restaurant" / "config.ini";
-        auto wide = [](const std::string& text) {
-            std::string bytes;
-            for (char c : text) bytes += {c, '\0'};
-            return bytes;
-        };
+        const fs::path config = commonFolder() / "config.ini";
         std::string bytes = readText(config);
-        const std::string from = wide("fullscreen=\"0\""), to = wide("fullscreen=\"1\"");
-        size_t at = bytes.find(from);
-        ASSERT_NE(at, std::string::npos) << config;
-        bytes.replace(at, from.size(), to);
+        ASSERT_TRUE(replaceSetting(&bytes, "fullscreen", "0", "1")) << config;
         std::ofstream(config, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    fs::path commonFolder() const { return env.root() / "data" / "sandwich-restaurant"; }
+    // Changes key="from" to key="to" in the bytes of a settings file (UTF-16); false when it is
+    // not there.
+    static bool replaceSetting(std::string* bytes, const std::string& key, const std::string& from,
+                               const std::string& to) {
+        auto wide = [](const std::string& text) {
+            std::string out;
+            for (char c : text) out += {c, '\0'};
+            return out;
+        };
+        const std::string was = wide(key + "=\"" + from + "\"");
+        const size_t at = bytes->find(was);
+        if (at == std::string::npos) return false;
+        bytes->replace(at, was.size(), wide(key + "=\"" + to + "\""));
+        return true;
     }
     bool boxShown() const { return view->titled(kCaption) != 0; }
 
