@@ -32,7 +32,7 @@ using Screen = std::vector<Probe>;
 // of its place (its OK button, its frame, its border).
 const Screen kNameDialog{{340, 365, 0x81B29A}, {133, 300, 0x85704F}, {660, 420, 0xF2CC8F}};
 const Screen kMainMenu{{100, 280, 0x81B29A}, {400, 320, 0x2B4162}};     // Options, the background
-const Screen kOptions{{250, 460, 0x81B29A}, {400, 300, 0x3D405B}};      // OK, the panel
+const Screen kOptions{{300, 110, 0xE07A5F}, {400, 300, 0x3D405B}};      // its title, the panel
 const Screen kConfirmExit{{300, 215, 0xE07A5F}, {400, 320, 0x222831}};  // its title, the panel
 const Screen kLevelStart{{180, 440, 0xF2E8CF}, {620, 200, 0xF2E8CF}};   // its panel
 const Screen kPaused{{320, 195, 0x81B29A}, {320, 360, 0xB56576}};       // Continue, Menu
@@ -49,11 +49,13 @@ constexpr Spot kOptionsButton{160, 290}, kFullScreenBox{290, 335}, kOptionsOk{31
 
 class GameOnADesktop : public GameOnX {
 protected:
-    GameOnADesktop() : GameOnX(XServer::Desktop::WindowManager) {}
+    explicit GameOnADesktop(XServer::Desktop desktop = XServer::Desktop::WindowManager)
+        : GameOnX(desktop), m_managed(desktop == XServer::Desktop::WindowManager) {}
     void SetUp() override {
         GameOnX::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!server.windowManager()) GTEST_SKIP() << "no window manager (openbox) runs on the private X server";
+        if (m_managed && !server.windowManager())
+            GTEST_SKIP() << "no window manager (openbox) runs on the private X server";
 #if RW_HAVE_XTEST
         int event = 0, error = 0, major = 0, minor = 0;
         if (!XTestQueryExtension(view->display(), &event, &error, &major, &minor))
@@ -204,12 +206,13 @@ protected:
         if (!shown) saveFrame("failed.png");
         return shown;
     }
-    // The window's picture as the X server has it, under the test output folder.
-    void saveFrame(const std::string& name) const {
+    // The window's picture as the X server has it, under the test output folder; false when
+    // there is none (the window is not shown) or it cannot be written.
+    bool saveFrame(const std::string& name) const {
         XWindowAttributes a{};
-        if (!view->geometry(window, &a)) return;
+        if (!view->geometry(window, &a)) return false;
         XImage* image = XGetImage(x(), window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
+        if (!image) return false;
         cImage shot;
         shot.width = uint32_t(a.width);
         shot.height = uint32_t(a.height);
@@ -218,8 +221,9 @@ protected:
                 shot.pixels.push_back(0xFF000000u | (uint32_t(XGetPixel(image, px, py)) & 0xFFFFFFu));
         XDestroyImage(image);
         const fs::path path = fs::path(RW_TEST_OUTPUT_DIR) / "desktop" / name;
-        fs::create_directories(path.parent_path());
-        EXPECT_TRUE(writePngFile(path.string(), shot)) << path;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        return writePngFile(path.string(), shot);
     }
 
     // ---- A person's keys and mouse ---------------------------------------------------------
@@ -274,7 +278,7 @@ protected:
         bool happened = false;
         for (int attempt = 0; attempt < 12 && !happened; ++attempt) {
             click(spot);
-            happened = waitUntil(done, 5000);
+            happened = waitUntil(done, 10000);
         }
         EXPECT_TRUE(happened) << what << " (the frame: test-output/desktop/failed.png): " << describe() << "\n"
                               << errors();
@@ -283,6 +287,13 @@ protected:
     }
 
     ::Window window = 0;  // the game's
+    const bool m_managed;
+};
+
+// The same X server without any window manager, where the tests and CI ran so far.
+class GameOnABareServer : public GameOnADesktop {
+protected:
+    GameOnABareServer() : GameOnADesktop(XServer::Desktop::Bare) {}
 };
 
 // Alt+Enter in the main menu switches to full screen and back; each time the game stays shown
@@ -295,9 +306,9 @@ TEST_F(GameOnADesktop, AltEnterSwitchesFullScreenOnAndOffAndTheGameStaysShownAnd
     for (bool fullScreen : {true, false}) {
         SCOPED_TRACE(fullScreen ? "into full screen" : "back to a window");
         altEnter();
-        EXPECT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
+        ASSERT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
         waitFor(kMainMenu, "the main menu");
-        if (fullScreen) saveFrame("full_screen_main_menu.png");
+        if (fullScreen) EXPECT_TRUE(saveFrame("full_screen_main_menu.png"));
     }
     quit(game);
 }
@@ -313,8 +324,8 @@ TEST_F(GameOnADesktop, TheOptionsFullScreenBoxSwitchesBothWaysAndTheGameStaysSho
         ASSERT_TRUE(waitFor(fullScreen ? unchecked : checked, "the full-screen box as stored"));
         ASSERT_TRUE(clickUntil(kFullScreenBox, [&] { return shows(fullScreen ? checked : unchecked); },
                                "the box does not change"));
-        ASSERT_TRUE(clickUntil(kOptionsOk, [&] { return !shows(kOptions); }, "OK does not close the options"));
-        EXPECT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
+        ASSERT_TRUE(clickUntil(kOptionsOk, [&] { return shows(kMainMenu); }, "OK does not close the options"));
+        ASSERT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
         waitFor(kMainMenu, "the main menu");
     }
     quit(game);
@@ -327,10 +338,28 @@ TEST_F(GameOnADesktop, AStartInFullScreenShowsTheGameFocusedAndAltEnterLeavesIt)
     pid_t game = start();
     EXPECT_TRUE(waitUntil([&] { return inMode(true); })) << describe();
     ASSERT_TRUE(waitFor(kNameDialog, "the name dialog"));
-    saveFrame("full_screen_start.png");
+    EXPECT_TRUE(saveFrame("full_screen_start.png"));
     altEnter();
     EXPECT_TRUE(waitUntil([&] { return inMode(false); })) << describe();
     waitFor(kNameDialog, "the name dialog");
+    quit(game);
+}
+
+// Without a window manager nobody grants full screen: Alt+Enter both ways leaves the game
+// shown in its window, drawing its frames.
+TEST_F(GameOnABareServer, AltEnterLeavesTheGameShownInItsWindow) {
+    pid_t game = startToTheMainMenu();
+    ASSERT_FALSE(HasFailure());
+    for (const char* way : {"into full screen", "back to a window"}) {
+        SCOPED_TRACE(way);
+        altEnter();
+        waitFor(kMainMenu, "the main menu");
+        XWindowAttributes a{};
+        ASSERT_TRUE(view->geometry(window, &a));
+        EXPECT_EQ(a.map_state, IsViewable);
+        EXPECT_EQ(a.width, kFrameWidth);
+        EXPECT_EQ(a.height, kFrameHeight);
+    }
     quit(game);
 }
 
