@@ -104,6 +104,8 @@ void setFullscreen(bool fullscreen, int width, int height);
 bool isMinimized();
 void restoreWindow();                   // un-minimize
 void raiseWindow();                     // bring to the foreground
+// sdl: carried out at the next peekMessage; a restoreWindow before then takes it back (the
+// window is never minimized by the pair). Headless: at once.
 void minimizeWindow();
 // Whether the window has the keyboard focus, as the focus messages last told (true without a
 // window, and always on the headless backend).

@@ -8,10 +8,11 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-# The fuzz targets need clang with its sanitizer runtimes, and the message-box tests an X server
-# (Xvfb) with the core fonts the box draws with; only the test command asks for them.
+# The fuzz targets need clang with its sanitizer runtimes, the message-box tests an X server
+# (Xvfb) with the core fonts the box draws with, and the desktop tests a window manager (openbox)
+# and the XTest library that presses keys and clicks; only the test command asks for them.
 if [ "${1:-}" = "--test" ]; then
-  packages+=(clang libclang-rt-14-dev xvfb xfonts-base)
+  packages+=(clang libclang-rt-14-dev xvfb xfonts-base openbox libxtst-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -16,6 +16,7 @@ using detail::state;
 bool peekMessage(Message* out) {
     auto& s = state();
     detail::serveInstanceRequests();
+    detail::carryOutMinimize();
     detail::pumpSdlEvents();
     if (!s.timed.empty()) {
         uint32_t now = timeMs();

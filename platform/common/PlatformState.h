@@ -30,6 +30,7 @@ struct State {
     WindowProc wndProc = nullptr;
     Window handle;           // the game window; window() hands it out while handle.sdl is set
     bool minimized = false;  // headless keeps it here; sdl asks SDL
+    bool minimizeAsked = false;  // sdl: a minimize not yet handed to the window system
     bool focused = true;     // sdl: as the last focus event told
     std::string videoFailure;  // why the video system did not start
     bool noDisplay = false;    // the sdl backend found no display
@@ -41,6 +42,8 @@ struct State {
 
 State& state();
 
+// Hands a minimize asked for since the last pass to the window system (sdl; see minimizeWindow).
+void carryOutMinimize();
 // Translates waiting SDL events into messages (and hands input events to the raw listener).
 void pumpSdlEvents();
 // Serves the requests of second instances: restores and raises the window, or, while a message

@@ -78,6 +78,7 @@ void createWindow(const std::string& title, int width, int height, WindowProc wn
     s.handle.sdl = window;
     s.wndProc = wndProc;
     s.minimized = false;
+    s.minimizeAsked = false;
     s.focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     SDL_StartTextInput();
 }
@@ -106,6 +107,7 @@ void destroyWindow() {
     }
     s.wndProc = nullptr;
     s.minimized = false;
+    s.minimizeAsked = false;
     s.focused = true;
 }
 
@@ -191,6 +193,12 @@ bool isMinimized() {
 
 // Headless: the window's state changes at once and the size message follows, as a real window
 // would report it.
+//
+// sdl: a minimize waits for the next pass of the message loop, and a restore before it takes it
+// back. The renderer's device reset minimizes and restores the window in one go; under X11 both
+// are requests that the window manager carries out later, in its own time, so the restore would
+// find the window not yet minimized and be lost, and the minimize would then hide the game.
+// Taken back, the pair leaves the window as it was: shown, with the focus it had.
 void restoreWindow() {
     auto& s = state();
     if (!s.handle.sdl) return;
@@ -199,6 +207,10 @@ void restoreWindow() {
             s.minimized = false;
             postMessage(MSG_SIZE, SIZE_STATE_RESTORED, 0);
         }
+        return;
+    }
+    if (s.minimizeAsked) {
+        s.minimizeAsked = false;
         return;
     }
     SDL_RestoreWindow(s.handle.sdl);
@@ -220,7 +232,14 @@ void minimizeWindow() {
         }
         return;
     }
-    SDL_MinimizeWindow(s.handle.sdl);
+    s.minimizeAsked = true;
+}
+
+void detail::carryOutMinimize() {
+    auto& s = state();
+    if (!s.minimizeAsked) return;
+    s.minimizeAsked = false;
+    if (s.handle.sdl) SDL_MinimizeWindow(s.handle.sdl);
 }
 
 void showSystemCursor(bool show) {

@@ -4,3 +4,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#if RW_HAVE_XTEST
+#include <X11/extensions/XTest.h>   // a person's keys and clicks, where the server has it
+#endif

@@ -1,8 +1,10 @@
 #pragma once
-// A private X server for the tests that need a real display: Xvfb, 1024x768, no window manager.
-// Its display number is picked from a range of its own and confirmed by a client's connection:
-// servers of other test runs on the same machine may start at the same moment. display() is
-// empty when no Xvfb could be started (the tests skip then).
+// A private X server for the tests that need a real display: Xvfb, 1024x768, bare or with a
+// real window manager (openbox) on it. Its display number is picked from a range of its own and
+// confirmed by a client's connection: servers of other test runs on the same machine may start
+// at the same moment. display() is empty when no Xvfb could be started, windowManager() false
+// when the manager asked for does not run (the tests skip then).
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,26 +13,35 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 class XServer {
 public:
-    XServer() {
+    enum class Desktop { Bare, WindowManager };
+
+    explicit XServer(Desktop desktop = Desktop::Bare) {
         for (int attempt = 0; attempt < 20 && m_display.empty(); ++attempt) {
             const int number = 200 + (static_cast<int>(getpid()) * 7 + attempt * 131) % 700;
             if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
             if (start(number)) m_display = ":" + std::to_string(number);
         }
+        if (!m_display.empty() && desktop == Desktop::WindowManager) startWindowManager();
     }
-    ~XServer() { stop(); }
+    ~XServer() {
+        stopWindowManager();
+        stop();
+    }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     const std::string& display() const { return m_display; }
+    bool windowManager() const { return m_managerPid > 0; }
 
 private:
     bool start(int number) {
@@ -71,7 +82,69 @@ private:
         m_pid = -1;
     }
 
+    // openbox, as a desktop starts it; running once it has announced itself on the root window
+    // (_NET_SUPPORTING_WM_CHECK names a window of its own that names itself): from then on it
+    // manages every window mapped.
+    void startWindowManager() {
+        m_managerPid = fork();
+        if (m_managerPid == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            setenv("DISPLAY", m_display.c_str(), 1);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (m_managerPid < 0 || !waitForWindowManager()) stopWindowManager();
+    }
+    bool waitForWindowManager() {
+        Display* client = XOpenDisplay(m_display.c_str());
+        if (!client) return false;
+        // The check window may go between two requests (a manager that fails and ends): such
+        // an error must not end the test program.
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const Atom check = XInternAtom(client, "_NET_SUPPORTING_WM_CHECK", False);
+        auto named = [&](::Window on) -> ::Window {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, left = 0;
+            unsigned char* data = nullptr;
+            ::Window found = 0;
+            if (XGetWindowProperty(client, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+                    Success && data) {
+                if (count == 1) found = *reinterpret_cast<::Window*>(data);
+                XFree(data);
+            }
+            return found;
+        };
+        bool running = false;
+        // Only a failing start waits that long: a loaded machine may take seconds to start it.
+        for (int waited = 0; waited < 60000 && !running; waited += 20) {
+            int status = 0;
+            if (waitpid(m_managerPid, &status, WNOHANG) == m_managerPid) {
+                m_managerPid = -1;  // it ended (not installed, or refused the display)
+                break;
+            }
+            const ::Window own = named(DefaultRootWindow(client));
+            running = own != 0 && named(own) == own;
+            if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XSetErrorHandler(previous);
+        XCloseDisplay(client);
+        return running;
+    }
+    void stopWindowManager() {
+        if (m_managerPid > 0) {
+            kill(m_managerPid, SIGTERM);
+            waitpid(m_managerPid, nullptr, 0);
+        }
+        m_managerPid = -1;
+    }
+
     pid_t m_pid = -1;
+    pid_t m_managerPid = -1;
     std::string m_display;
 };
 

@@ -1,0 +1,468 @@
+// The game on a desktop as players have it: a window manager from the distribution (openbox)
+// on a private X server, with a person's key presses and clicks (the server's XTest extension,
+// not events sent to the window). Full screen on and off by Alt+Enter and by the options, a
+// start in full screen, minimizing and restoring, the window manager's close button, another
+// window taking the focus during a level, and the report box over a full-screen game; and
+// Alt+Enter on the same server without a window manager.
+//
+// The screens are told apart by a few points of the frame where the demo data draws flat
+// colours, read from the X server as the player sees them.
+#include "engine/media/ImageDecoder.h"
+#include "tests/engine/app/test_game_process.h"
+
+#include <cstdio>
+
+using namespace game_process;
+
+namespace {
+
+constexpr int kFrameWidth = 800, kFrameHeight = 600;  // the back buffer of the demo settings
+
+// A point of the frame in back-buffer pixels and the colour one screen shows there.
+struct Probe {
+    int x, y;
+    uint32_t colour;  // 0xRRGGBB
+};
+using Screen = std::vector<Probe>;
+
+// The name dialog moves in from below and takes keys once in place: it is known by three points
+// of its place (its OK button, its frame, its border).
+const Screen kNameDialog{{340, 365, 0x81B29A}, {133, 300, 0x85704F}, {660, 420, 0xF2CC8F}};
+const Screen kMainMenu{{100, 280, 0x81B29A}, {400, 320, 0x2B4162}};     // Options, the background
+const Screen kOptions{{300, 110, 0xE07A5F}, {400, 300, 0x3D405B}};      // its title, the panel
+const Screen kConfirmExit{{300, 215, 0xE07A5F}, {400, 320, 0x222831}};  // its title, the panel
+const Screen kLevelStart{{180, 440, 0xF2E8CF}, {620, 200, 0xF2E8CF}};   // its panel
+const Screen kPaused{{320, 195, 0x81B29A}, {320, 360, 0xB56576}};       // Continue, Menu
+
+// Where a typed name's second and third letters show in the name dialog's box (x0, y0, x1, y1).
+constexpr int kNameTyped[4] = {262, 282, 284, 310};
+
+// Where the main menu and the panels take clicks, in back-buffer pixels.
+struct Spot {
+    int x, y;
+};
+constexpr Spot kOptionsButton{160, 290}, kFullScreenBox{290, 335}, kOptionsOk{310, 470}, kQuitYes{310, 360},
+    kStartLevel{400, 470};
+
+class GameOnADesktop : public GameOnX {
+protected:
+    explicit GameOnADesktop(XServer::Desktop desktop = XServer::Desktop::WindowManager)
+        : GameOnX(desktop), m_managed(desktop == XServer::Desktop::WindowManager) {}
+    void SetUp() override {
+        GameOnX::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (m_managed && !server.windowManager())
+            GTEST_SKIP() << "no window manager (openbox) runs on the private X server";
+#if RW_HAVE_XTEST
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!XTestQueryExtension(view->display(), &event, &error, &major, &minor))
+            GTEST_SKIP() << "the X server has no XTest extension";
+#else
+        GTEST_SKIP() << "built without the XTest library (libxtst-dev)";
+#endif
+    }
+
+    // The settings of an installed game as its first start stores them, full screen or not, with
+    // the performance test left off: on a busy machine it would answer with a notice over the
+    // menu at any moment.
+    void storeSettings(bool fullScreen) {
+        const fs::path shipped = fs::path(RW_DIST_DIR) / "Data" / "config";
+        fs::create_directories(commonFolder());
+        fs::copy_file(shipped / "version.ini", commonFolder() / "version.ini", fs::copy_options::overwrite_existing);
+        std::string bytes = readText(shipped / "config.ini");
+        ASSERT_TRUE(replaceSetting(&bytes, "perform_performance_test", "1", "0"));
+        if (fullScreen) ASSERT_TRUE(replaceSetting(&bytes, "fullscreen", "0", "1"));
+        std::ofstream(commonFolder() / "config.ini", std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    Display* x() const { return view->display(); }
+    int screenWidth() const { return DisplayWidth(x(), DefaultScreen(x())); }
+    int screenHeight() const { return DisplayHeight(x(), DefaultScreen(x())); }
+
+    // Starts the game and waits for its window.
+    pid_t start(const std::vector<std::string>& words = {}) {
+        fs::remove(env.root() / "stderr.txt");
+        pid_t game = startGame(env.root(), onTheDisplay(server.display()), words);
+        EXPECT_TRUE(waitUntil([&] { return (window = view->ofProcess(game)) != 0 || waitForEnd(game, 0) != -1; }));
+        EXPECT_NE(window, 0u) << "no game window: " << errors();
+        return game;
+    }
+    // A new player's first start, through the name asked for to the main menu.
+    pid_t startToTheMainMenu() {
+        storeSettings(false);
+        pid_t game = start();
+        if (!waitFor(kNameDialog, "the name dialog")) return game;
+        // The name box takes keys a moment after the dialog is in place: the name is typed
+        // again until it shows ("nn" in the box, where only the caret stood before).
+        bool typed = false;
+        for (int attempt = 0; attempt < 12 && !typed; ++attempt) {
+            type("ann");
+            typed = waitUntil([&] { return lightPixels(kNameTyped) > 20; }, 5000);
+        }
+        key(XK_Return);
+        waitFor(kMainMenu, "the main menu");
+        return game;
+    }
+    void quit(pid_t game) {
+        kill(game, SIGTERM);
+        EXPECT_EQ(endOf(game), 0) << errors();
+    }
+
+    // ---- The window as the window manager keeps it ---------------------------------------
+    long wmState() const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        long state = -1;
+        const Atom name = view->atom("WM_STATE");
+        if (XGetWindowProperty(x(), window, name, 0, 2, False, name, &type, &format, &count, &left, &data) == Success &&
+            data) {
+            if (count >= 1) state = reinterpret_cast<long*>(data)[0];
+            XFree(data);
+        }
+        return state;
+    }
+    // Shown (normal state, viewable), with the keyboard focus, and full screen or a window of
+    // the game's size as asked.
+    bool inMode(bool fullScreen) const {
+        XWindowAttributes a{};
+        if (!view->geometry(window, &a)) return false;
+        const int w = fullScreen ? screenWidth() : kFrameWidth, h = fullScreen ? screenHeight() : kFrameHeight;
+        return wmState() == NormalState && a.map_state == IsViewable && view->focus() == window &&
+               view->inState(window, "_NET_WM_STATE_FULLSCREEN") == fullScreen && a.width == w && a.height == h;
+    }
+    std::string describe() const {
+        XWindowAttributes a{};
+        view->geometry(window, &a);
+        char text[200];
+        std::snprintf(text, sizeof text, "WM_STATE %ld (1 normal, 3 iconic), %s, %dx%d, %s, %s", wmState(),
+                      a.map_state == IsViewable ? "viewable" : "not viewable", a.width, a.height,
+                      view->inState(window, "_NET_WM_STATE_FULLSCREEN") ? "full screen" : "not full screen",
+                      view->focus() == window ? "focused" : "not focused");
+        return text;
+    }
+    // What a task bar sends when the player picks the window: the window manager restores,
+    // raises and focuses it.
+    void activate(::Window which) const {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = which;
+        e.xclient.message_type = view->atom("_NET_ACTIVE_WINDOW");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;  // from a pager or task bar
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x(), DefaultRootWindow(x()), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        view->sync();
+    }
+
+    // ---- The frame ------------------------------------------------------------------------
+    // A back-buffer point in the window: the frame fills the window letterboxed.
+    Spot inWindow(int bx, int by) const {
+        XWindowAttributes a{};
+        view->geometry(window, &a);
+        const double scale = std::min(double(a.width) / kFrameWidth, double(a.height) / kFrameHeight);
+        const int ox = (a.width - int(kFrameWidth * scale + 0.5)) / 2, oy = (a.height - int(kFrameHeight * scale + 0.5)) / 2;
+        return {ox + int(bx * scale), oy + int(by * scale)};
+    }
+    uint32_t pixel(Spot at) const {
+        XImage* image = XGetImage(x(), window, at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0xDEADBEEFu;
+        const uint32_t value = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+        XDestroyImage(image);
+        return value;
+    }
+    // The near-white pixels (text) of a back-buffer rectangle, the window showing the frame
+    // unscaled.
+    int lightPixels(const int (&box)[4]) const {
+        const Spot from = inWindow(box[0], box[1]);
+        XImage* image = XGetImage(x(), window, from.x, from.y, unsigned(box[2] - box[0]), unsigned(box[3] - box[1]),
+                                  AllPlanes, ZPixmap);
+        if (!image) return 0;
+        int light = 0;
+        for (int py = 0; py < box[3] - box[1]; ++py)
+            for (int px = 0; px < box[2] - box[0]; ++px) {
+                const uint32_t c = uint32_t(XGetPixel(image, px, py));
+                light += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 180;
+            }
+        XDestroyImage(image);
+        return light;
+    }
+    bool shows(const Screen& screen) const {
+        for (const Probe& p : screen) {
+            const uint32_t got = pixel(inWindow(p.x, p.y));
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((got >> shift) & 0xFF) - int((p.colour >> shift) & 0xFF)) > 12) return false;
+        }
+        return true;
+    }
+    bool waitFor(const Screen& screen, const char* what) {
+        const bool shown = waitUntil([&] { return shows(screen); });
+        EXPECT_TRUE(shown) << what << " never shows (the frame: test-output/desktop/failed.png): " << describe()
+                           << "\n" << errors();
+        if (!shown) saveFrame("failed.png");
+        return shown;
+    }
+    // The window's picture as the X server has it, under the test output folder; false when
+    // there is none (the window is not shown) or it cannot be written.
+    bool saveFrame(const std::string& name) const {
+        XWindowAttributes a{};
+        if (!view->geometry(window, &a)) return false;
+        XImage* image = XGetImage(x(), window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        if (!image) return false;
+        cImage shot;
+        shot.width = uint32_t(a.width);
+        shot.height = uint32_t(a.height);
+        for (int py = 0; py < a.height; ++py)
+            for (int px = 0; px < a.width; ++px)
+                shot.pixels.push_back(0xFF000000u | (uint32_t(XGetPixel(image, px, py)) & 0xFFFFFFu));
+        XDestroyImage(image);
+        const fs::path path = fs::path(RW_TEST_OUTPUT_DIR) / "desktop" / name;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        return writePngFile(path.string(), shot);
+    }
+
+    // ---- A person's keys and mouse ---------------------------------------------------------
+#if RW_HAVE_XTEST
+    // Keys and buttons are held about as long as a person holds them: the game looks at their
+    // state once a frame, and a frame of the sanitizer build on a busy machine takes a while.
+    static constexpr unsigned long kHold = 150;  // ms
+    void key(KeySym sym, bool down, unsigned long after = CurrentTime) const {
+        XTestFakeKeyEvent(x(), XKeysymToKeycode(x(), sym), down, after);
+    }
+    void key(KeySym sym) const {
+        key(sym, true);
+        key(sym, false, kHold);
+        view->sync();
+    }
+    void type(const char* text) const {
+        for (const char* c = text; *c; ++c) key(XStringToKeysym(std::string(1, *c).c_str()));
+    }
+    void altEnter() const {
+        key(XK_Alt_L, true);
+        key(XK_Return);
+        key(XK_Alt_L, false, kHold);
+        view->sync();
+    }
+    // A click on a back-buffer point; the pointer then rests in the frame's corner, where
+    // neither the game's cursor nor a highlighted button hides the points looked at.
+    void click(Spot spot) const {
+        const Spot at = toScreen(spot), rest = toScreen({kFrameWidth - 10, kFrameHeight - 10});
+        XTestFakeMotionEvent(x(), -1, at.x, at.y, CurrentTime);
+        XTestFakeButtonEvent(x(), 1, True, kHold);
+        XTestFakeButtonEvent(x(), 1, False, kHold);
+        XTestFakeMotionEvent(x(), -1, rest.x, rest.y, kHold);
+        view->sync();
+    }
+    Spot toScreen(Spot spot) const {
+        const Spot at = inWindow(spot.x, spot.y);
+        Spot screen{0, 0};
+        ::Window child = 0;
+        XTranslateCoordinates(x(), window, DefaultRootWindow(x()), at.x, at.y, &screen.x, &screen.y, &child);
+        return screen;
+    }
+#else
+    void key(KeySym) const {}
+    void type(const char*) const {}
+    void altEnter() const {}
+    void click(Spot) const {}
+#endif
+    // A panel that has just come takes no clicks while it moves in: the click is made again
+    // until it had its effect.
+    template <class F>
+    bool clickUntil(Spot spot, F&& done, const char* what) {
+        bool happened = false;
+        for (int attempt = 0; attempt < 12 && !happened; ++attempt) {
+            click(spot);
+            happened = waitUntil(done, 10000);
+        }
+        EXPECT_TRUE(happened) << what << " (the frame: test-output/desktop/failed.png): " << describe() << "\n"
+                              << errors();
+        if (!happened) saveFrame("failed.png");
+        return happened;
+    }
+
+    ::Window window = 0;  // the game's
+    const bool m_managed;
+};
+
+// The same X server without any window manager, where the tests and CI ran so far.
+class GameOnABareServer : public GameOnADesktop {
+protected:
+    GameOnABareServer() : GameOnADesktop(XServer::Desktop::Bare) {}
+};
+
+// Alt+Enter in the main menu switches to full screen and back; each time the game stays shown
+// and focused (a device reset minimizes and restores the window, which must not leave it
+// minimized), and the frame fills the screen in full screen.
+TEST_F(GameOnADesktop, AltEnterSwitchesFullScreenOnAndOffAndTheGameStaysShownAndFocused) {
+    pid_t game = startToTheMainMenu();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(inMode(false)) << describe();
+    for (bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "into full screen" : "back to a window");
+        altEnter();
+        ASSERT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
+        waitFor(kMainMenu, "the main menu");
+        if (fullScreen) EXPECT_TRUE(saveFrame("full_screen_main_menu.png"));
+    }
+    quit(game);
+}
+
+// The options' "Full screen" box with OK does the same, both ways.
+TEST_F(GameOnADesktop, TheOptionsFullScreenBoxSwitchesBothWaysAndTheGameStaysShownAndFocused) {
+    pid_t game = startToTheMainMenu();
+    ASSERT_FALSE(HasFailure());
+    for (bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "into full screen" : "back to a window");
+        ASSERT_TRUE(clickUntil(kOptionsButton, [&] { return shows(kOptions); }, "the options do not open"));
+        const Screen unchecked{{282, 328, 0xF4F1DE}}, checked{{282, 328, 0x81B29A}};
+        ASSERT_TRUE(waitFor(fullScreen ? unchecked : checked, "the full-screen box as stored"));
+        ASSERT_TRUE(clickUntil(kFullScreenBox, [&] { return shows(fullScreen ? checked : unchecked); },
+                               "the box does not change"));
+        ASSERT_TRUE(clickUntil(kOptionsOk, [&] { return shows(kMainMenu); }, "OK does not close the options"));
+        ASSERT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
+        waitFor(kMainMenu, "the main menu");
+    }
+    quit(game);
+}
+
+// Started with full screen stored, the game shows full screen and focused at once (no switch is
+// needed); Alt+Enter then gives the window.
+TEST_F(GameOnADesktop, AStartInFullScreenShowsTheGameFocusedAndAltEnterLeavesIt) {
+    storeSettings(true);
+    pid_t game = start();
+    EXPECT_TRUE(waitUntil([&] { return inMode(true); })) << describe();
+    ASSERT_TRUE(waitFor(kNameDialog, "the name dialog"));
+    EXPECT_TRUE(saveFrame("full_screen_start.png"));
+    altEnter();
+    EXPECT_TRUE(waitUntil([&] { return inMode(false); })) << describe();
+    waitFor(kNameDialog, "the name dialog");
+    quit(game);
+}
+
+// Without a window manager nobody grants full screen: Alt+Enter both ways leaves the game
+// shown in its window, drawing its frames.
+TEST_F(GameOnABareServer, AltEnterLeavesTheGameShownInItsWindow) {
+    pid_t game = startToTheMainMenu();
+    ASSERT_FALSE(HasFailure());
+    for (const char* way : {"into full screen", "back to a window"}) {
+        SCOPED_TRACE(way);
+        altEnter();
+        waitFor(kMainMenu, "the main menu");
+        XWindowAttributes a{};
+        ASSERT_TRUE(view->geometry(window, &a));
+        EXPECT_EQ(a.map_state, IsViewable);
+        EXPECT_EQ(a.width, kFrameWidth);
+        EXPECT_EQ(a.height, kFrameHeight);
+    }
+    quit(game);
+}
+
+// The processor time of the game's main thread (it runs the frames), in clock ticks.
+long mainThreadTicks(pid_t game) {
+    const std::string stat = readText("/proc/" + std::to_string(game) + "/task/" + std::to_string(game) + "/stat");
+    const size_t end = stat.rfind(')');  // the name in brackets may hold blanks
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) user = std::stol(field);
+        if (i == 15) system = std::stol(field);
+    }
+    return user + system;
+}
+
+// Minimized through the window manager (as by its button or a task bar), the game stops its
+// frames and only wakes now and then; restored, it is shown and focused and draws again.
+TEST_F(GameOnADesktop, MinimizedTheGameSleepsAndRestoredItRunsOn) {
+    storeSettings(false);
+    pid_t game = start();
+    ASSERT_TRUE(waitFor(kNameDialog, "the name dialog"));
+    XIconifyWindow(x(), window, DefaultScreen(x()));
+    view->sync();
+    ASSERT_TRUE(waitUntil([&] { return wmState() == IconicState; })) << describe();
+    // Asleep: a whole second in which the main thread took at most 20 ms. Running, it takes
+    // several times that for the frames of a second even on a loaded machine.
+    auto since = std::chrono::steady_clock::now();
+    long from = mainThreadTicks(game);
+    EXPECT_TRUE(waitUntil([&] {
+        const long now = mainThreadTicks(game);
+        if (now - from > 2) {
+            from = now;
+            since = std::chrono::steady_clock::now();
+            return false;
+        }
+        return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+    })) << "the frames go on while the window is minimized";
+    activate(window);
+    EXPECT_TRUE(waitUntil([&] { return inMode(false); })) << describe();
+    const long restored = mainThreadTicks(game);
+    EXPECT_TRUE(waitUntil([&] { return mainThreadTicks(game) - restored >= 25; })) << "no frames after the restore";
+    waitFor(kNameDialog, "the name dialog");
+    quit(game);
+}
+
+// The close button of the window manager's frame (it asks the window to close) opens the
+// confirm-exit panel; the game runs on until the player says Yes, then ends normally.
+TEST_F(GameOnADesktop, TheWindowManagersCloseButtonAsksBeforeQuitting) {
+    pid_t game = startToTheMainMenu();
+    ASSERT_FALSE(HasFailure());
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = view->atom("_NET_CLOSE_WINDOW");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2;
+    XSendEvent(x(), DefaultRootWindow(x()), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    view->sync();
+    ASSERT_TRUE(waitFor(kConfirmExit, "the confirm-exit panel"));
+    EXPECT_EQ(waitForEnd(game, 0), -1) << "the game ended without asking";
+    int code = -1;
+    clickUntil(kQuitYes, [&] { return (code = waitForEnd(game, 0)) != -1 || !shows(kConfirmExit); }, "Yes does nothing");
+    EXPECT_EQ(code == -1 ? endOf(game) : code, 0) << errors();
+}
+
+// Another window taking the focus during a level (the player clicked elsewhere) pauses it: the
+// pause panel shows.
+TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
+    storeSettings(false);
+    pid_t game = start({"Packs/1/pack.qpk"});
+    ASSERT_TRUE(waitFor(kLevelStart, "the level's start panel"));
+    ASSERT_TRUE(clickUntil(kStartLevel, [&] { return !shows(kLevelStart); }, "the level does not start"));
+    EXPECT_FALSE(shows(kPaused));
+    // A small window of another program in the screen's corner, away from the points looked at.
+    const ::Window other = XCreateSimpleWindow(x(), DefaultRootWindow(x()), 0, 0, 40, 40, 0, 0, 0);
+    XStoreName(x(), other, "another program");
+    XMapWindow(x(), other);
+    view->sync();
+    ASSERT_TRUE(waitUntil([&] { return view->titled("another program") != 0; }));
+    activate(other);
+    ASSERT_TRUE(waitUntil([&] { return view->focus() == other; })) << "the other window has no focus";
+    waitFor(kPaused, "the pause panel");
+    XDestroyWindow(x(), other);
+    view->sync();
+    quit(game);
+}
+
+// The fatal report of a full-screen game under the window manager: the game leaves full
+// screen, and the box is above it and has the keyboard focus.
+TEST_F(GameOnADesktop, TheReportBoxOverAFullScreenGameIsOnTopAndFocused) {
+    storeSettings(true);
+    pid_t game = startGameWithItsWindowAndBoxUp();
+    window = view->ofProcess(game);
+    const ::Window box = view->titled(kCaption);
+    ASSERT_NE(window, 0u);
+    ASSERT_NE(box, 0u);
+    EXPECT_TRUE(waitUntil([&] { return !view->inState(window, "_NET_WM_STATE_FULLSCREEN"); }))
+        << "the game window stays full screen over its box";
+    EXPECT_TRUE(waitUntil([&] { return view->focus() == box; })) << "the box has no focus";
+    EXPECT_TRUE(waitUntil([&] { return view->above(box, window); })) << "the box is below the game window";
+    view->close(box);
+    EXPECT_EQ(endOf(game), 1) << errors();
+}
+
+}  // namespace
