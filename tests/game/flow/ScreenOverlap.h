@@ -28,8 +28,7 @@
 //   (inactive, or of the restaurant while the logic is paused, with a plain picture drawn over
 //   part of it: a pause panel's own buttons are judged), what is drawn
 //   before a picture that covers the whole screen (the dimmed level under a question), a frame
-//   whose opening edge an opaque panel on it hides, the cursor, pictures that draw themselves
-//   (the fireworks), and the objects of the mini game's picture (hidden among each other on
+//   whose opening edge an opaque panel on it hides, the cursor, and the objects of the mini game's picture (hidden among each other on
 //   purpose).
 // - Short-lived effects (combo banners and their glows, combo stars, messages, the waitress's
 //   stars, flying scores, sparkles, trails) hide nothing: one drawn over any part of a thing a
@@ -37,7 +36,8 @@
 //   thing stays whole. By where they must go, only these pass over the room: a flying score
 //   (and its icon and sparkles) rising from the table that earned it, a pointer's fading copy
 //   on its target, the bonus-mode flash over its station and a coin flying off its table. None
-//   of them may lie over the interface.
+//   of them may lie over the interface, nor may the fireworks' particles (drawn by themselves,
+//   they may reach anywhere on the screen).
 
 #include <gtest/gtest.h>
 
@@ -460,6 +460,14 @@ private:
     bool sprite(cSprite* s, uint32_t width, uint32_t height, Thing* t) {
         if (dynamic_cast<cCursor*>(s) || dynamic_cast<cHiddenObject*>(s)) return false;
         const cDrawRecord record = s->makeDrawRecord();
+        if (record.drawCallback && isEffect(s)) {
+            // An effect that draws itself (the fireworks' particles) may reach anywhere: it
+            // must lie behind every panel and the status bar.
+            t->node = s, t->kind = Thing::Holder, t->effect = true, t->roomPass = true;
+            t->name = className(s);
+            t->box = Box{0, 0, int(width), int(height)};
+            return true;
+        }
         if (!record.quad || record.drawCallback) return false;
         if ((record.quad->vertices[0].color >> 24) < 128) return false;
         const Box quad = screenBox(s);

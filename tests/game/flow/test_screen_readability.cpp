@@ -611,6 +611,13 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     // with every station, both ovens, three sauces and three plates
     lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2", 1, false, true);
     lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3", 1, false, true);
+    // Old Town paused in the middle of the combo: its effects stand still behind the panel.
+    ASSERT_TRUE(screen->openPause());
+    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
+    parkCursor();
+    look("level_pause_world3");
+    click(screen->getPausePanel()->getContinueButton());
+    ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
     for (int n : {19, 39, 59}) {
         getGameData()->setLevel(n);
         game_test::installUpgrades(getGameData(), true, 2);
