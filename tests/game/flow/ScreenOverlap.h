@@ -28,9 +28,16 @@
 //   (inactive, or of the restaurant while the logic is paused, with a plain picture drawn over
 //   part of it: a pause panel's own buttons are judged), what is drawn
 //   before a picture that covers the whole screen (the dimmed level under a question), a frame
-//   whose opening edge an opaque panel on it hides, the cursor, short-lived effects (flying
-//   scores, sparkles) and those that draw themselves, and the objects of the mini game's
-//   picture (hidden among each other on purpose).
+//   whose opening edge an opaque panel on it hides, the cursor, and the objects of the mini game's picture (hidden among each other on
+//   purpose).
+// - Short-lived effects (combo banners and their glows, combo stars, messages, the waitress's
+//   stars, flying scores, sparkles, trails) hide nothing: one drawn over any part of a thing a
+//   player reads or clicks, or of a panel or the status bar, is a fault; drawn behind it, the
+//   thing stays whole. By where they must go, only these pass over the room: a flying score
+//   (and its icon and sparkles) rising from the table that earned it, a pointer's fading copy
+//   on its target, the bonus-mode flash over its station and a coin flying off its table. None
+//   of them may lie over the interface, nor may the fireworks' particles (drawn by themselves,
+//   they may reach anywhere on the screen).
 
 #include <gtest/gtest.h>
 
@@ -147,6 +154,8 @@ struct Thing {
     Place place = Interface;  // the restaurant's room, someone walking in it, or neither
     bool waitress = false;    // the waitress or what she carries
     bool still = false;       // the waitress stands still (no way left to walk)
+    bool effect = false;      // a short-lived effect
+    bool roomPass = false;    // an effect whose place makes it pass over the room's things
 };
 
 struct Overlap {
@@ -173,7 +182,6 @@ public:
         std::map<const cText*, size_t> firstGlyph;
         for (size_t i = 0; i < drawn.size(); ++i) {
             cSprite* s = drawn[i];
-            if (isEffect(s)) continue;
             if (isGlyph(s)) {
                 firstGlyph.try_emplace(static_cast<const cText*>(s->getParent()), i);
                 continue;
@@ -185,8 +193,9 @@ public:
             }
         }
         for (const TextOnShow& text : texts) {
-            if (isEffect(text.text)) continue;
             Thing t;
+            t.effect = isEffect(text.text);
+            t.roomPass = passesOverRoom(text.text);
             t.place = placeOf(text.text);
             t.name = "\"" + narrowText(text.string) + "\"";
             t.box = text.box;
@@ -196,6 +205,29 @@ public:
             out.push_back(t);
         }
         std::stable_sort(out.begin(), out.end(), [](const Thing& a, const Thing& b) { return a.order < b.order; });
+        return out;
+    }
+
+    // The faults of a frame: the rules on what stays, then the effects drawn over any of it.
+    static std::vector<Overlap> faults(const std::vector<Thing>& frame) {
+        std::vector<Thing> all, effects;
+        for (const Thing& t : frame) (t.effect ? effects : all).push_back(t);
+        std::vector<Overlap> out = stayingFaults(all);
+        size_t backdrop = 0;
+        for (const Thing& t : all)
+            if (t.fullScreen) backdrop = std::max(backdrop, t.order);
+        for (const Thing& e : effects) {
+            if (e.box.empty() || e.order < backdrop) continue;
+            for (const Thing& t : all) {
+                if (t.order > e.order || t.box.empty() || t.fullScreen || t.order < backdrop || !meets(e.box, t.box)) continue;
+                // What it is drawn over: a thing a player reads or clicks, a frame, or a panel
+                // of the interface (the status bar among them).
+                if (t.kind == Thing::Holder && (t.place != Thing::Interface || t.alpha < 128)) continue;
+                if (underQuestion(all, t)) continue;
+                if (e.roomPass && t.place != Thing::Interface) continue;
+                out.push_back({t.name, e.name, t.box, e.box, "a short-lived effect drawn over it"});
+            }
+        }
         return out;
     }
 
@@ -210,8 +242,8 @@ public:
         return false;
     }
 
-    // The faults of the frame by the rules above.
-    static std::vector<Overlap> faults(const std::vector<Thing>& all) {
+    // The faults of the things that stay, by the rules above.
+    static std::vector<Overlap> stayingFaults(const std::vector<Thing>& all) {
         // What is on show: drawn after the last full-screen picture, not wholly under a plain
         // picture drawn later and not under a question.
         size_t backdrop = 0;
@@ -387,12 +419,24 @@ private:
         return "";
     }
 
-    // Short-lived effects (flying scores, sparkles, stars) pass over whatever is there.
     static bool isEffect(const cSceneNode* n) {
         for (; n; n = n->getParent()) {
             const std::string name = className(n);
             if (name.rfind("cFx", 0) == 0 || name == "cFlyingStar" || name == "cClickEffect" || name.rfind("cFirework", 0) == 0)
                 return true;
+        }
+        return false;
+    }
+    // The effects that by their place pass over the room's things (never the interface): a
+    // flying score rising from its table, with its icon and the icon's sparkles, a pointer's
+    // fading copy on its target, the bonus-mode flash on its station, a coin off its table.
+    static bool passesOverRoom(const cSceneNode* n) {
+        for (; n; n = n->getParent()) {
+            const std::string name = className(n);
+            if (name == "cFxFlyScore" || name == "cFxPointer" || name == "cClickEffect" || name == "cFxMoney") return true;
+            // A sparkle of a flying score's icon wears the icon's picture.
+            if (name == "cFxSparkle")
+                return lowerCase(static_cast<const cSprite*>(n)->getLayerTexture(0).str()).rfind("game/effects/combo_score_", 0) == 0;
         }
         return false;
     }
@@ -416,11 +460,21 @@ private:
     bool sprite(cSprite* s, uint32_t width, uint32_t height, Thing* t) {
         if (dynamic_cast<cCursor*>(s) || dynamic_cast<cHiddenObject*>(s)) return false;
         const cDrawRecord record = s->makeDrawRecord();
+        if (record.drawCallback && isEffect(s)) {
+            // An effect that draws itself (the fireworks' particles) may reach anywhere: it
+            // must lie behind every panel and the status bar.
+            t->node = s, t->kind = Thing::Holder, t->effect = true, t->roomPass = true;
+            t->name = className(s);
+            t->box = Box{0, 0, int(width), int(height)};
+            return true;
+        }
         if (!record.quad || record.drawCallback) return false;
         if ((record.quad->vertices[0].color >> 24) < 128) return false;
         const Box quad = screenBox(s);
         if (quad.empty()) return false;
         t->node = s;
+        t->effect = isEffect(s);
+        t->roomPass = passesOverRoom(s);
         t->place = placeOf(s);
         for (const cSceneNode* n = s; n && !t->waitress; n = n->getParent())
             if (const auto* waitress = dynamic_cast<const cWaitress*>(n)) {

@@ -264,11 +264,11 @@ protected:
         look(name);
         checkRestaurant(name, screen);
         if (!combo) return;
-        // Two orders taken in a row at the first guest: the combo's banner rises and its glow
-        // spreads over the guest about a second later.
+        // Two orders taken in a row at the first guest's table: the combo's banner rises with
+        // its row of stars and its glow, and the stars fly off to the bonus bar.
         cScoreTable* scores = getScores();
         ASSERT_NE(scores, nullptr);
-        const cVector2 at = driver.seatedTables(1).front()->getCustomer()->getPosition();
+        const cVector2 at = driver.seatedTables(1).front()->getPosition();   // where the waitress's take scores
         scores->breakRun();
         scores->awardTake(at);
         scores->awardTake(at);
@@ -611,6 +611,13 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     // with every station, both ovens, three sauces and three plates
     lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2", 1, false, true);
     lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3", 1, false, true);
+    // Old Town paused in the middle of the combo: its effects stand still behind the panel.
+    ASSERT_TRUE(screen->openPause());
+    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
+    parkCursor();
+    look("level_pause_world3");
+    click(screen->getPausePanel()->getContinueButton());
+    ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
     for (int n : {19, 39, 59}) {
         getGameData()->setLevel(n);
         game_test::installUpgrades(getGameData(), true, 2);
@@ -818,4 +825,39 @@ TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     Thing cook = readable("cook", {600, 300, 660, 400}, 1), counter = half;
     cook.place = Thing::Walker, counter.place = Thing::Room, counter.box = {560, 360, 760, 420};
     EXPECT_TRUE(OverlapReader::faults({cook, counter}).empty());
+}
+
+// Short-lived effects hide nothing: one drawn over a thing a player reads or clicks, or over a
+// panel of the interface, is a fault, even when it covers it whole or is see-through; drawn
+// behind it, none. A flying score passes over the room's things, never over the interface.
+TEST(ScreenOverlapRules, EffectsDrawnOverWhatAPlayerReadsOrClicksAreFaults) {
+    auto thing = [](const char* name, Thing::Kind kind, Thing::Place place, Box b, size_t order) {
+        Thing t;
+        t.name = name, t.kind = kind, t.place = place, t.box = b, t.order = order;
+        return t;
+    };
+    const Thing guest = thing("guest", Thing::Readable, Thing::Walker, {200, 300, 240, 380}, 1);
+    const Thing number = thing("table number", Thing::Readable, Thing::Room, {250, 360, 270, 380}, 2);
+    const Thing statusBar = thing("status bar", Thing::Holder, Thing::Interface, {0, 0, 800, 64}, 3);
+    const Thing floor = thing("floor", Thing::Holder, Thing::Room, {0, 240, 800, 600}, 0);
+    struct Case {
+        const char* what;
+        Box box;
+        size_t order;
+        bool roomPass;
+        size_t faults;
+    } cases[] = {
+        {"a banner over the whole guest and the number", {180, 290, 300, 400}, 9, false, 2},
+        {"a glow over half the guest", {220, 340, 246, 500}, 9, false, 1},
+        {"the same banner drawn behind them", {180, 290, 300, 400}, 0, false, 0},
+        {"a banner on the bare floor", {400, 420, 560, 480}, 9, false, 0},
+        {"a star over the status bar", {190, 20, 214, 44}, 9, false, 1},
+        {"a flying score over the guest", {180, 290, 300, 400}, 9, true, 0},
+        {"a flying score over the status bar", {190, 20, 260, 44}, 9, true, 1},
+    };
+    for (const Case& c : cases) {
+        Thing effect = thing(c.what, Thing::Holder, Thing::Room, c.box, c.order);
+        effect.effect = true, effect.roomPass = c.roomPass, effect.alpha = 255;
+        EXPECT_EQ(OverlapReader::faults({floor, guest, number, statusBar, effect}).size(), c.faults) << c.what;
+    }
 }
