@@ -553,9 +553,11 @@ std::string utf16Attribute(const std::string& text) {
 // A campaign pack's levels run straight along its curve: the first level takes the first
 // values, the last the last, the ones between climb, the guests and the share of double orders
 // never fall, each level orders what its stations make of the menu, and each level's time is
-// its crowd's last arrival (without the draw's jitter) plus the serve time.
+// its crowd's last arrival (without the draw's jitter) plus the serve time; the thieves come
+// from their first level on, ever sooner along their own curve.
 TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
-    writeBytes(source / "levels/w1.lvl", curvePack("1", {}, "add oven_1\n"));
+    writeBytes(source / "levels/w1.lvl",
+               curvePack("1", {}, "add oven_1\nthieves from 5 pauses 6 steps 3\ncurve thief 27 18\n"));
     std::string errors;
     ASSERT_EQ(run(&errors, "levels"), 0) << errors;
     const std::string pack = readBytes(out / "packs/1/pack.qpk");
@@ -590,6 +592,16 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
         const std::string level = levelText(c.level);
         ASSERT_FALSE(level.empty());
         EXPECT_NE(level.find(utf16Attribute(c.attributes)), std::string::npos);
+    }
+    // The shortest time between two thieves, 0 for none.
+    const std::pair<int, int> thieves[] = {{4, 0}, {5, 27}, {12, 23} /* 27 - 9 x 7 / 15 */, {20, 18}};
+    for (const auto& [n, shortest] : thieves) {
+        SCOPED_TRACE(n);
+        const std::string expected =
+            shortest == 0 ? "is_thief=\"0\""
+                          : "is_thief=\"1\" min_thief_time=\"" + std::to_string(shortest) + "\" max_thief_time=\"" +
+                                std::to_string(shortest + 3) + "\" thief_appear_time=\"6\" thief_count_pnt=\"3\"";
+        EXPECT_NE(levelText(n).find(utf16Attribute(expected)), std::string::npos) << expected;
     }
     // The guests and the share of them with a second order never fall, the guests never above
     // the curve, and the last level has the curves' last values.
@@ -664,6 +676,64 @@ TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
         {"too short a serve time", curvePack("1", {{"serve", "serve 5"}}), "w.lvl:3: level 1: customer at"},
         {"an empty end", curvePack("1", {{"serve", "serve 50"}}), "w.lvl:3: level 1: its last guest arrives"},
         {"a level time by hand", curvePack("1", {}, "time 200\n"), "w.lvl:22: 'time' in a campaign pack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(source);
+        writeBytes(source / "levels/w.lvl", c.text);
+        std::string errors;
+        EXPECT_EQ(run(&errors, "levels"), 1);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    }
+}
+
+// A description is read strictly: a field too many or too few, a number that is not whole, an
+// unknown word or a word given twice stops the build with the file and line, and a campaign
+// pack's thieves come from its thief curve only.
+TEST_F(DataGenTest, BadLinesFailWithTheirLine) {
+    // A single pack whose one level is complete by line 9; extra follows on line 10.
+    auto single = [](const std::string& extra) {
+        return "pack packs/t/pack.qpk\nworld 1\nsingle\nlevel 1\ntime 60\ngoals 100 50 75\ncombo 5\nadd drink\n"
+               "guest 1 1 5 0 1 1\n" +
+               extra;
+    };
+    const std::string thieves = "thieves from 5 pauses 6 steps 3\n";  // line 22 of a campaign pack
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a trailing number and word", curvePack("1", {{"guests", "curve guests 10 20 99 junk"}}),
+         "w.lvl:5: a trailing word '99' after curve NAME FIRST LAST"},
+        {"a word after a number", curvePack("1", {}, "from 5 banana\n"), "w.lvl:22: a trailing word 'banana' after from SECONDS"},
+        {"a field missing", curvePack("1", {{"goal", "curve goal 50"}}), "w.lvl:8: expected curve NAME FIRST LAST"},
+        {"a number with letters", curvePack("1", {{"every", "curve every 10x 8"}}),
+         "w.lvl:6: expected a number for the first level's value, not '10x'"},
+        {"a count that is not whole", single("guest 1.5 1 5 0 1 1\n"), "w.lvl:10: expected a whole number for the line, not '1.5'"},
+        {"a world that is not whole", "pack packs/t/pack.qpk\nworld 1.0\n", "w.lvl:2: expected a whole number for the world, not '1.0'"},
+        {"an unknown word", curvePack("1", {}, "banana 5\n"), "w.lvl:22: unknown word 'banana'"},
+        {"a second pack line", curvePack("1", {{"serve", "pack packs/9/pack.qpk"}}), "w.lvl:3: 'pack' is given twice (first on line 1)"},
+        {"a level's arrival given twice", curvePack("1", {}, "from 5\nfrom 6\n"), "w.lvl:23: 'from' is given twice (first on line 22)"},
+        {"a curve given twice", curvePack("1", {{"serve", "curve goal 50 70"}}), "w.lvl:8: 'curve goal' is given twice (first on line 3)"},
+        {"a station value of 0", single("add cake=0\n"), "w.lvl:10: a station's value must be at least 1 in cake=0"},
+        {"a station value with letters", single("add cake=2x\n"), "w.lvl:10: expected a whole number for cake, not '2x'"},
+        {"a crowd word given twice", single("crowd 5 every 10 every 12 menu 5\n"), "w.lvl:10: 'every' is given twice in the crowd"},
+        {"a thief delay by hand", curvePack("1", {}, "thief 20 23 6 3\n"), "w.lvl:22: 'thief' in a campaign pack"},
+        {"a thief delay by hand beside the curve", curvePack("1", {}, thieves + "curve thief 27 18\nthief 10 13 6 3\n"),
+         "w.lvl:24: 'thief' in a campaign pack"},
+        {"thieves coming less often", curvePack("1", {}, thieves + "curve thief 18 27\n"),
+         "w.lvl:23: the time between two thieves grows from level 5 to 6"},
+        {"thieves without their curve", curvePack("1", {}, thieves), "w.lvl:22: no 'curve thief' line"},
+        {"a thief curve without thieves", curvePack("1", {}, "curve thief 27 18\n"), "w.lvl:22: a thief curve without a 'thieves' line"},
+        {"thieves from beyond the pack", curvePack("1", {}, "thieves from 21 pauses 6 steps 3\ncurve thief 27 18\n"),
+         "w.lvl:22: thieves must come from a level of the pack (1 to 20)"},
+        {"thieves with a word misspelt", curvePack("1", {}, "thieves from 5 pause 6 steps 3\ncurve thief 27 18\n"),
+         "w.lvl:22: expected thieves from LEVEL pauses SECONDS steps N"},
+        {"thieves without a step", curvePack("1", {}, "thieves from 5 pauses 6 steps 0\ncurve thief 27 18\n"),
+         "w.lvl:22: thief delays need"},
+        {"a single pack's thief too wide", single("thief 20 24 6 3\n"), "w.lvl:4: level 1: thief delays need"},
+        {"a single pack with thieves by the curve", single("thieves from 1 pauses 6 steps 3\n"),
+         "w.lvl:10: a single pack gives each level by hand: no curve"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

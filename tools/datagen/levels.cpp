@@ -1,5 +1,9 @@
 // The level packs of the Data folder are generated from readable descriptions in
-// data/levels/*.lvl. One description per pack:
+// data/levels/*.lvl, read strictly: each line is a word followed by exactly the fields named
+// below, numbers are read whole ("20x" is no number, a count is a whole number), a word the
+// pack gives once (each curve by its name) or a level once (time, goals, combo, from, thief)
+// may not come twice, and '#' starts a comment. An unknown word, a missing or trailing field
+// stops the build with the description's file and line. One description per pack:
 //
 //   pack packs/1/pack.qpk       the pack file written (lower case, under the Data folder)
 //   world 1                     the pack's world, also its graphics set
@@ -25,6 +29,12 @@
 //   menu CODE ...               the orders the pack's guests draw from; each level offers those
 //                               its stations make (a code may be written twice to be drawn
 //                               twice as often)
+//   thieves from LEVEL pauses SECONDS steps N
+//                               thieves come from level LEVEL on, each pausing SECONDS in all
+//                               on his N steps to the table he robs
+//   curve thief FIRST LAST      the shortest time between two thieves, from the thieves' first
+//                               level to the pack's last (whole seconds); the longest is 3 s
+//                               more
 //
 // Guests and double orders are whole numbers, and a share of double orders that never falls
 // lets the guests grow only together with the double orders once the first double order has
@@ -34,8 +44,8 @@
 //
 // Within the pack nothing gets easier from one level to the next: the guests, the guests a
 // minute (the arrivals' pace and the guests per minute of level time), the share of double
-// orders, the menu and the goal share never fall, and the goal share climbs by at most 5 points
-// a level; the expert goal is at least 1.2 times the goal. Every guest arrives at least 10 s
+// orders, the menu and the goal share never fall, the goal share climbs by at most 5 points a
+// level and the time between two thieves never grows; the expert goal is at least 1.2 times the goal. Every guest arrives at least 10 s
 // before the level's time runs out (the game seats nobody after it), the last one at most 40 s
 // before (time to serve it, but no empty minute at the level's end): a pack's serve time is
 // the time its busiest levels need to seat their last guests, whose tables may still be taken.
@@ -44,7 +54,7 @@
 // the order, fetching, the machines, sauces and oven, delivering, collecting the money). A
 // hard pack is at each level at least as hard as the other pack of its world: as many guests
 // or more, as close together or closer, as large a share of double orders and goal share or
-// larger, and busier. A description that breaks a rule stops the build with its file and line.
+// larger, its thieves as soon and as often or more, and busier. A description that breaks a rule stops the build with its file and line.
 //
 // Each level of a pack:
 //
@@ -52,7 +62,6 @@
 //     add STATION[=V] ...       stations the level adds (value 1 unless given); a level keeps
 //                               the stations of the level before it, as the game does
 //     from SECONDS              the crowd's first arrival (5 unless given)
-//     thief MIN MAX APPEAR PTS  thieves come (delay range, appear time, path points)
 //     guest LINE TYPE ORDER1 ORDER2 TIME AT
 //                               one customer written as given (tutorial levels)
 //
@@ -61,16 +70,21 @@
 //     time SECONDS              level_time
 //     goals MIN GOAL EXPERT     min_goal, goal and expert weights
 //     combo POINTS              combo_sum
+//     thief MIN MAX PAUSES STEPS
+//                               thieves come (the range of the time between two, the pauses
+//                               on the way in all, the steps to the table)
 //     crowd COUNT every S from T doubles P menu CODE ...
 //                               COUNT customers arriving about every S seconds from T on,
 //                               P percent with a second order, orders drawn from the codes
 //
 // A crowd is spread over the six lines in turn, a line's guests six arrivals apart (a guest
-// waits while its table is taken), and its draw is repeatable. Everything is checked
+// waits while its table is taken), and its draw is repeatable: it follows from the pack's file
+// name and the level's number. Everything is checked
 // before a pack is written: a level that could hang or break the game (no customer, an order
 // its stations cannot make, a goal weight of 0) stops the build with the description's file
 // and line.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -126,8 +140,12 @@ struct Curve {
     }
 };
 
-enum CurveName { kCombo, kGuests, kEvery, kDoubles, kGoal, kExpert, kCurveCount };
-const char* const kCurveNames[kCurveCount] = {"combo", "guests", "every", "doubles", "goal", "expert"};
+enum CurveName { kCombo, kGuests, kEvery, kDoubles, kGoal, kExpert, kThief, kCurveCount };
+const char* const kCurveNames[kCurveCount] = {"combo", "guests", "every", "doubles", "goal", "expert", "thief"};
+
+// A thief's delay is drawn between the curve's value and this much more (seconds; the game
+// draws at most 3.2 s above the shortest).
+constexpr double kThiefSpread = 3;
 
 // A guest arrives this long before the level's time runs out or earlier, the last one at
 // most kLongestEnd before (seconds).
@@ -145,10 +163,16 @@ struct Pack {
     int menuLine = 0;
     double serve = 0;
     int serveLine = 0;
-    bool hasCurve() const {
-        for (const Curve& c : curves)
-            if (c.line) return true;
-        return serveLine != 0;
+    // Thieves come from this level on (0: none), each pausing thiefPauses seconds in all on
+    // his thiefSteps steps to his table.
+    int thievesFrom = 0, thiefSteps = 0, thievesLine = 0;
+    double thiefPauses = 0;
+    // The first line of what a campaign pack gives for all its levels (0: none).
+    int curveLine() const {
+        int first = 0;
+        for (int line : {serveLine, menuLine, thievesLine}) first = line && (!first || line < first) ? line : first;
+        for (const Curve& c : curves) first = c.line && (!first || c.line < first) ? c.line : first;
+        return first;
     }
 };
 
@@ -168,9 +192,11 @@ int stationIndex(const std::string& name) {
     return -1;
 }
 
+// A level's draw follows from its pack's file name and its number: each pack draws its own.
 uint32_t crowdSeed(const Pack& pack, const Level& level) {
-    return static_cast<uint32_t>(pack.world * 7919 + level.number * 104729 + pack.file.size() * 31 +
-                                 (pack.file.find("pack2") != std::string::npos ? 1 : 0) * 15485863);
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : pack.file) hash = (hash ^ c) * 16777619u;
+    return hash + static_cast<uint32_t>(level.number) * 104729u;
 }
 
 // Customers spread over the lines: arrivals about `every` seconds apart, each to the line
@@ -219,6 +245,49 @@ void effectiveStations(const Pack& pack, const Level& l, int32_t effective[18]) 
     if (!effective[PA_SUB_1 - PA_DRINK]) effective[PA_SUB_1 - PA_DRINK] = 1;
 }
 
+// One line of a description, split into its words and read strictly: each word takes exactly
+// the fields its shape names, and a number is a number to its last character.
+struct SourceLine {
+    const fs::path& source;
+    int number = 0;
+    std::vector<std::string> words;
+
+    [[noreturn]] void fail(const std::string& what) const { ::fail(source, number, what); }
+    size_t size() const { return words.size(); }
+    const std::string& operator[](size_t i) const { return words[i]; }
+    // Exactly `count` fields after the line's first word, named by shape ("curve NAME FIRST LAST").
+    void fields(size_t count, const char* shape) const {
+        if (words.size() - 1 < count) fail("expected " + std::string(shape));
+        if (words.size() - 1 > count) fail("a trailing word '" + words[count + 1] + "' after " + shape);
+    }
+    // At least one field after the first word.
+    void someFields(const char* shape) const {
+        if (words.size() < 2) fail("expected " + std::string(shape));
+    }
+    double real(size_t i, const std::string& what) const {
+        const std::string& w = words[i];
+        double v = 0;
+        const auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (error != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
+            fail("expected a number for " + what + ", not '" + w + "'");
+        return v;
+    }
+    int whole(size_t i, const std::string& what) const { return wholeNumber(words[i], what); }
+    int wholeNumber(const std::string& w, const std::string& what) const {
+        int v = 0;
+        const auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (error != std::errc() || end != w.data() + w.size())
+            fail("expected a whole number for " + what + ", not '" + w + "'");
+        return v;
+    }
+};
+
+// The words of a description: those of the pack (given once each, a curve once by name) and
+// those of a level (the ones given once a level marked so).
+const std::set<std::string> kPackWords = {"pack", "world", "single", "hard", "curve", "serve", "menu", "thieves"};
+const std::set<std::string> kLevelWords = {"time", "goals", "combo", "from", "add", "thief", "guest", "crowd"};
+const std::set<std::string> kOnceALevel = {"time", "goals", "combo", "from", "thief"};
+
 Pack parse(const fs::path& source) {
     std::ifstream in(source);
     if (!in) throw std::runtime_error("cannot read " + source.string());
@@ -229,17 +298,24 @@ Pack parse(const fs::path& source) {
     // Words a campaign pack takes from its curve, with the line of the first one written.
     int handWordLine = 0;
     std::string handWord;
+    // The words given once, with the line that gave them: the pack's and the current level's.
+    std::map<std::string, int> packGiven, levelGiven;
+    auto once = [](std::map<std::string, int>& given, const SourceLine& line, const std::string& key) {
+        const auto [at, added] = given.emplace(key, line.number);
+        if (!added) line.fail("'" + key + "' is given twice (first on line " + std::to_string(at->second) + ")");
+    };
     while (std::getline(in, text)) {
         ++lineNo;
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-        std::istringstream words(text);
-        std::string word;
-        if (!(words >> word)) continue;
-        auto number = [&](const char* what) {
-            double v;
-            if (!(words >> v)) fail(source, lineNo, std::string("expected a number: ") + what);
-            return v;
-        };
+        SourceLine line{source, lineNo, {}};
+        std::istringstream split(text);
+        for (std::string w; split >> w;) line.words.push_back(w);
+        if (line.words.empty()) continue;
+        const std::string& word = line[0];
+        if (word != "level" && !kPackWords.count(word) && !kLevelWords.count(word)) line.fail("unknown word '" + word + "'");
+        if (kPackWords.count(word) && word != "curve") once(packGiven, line, word);
+        if (kLevelWords.count(word) && !level) line.fail("'" + word + "' before the first level");
+        if (kOnceALevel.count(word)) once(levelGiven, line, word);
         auto byHand = [&] {
             if (!handWordLine) {
                 handWordLine = lineNo;
@@ -247,113 +323,132 @@ Pack parse(const fs::path& source) {
             }
         };
         if (word == "pack") {
-            words >> pack.file;
+            line.fields(1, "pack FILE");
+            pack.file = line[1];
         } else if (word == "world") {
-            pack.world = static_cast<int>(number("world"));
+            line.fields(1, "world N");
+            pack.world = line.whole(1, "the world");
         } else if (word == "single") {
+            line.fields(0, "single");
             pack.single = true;
         } else if (word == "hard") {
+            line.fields(0, "hard");
             pack.hard = true;
         } else if (word == "curve") {
-            std::string name;
-            words >> name;
+            line.fields(3, "curve NAME FIRST LAST");
             int c = 0;
-            while (c < kCurveCount && name != kCurveNames[c]) ++c;
-            if (c == kCurveCount) fail(source, lineNo, "unknown curve '" + name + "'");
-            if (pack.curves[c].line) fail(source, lineNo, "curve " + name + " is given twice");
-            pack.curves[c].first = number("the first level's value");
-            pack.curves[c].last = number("the last level's value");
+            while (c < kCurveCount && line[1] != kCurveNames[c]) ++c;
+            if (c == kCurveCount) line.fail("unknown curve '" + line[1] + "'");
+            once(packGiven, line, "curve " + line[1]);
+            pack.curves[c].first = line.real(2, "the first level's value");
+            pack.curves[c].last = line.real(3, "the last level's value");
             pack.curves[c].line = lineNo;
         } else if (word == "serve") {
-            if (pack.serveLine) fail(source, lineNo, "serve is given twice");
-            pack.serve = number("serve");
+            line.fields(1, "serve SECONDS");
+            pack.serve = line.real(1, "the serve time");
             pack.serveLine = lineNo;
         } else if (word == "menu") {
-            if (pack.menuLine) fail(source, lineNo, "menu is given twice");
-            int code;
-            while (words >> code) pack.menu.push_back(code);
-            if (pack.menu.empty()) fail(source, lineNo, "expected order codes after 'menu'");
+            line.someFields("menu CODE ...");
+            for (size_t i = 1; i < line.size(); ++i) pack.menu.push_back(line.whole(i, "an order code"));
             pack.menuLine = lineNo;
+        } else if (word == "thieves") {
+            const char* shape = "thieves from LEVEL pauses SECONDS steps N";
+            line.fields(6, shape);
+            if (line[1] != "from" || line[3] != "pauses" || line[5] != "steps") line.fail("expected " + std::string(shape));
+            pack.thievesFrom = line.whole(2, "the thieves' first level");
+            pack.thiefPauses = line.real(4, "the thief's pauses");
+            pack.thiefSteps = line.whole(6, "the thief's steps");
+            pack.thievesLine = lineNo;
         } else if (word == "level") {
-            int n = static_cast<int>(number("level"));
-            if (n != static_cast<int>(pack.levels.size()) + 1) fail(source, lineNo, "levels must be numbered 1, 2, ... in order");
+            line.fields(1, "level N");
+            const int n = line.whole(1, "the level");
+            if (n != static_cast<int>(pack.levels.size()) + 1) line.fail("levels must be numbered 1, 2, ... in order");
             Level next;
             if (level) std::copy(std::begin(level->stations), std::end(level->stations), next.stations);
             next.number = n;
             next.sourceLine = lineNo;
             pack.levels.push_back(next);
             level = &pack.levels.back();
-        } else if (!level) {
-            fail(source, lineNo, "'" + word + "' before the first level");
+            levelGiven.clear();
         } else if (word == "time") {
             byHand();
-            level->time = number("time");
+            line.fields(1, "time SECONDS");
+            level->time = line.real(1, "the level time");
         } else if (word == "goals") {
             byHand();
-            level->minGoal = static_cast<int>(number("min goal"));
-            level->goal = static_cast<int>(number("goal"));
-            level->expert = static_cast<int>(number("expert"));
+            line.fields(3, "goals MIN GOAL EXPERT");
+            level->minGoal = line.whole(1, "the min goal");
+            level->goal = line.whole(2, "the goal");
+            level->expert = line.whole(3, "the expert goal");
         } else if (word == "combo") {
             byHand();
-            level->combo = static_cast<int>(number("combo"));
+            line.fields(1, "combo POINTS");
+            level->combo = line.whole(1, "the combo");
         } else if (word == "from") {
-            level->from = number("from");
+            line.fields(1, "from SECONDS");
+            level->from = line.real(1, "the first arrival");
         } else if (word == "add") {
-            std::string station;
-            while (words >> station) {
+            line.someFields("add STATION[=V] ...");
+            for (size_t i = 1; i < line.size(); ++i) {
+                std::string station = line[i];
                 int value = 1;
                 if (auto eq = station.find('='); eq != std::string::npos) {
-                    std::istringstream count(station.substr(eq + 1));
-                    if (!(count >> value) || !count.eof()) fail(source, lineNo, "expected a number after '=' in " + station);
+                    value = line.wholeNumber(station.substr(eq + 1), station.substr(0, eq));
+                    if (value < 1) line.fail("a station's value must be at least 1 in " + station);
                     station.erase(eq);
                 }
-                int i = stationIndex(station);
-                if (i < 0) fail(source, lineNo, "unknown station " + station);
-                level->stations[i] = std::max(level->stations[i], value);
+                const int s = stationIndex(station);
+                if (s < 0) line.fail("unknown station " + station);
+                level->stations[s] = std::max(level->stations[s], value);
             }
         } else if (word == "thief") {
+            byHand();
+            line.fields(4, "thief MIN MAX PAUSES STEPS");
             level->thief = true;
-            level->thiefMin = number("thief min");
-            level->thiefMax = number("thief max");
-            level->thiefAppear = number("thief appear");
-            level->thiefPoints = static_cast<int>(number("thief points"));
+            level->thiefMin = line.real(1, "the thief's shortest delay");
+            level->thiefMax = line.real(2, "the thief's longest delay");
+            level->thiefAppear = line.real(3, "the thief's pauses");
+            level->thiefPoints = line.whole(4, "the thief's steps");
         } else if (word == "guest") {
+            line.fields(6, "guest LINE TYPE ORDER1 ORDER2 TIME AT");
             Guest g;
-            g.line = static_cast<int>(number("line"));
-            g.type = static_cast<int>(number("type"));
-            g.order1 = static_cast<int>(number("order 1"));
-            g.order2 = static_cast<int>(number("order 2"));
-            g.time = number("time");
-            g.at = number("at");
+            g.line = line.whole(1, "the line");
+            g.type = line.whole(2, "the type");
+            g.order1 = line.whole(3, "order 1");
+            g.order2 = line.whole(4, "order 2");
+            g.time = line.real(5, "the time");
+            g.at = line.real(6, "the arrival");
             level->guests.push_back(g);
         } else if (word == "crowd") {
             byHand();
-            int count = static_cast<int>(number("count"));
+            line.someFields("crowd COUNT every S from T doubles P menu CODE ...");
+            const int count = line.whole(1, "the crowd's count");
             double every = 0, from = 0;
             int doubles = 0;
             std::vector<int> menu;
-            std::string key;
-            while (words >> key) {
-                if (key == "every") every = number("every");
-                else if (key == "from") from = number("from");
-                else if (key == "doubles") doubles = static_cast<int>(number("doubles"));
-                else if (key == "menu") {
-                    int code;
-                    while (words >> code) menu.push_back(code);
-                } else fail(source, lineNo, "unknown crowd word " + key);
+            std::set<std::string> keys;
+            for (size_t i = 2; i < line.size(); i += 2) {
+                const std::string& key = line[i];
+                if (!keys.insert(key).second) line.fail("'" + key + "' is given twice in the crowd");
+                if (key == "menu") {
+                    for (size_t k = i + 1; k < line.size(); ++k) menu.push_back(line.whole(k, "an order code"));
+                    break;
+                }
+                if (key != "every" && key != "from" && key != "doubles") line.fail("unknown crowd word '" + key + "'");
+                if (i + 1 >= line.size()) line.fail("expected a number after '" + key + "'");
+                if (key == "every") every = line.real(i + 1, "every");
+                else if (key == "from") from = line.real(i + 1, "from");
+                else doubles = line.whole(i + 1, "doubles");
             }
-            if (count < 1 || every <= 0 || menu.empty()) fail(source, lineNo, "a crowd needs a count, 'every' and a menu");
+            if (count < 1 || every <= 0 || menu.empty()) line.fail("a crowd needs a count, 'every' and a menu");
             addCrowd(*level, count, every, from, static_cast<int>(std::lround(count * doubles / 100.0)), menu,
                      crowdSeed(pack, *level));
-        } else {
-            fail(source, lineNo, "unknown word " + word);
         }
     }
     if (!pack.single && handWordLine)
         fail(source, handWordLine, "'" + handWord + "' in a campaign pack: its levels take it from the pack's curve");
-    if (pack.single && (pack.hasCurve() || pack.menuLine))
-        fail(source, pack.menuLine ? pack.menuLine : pack.serveLine ? pack.serveLine : 1,
-             "a single pack gives each level by hand: no curve");
+    if (pack.single && pack.curveLine())
+        fail(source, pack.curveLine(), "a single pack gives each level by hand: no curve");
     return pack;
 }
 
@@ -433,17 +528,42 @@ std::vector<Crowd> planCrowds(const fs::path& source, const Pack& pack, const st
     return plan;
 }
 
+// The thieves of a campaign pack: from their first level on, each level's shortest delay
+// between two thieves runs straight from the curve's first value to its last at the pack's
+// last level (whole seconds).
+void applyThieves(const fs::path& source, Pack& pack) {
+    const Curve& delay = pack.curves[kThief];
+    if (!pack.thievesLine) {
+        if (delay.line) fail(source, delay.line, "a thief curve without a 'thieves' line");
+        return;
+    }
+    if (!delay.line) fail(source, pack.thievesLine, "no 'curve thief' line: the thieves' delays come from it");
+    const int n = static_cast<int>(pack.levels.size());
+    if (pack.thievesFrom < 1 || pack.thievesFrom > n)
+        fail(source, pack.thievesLine, "thieves must come from a level of the pack (1 to " + std::to_string(n) + ")");
+    if (delay.first < 1 || delay.last < 1) fail(source, delay.line, "the time between two thieves must be at least 1 s");
+    for (Level& l : pack.levels) {
+        if (l.number < pack.thievesFrom) continue;
+        l.thief = true;
+        l.thiefMin = static_cast<double>(std::lround(delay.at(l.number - pack.thievesFrom + 1, n - pack.thievesFrom + 1)));
+        l.thiefMax = l.thiefMin + kThiefSpread;
+        l.thiefAppear = pack.thiefPauses;
+        l.thiefPoints = pack.thiefSteps;
+    }
+}
+
 // A campaign pack's levels from its curve: combo, goals, a crowd drawn from the orders each
 // level's stations make, and the level's time from its crowd.
 void applyCurve(const fs::path& source, Pack& pack) {
     if (pack.single) return;
     for (int c = 0; c < kCurveCount; ++c)
-        if (!pack.curves[c].line) fail(source, 1, std::string("no 'curve ") + kCurveNames[c] + "' line");
+        if (c != kThief && !pack.curves[c].line) fail(source, 1, std::string("no 'curve ") + kCurveNames[c] + "' line");
     if (!pack.menuLine) fail(source, 1, "no 'menu' line");
     if (!pack.serveLine) fail(source, 1, "no 'serve' line");
     for (double combo : {pack.curves[kCombo].first, pack.curves[kCombo].last})
         if (combo < 0 || std::fmod(combo, 10.0) != 0) fail(source, pack.curves[kCombo].line, "combo must be 0 or a multiple of 10");
     const int n = static_cast<int>(pack.levels.size());
+    applyThieves(source, pack);
     std::vector<Crowd> hand;
     for (const Level& l : pack.levels) hand.push_back({static_cast<int>(l.guests.size()), doubleCount(l)});
     const std::vector<Crowd> plan = planCrowds(source, pack, hand);
@@ -528,6 +648,7 @@ void checkCurve(const fs::path& source, const Pack& pack) {
             fail(source, line(kDoubles), "the share of double orders falls" + step);
         if (l.goal < p.goal) fail(source, line(kGoal), "the goal share falls" + step);
         if (l.goal - p.goal > 5) fail(source, line(kGoal), "the goal share climbs more than 5 points" + step);
+        if (p.thief && l.thiefMin > p.thiefMin) fail(source, line(kThief), "the time between two thieves grows" + step);
         for (int code : p.menu)
             if (std::find(l.menu.begin(), l.menu.end(), code) == l.menu.end())
                 fail(source, l.sourceLine, "the menu loses order " + std::to_string(code) + step);
@@ -552,8 +673,11 @@ void check(const fs::path& source, const Pack& pack) {
         if (l.minGoal <= 0) bad("min goal must be above 0");
         if (l.goal <= 0 || l.expert < l.goal) bad("goal must be above 0 and expert at least goal");
         if (l.combo < 0 || (!pack.single && l.combo % 10 != 0)) bad("combo must be 0 or a multiple of 10");
-        if (l.thief && (l.thiefMin > l.thiefMax || l.thiefMax - l.thiefMin > 3.2 || l.thiefPoints < 1))
-            bad("thief delays need min <= max <= min + 3.2 and at least one point");
+        if (l.thief && (l.thiefMin > l.thiefMax || l.thiefMax - l.thiefMin > 3.2 || l.thiefPoints < 1 || l.thiefAppear < 0)) {
+            const std::string what = "thief delays need min <= max <= min + 3.2, at least one step and pauses of 0 s or more";
+            if (pack.single) bad(what);
+            fail(source, pack.thievesLine, what);
+        }
         if (l.guests.empty()) bad("no customer");
         int32_t effective[18];
         effectiveStations(pack, l, effective);
@@ -653,7 +777,7 @@ void checkHardPacks(const std::vector<std::pair<fs::path, Pack>>& packs) {
                 const Level& h = hard.levels[i];
                 const Level& e = easy.levels[i];
                 auto easier = [&](CurveName c, const std::string& what) {
-                    fail(source, hard.curves[c].line,
+                    fail(source, hard.curves[c].line ? hard.curves[c].line : 1,
                          "level " + std::to_string(h.number) + " has " + what + " than level " +
                              std::to_string(e.number) + " of " + easySource.filename().string());
                 };
@@ -662,6 +786,7 @@ void checkHardPacks(const std::vector<std::pair<fs::path, Pack>>& packs) {
                 if (doubleShare(h) < doubleShare(e) - 1e-9) easier(kDoubles, "a smaller share of double orders");
                 if (h.goal < e.goal) easier(kGoal, "a lower goal share");
                 if (busyness(h) <= busyness(e)) easier(kEvery, "no more steps a minute");
+                if (e.thief && (!h.thief || h.thiefMin > e.thiefMin)) easier(kThief, "thieves later");
             }
         }
     }

@@ -8,10 +8,12 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/cIniFile.h"
 #include "engine/core/cXmlNode.h"
+#include "game/characters/cCustomerGenerator.h"
 #include "game/data/LevelPack.h"
 #include "game/data/cGameData.h"
+#include "game/scoring/cScoreTable.h"
+#include "tests/game/flow/LevelFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -40,42 +42,6 @@ std::vector<Customer> customersOf(const cXmlNode* level) {
     }
     return out;
 }
-
-// The points of a world's guests as its scores file prices them: taking the order, delivering
-// and each order (a sub: its bread, each sauce and the oven's heating).
-class WorldPrices {
-public:
-    explicit WorldPrices(int world) {
-        const std::string name = "config/game/scores" + std::to_string(world) + ".ini";
-        std::ifstream in(fs::path(RW_DIST_DIR) / "Data" / name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        if (bytes.empty()) {
-            ADD_FAILURE() << "missing " << name;
-            return;
-        }
-        m_ini = cIniFile::fromBytes(bytes.data(), bytes.size(), cStringA(name.c_str()));
-    }
-    int32_t entry(const wchar_t* key) const {
-        int32_t v = 0;
-        if (m_ini) stringToInt(&v, m_ini->getValue(L"SCORES", key));
-        return v;
-    }
-    int32_t order(int code) const {
-        static const wchar_t* const kSimple[7] = {nullptr,    L"cake_1",  L"cotton_candy", L"coffee_1",
-                                                  L"coffee_1", L"drink_1", L"snack_1"};
-        if (code >= 1 && code <= 6) return entry(kSimple[code]) + (code == 4 ? entry(L"cream") : 0);
-        if (code < 7 || code > 24) return 0;
-        static const wchar_t* const kBreads[3] = {L"sub_1", L"sub_2", L"sub_3"};
-        return entry(kBreads[(code - 7) / 6]) + (code - 7) % 6 / 2 * entry(L"souse_1") +
-               (code % 2 == 0 ? entry(L"heating") : 0);
-    }
-    int32_t guest(int order1, int order2) const {
-        return entry(L"take") + entry(L"deliver") + order(order1) + order(order2);
-    }
-
-private:
-    std::unique_ptr<cIniFile> m_ini;
-};
 
 int32_t intAttr(const cXmlNode* node, const wchar_t* name) {
     int32_t v = -999;
@@ -131,7 +97,6 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             data.setLevel(l);
             data.initLevelUpgrades();
         }
-        const WorldPrices prices[3] = {WorldPrices(1), WorldPrices(2), WorldPrices(3)};
         int previousCount = 0, previousCombo = 0, previousGoalShare = 0;
         double previousDoubleShare = 0, previousPerMinute = 0;
         for (int32_t level = 1; level <= game::kLevelCount; ++level) {
@@ -179,25 +144,10 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             }
             // Sub places without a bread, or a bread without a sub place, would break the counter.
             EXPECT_NE(upgrades[PA_SUB_PLACE_1 - PA_DRINK], 0);
-            // The goal weights: expert at least 1.2 times the goal; and so the goals the game
-            // computes (cCustomerGenerator::goalsFor): the points of the guests arriving within
-            // the level's time times each weight over min_goal, whole part plus one, rounded
-            // down to tens (hundreds from a goal of 1000).
+            // The goal weights: expert at least 1.2 times the goal (the goals the game computes
+            // from them are checked below).
             const int goalShare = intAttr(node, L"goal") * 100 / intAttr(node, L"min_goal");
             EXPECT_GE(intAttr(node, L"expert") * 10, intAttr(node, L"goal") * 12);
-            int64_t points = 0;
-            for (const Customer& c : customers)
-                if (c.at <= data.getLevelTime()) points += prices[world - 1].guest(c.order1, c.order2);
-            const float minGoal = static_cast<float>(intAttr(node, L"min_goal"));
-            auto computed = [&](const wchar_t* weight) {
-                return static_cast<int32_t>(static_cast<float>(points) * (static_cast<float>(intAttr(node, weight)) / minGoal)) + 1;
-            };
-            int32_t goal = computed(L"goal"), expert = computed(L"expert");
-            const int32_t step = goal >= 1000 ? 100 : 10;
-            goal = goal / step * step;
-            expert = expert / step * step;
-            EXPECT_GT(goal, 0);
-            EXPECT_GE(expert * 10, goal * 12) << "goal " << goal << ", expert " << expert;
             int doubles = 0;
             for (const Customer& c : customers) doubles += c.order2 != 0 ? 1 : 0;
             const double doubleShare = static_cast<double>(doubles) / static_cast<double>(customers.size());
@@ -219,6 +169,52 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             previousPerMinute = perMinute;
             previousDoubleShare = doubleShare;
             previousGoalShare = goalShare;
+        }
+    }
+}
+
+// The goals of every level as the game computes them when it builds the level: its customer
+// generator reads the level's guests from the shipped pack and prices them with the world's
+// scores file (cCustomerGenerator::goalsFor). Each goal is above 0 and the expert goal at
+// least 1.2 times it, after the game's rounding.
+class DemoLevelGoals : public game_test::LevelFixture {};
+
+TEST_F(DemoLevelGoals, EveryLevelsComputedGoalsLeaveRoomForExpert) {
+    ASSERT_TRUE(data);
+    for (int difficulty : {0, 1}) {
+        SCOPED_TRACE(difficulty ? "hard" : "easy");
+        data->addProfile(cStringW(difficulty ? L"Hard" : L"Easy"));
+        data->setDifficulty(difficulty);
+        // The stations of every level as a new player of this game mode has them: the sauces a
+        // sub is drawn with, and so its price, follow them.
+        for (int32_t l = 1; l <= game::kLevelCount; ++l) {
+            data->setLevel(l);
+            data->initLevelUpgrades();
+        }
+        // The hard mode differs from the easy one only in world 1's pack.
+        const int32_t last = difficulty ? game::kLevelsPerWorld : game::kLevelCount;
+        for (int32_t number = 1; number <= last; ++number) {
+            SCOPED_TRACE("level " + std::to_string(number));
+            data->setLevel(number);
+            // As the level builds them: the scores of its world, then its guests, under the level.
+            auto* built = new cSceneNode(root);
+            cScoreTable scores(built);
+            auto* generator = new cCustomerGenerator(built);
+            try {
+                generator->load();
+            } catch (...) {
+                std::string text;
+                failureText(std::current_exception(), &text);
+                ADD_FAILURE() << text;
+            }
+            EXPECT_GT(generator->countWaitingCustomers(), 0);
+            const cCustomerGenerator::Goals goals =
+                generator->goalsFor(static_cast<uint32_t>(data->getMinGoal()), static_cast<uint32_t>(data->getGoal()),
+                                    static_cast<uint32_t>(data->getExpertGoal()), data->getLevelTime());
+            EXPECT_GT(goals.goal, 0);
+            EXPECT_GE(goals.expert * 10, goals.goal * 12) << "goal " << goals.goal << ", expert " << goals.expert;
+            delete generator;
+            delete built;
         }
     }
 }
