@@ -149,6 +149,7 @@ void CampaignRun::startProfile(const RunOptions& options) {
     data->addProfile(L"Player");
     data->selectProfile(data->getProfileCount() - 1);
     data->setDifficulty(options.difficulty);
+    m_player.setPace(options.pace);
     // Levels before the first one of the run won, as a player who came this far did.
     for (int level = 1; level < options.firstLevel; ++level) {
         data->setLevel(level);
@@ -399,23 +400,38 @@ std::vector<std::pair<std::string, std::string>> CampaignRun::writtenFiles() con
     return files;
 }
 
-std::string levelTable(const std::vector<LevelRecord>& records) {
+std::string resultText(const LevelRecord& r) {
+    return !r.ended ? "stuck" : r.score >= r.expert ? "expert" : r.won ? "won" : "lost";
+}
+
+std::string levelTable(const std::vector<LevelRecord>& records, const std::vector<LevelRecord>& paced) {
     std::ostringstream out;
-    out << "| Level | Guests | Doubles % | Goal share % | Score | Goal | Expert | Served | Lost | Result |\n"
-           "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
-    for (const LevelRecord& r : records)
+    const bool both = !paced.empty();
+    out << "| Level | Guests | Doubles % | Goal share % | Score | Goal | Expert | Served | Lost | Result |"
+        << (both ? " Paced score | Paced result |" : "") << "\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
+        << (both ? "---:|---|" : "") << "\n";
+    for (const LevelRecord& r : records) {
         out << "| " << r.level << (r.attempt > 1 ? " (again)" : "") << " | " << r.guests << " | " << r.doublesPercent
             << " | " << r.goalShare << " | " << r.score << " | " << r.goal << " | " << r.expert << " | " << r.served
-            << " | " << r.lost << " | "
-            << (!r.ended ? "stuck" : r.score >= r.expert ? "expert" : r.won ? "won" : "lost") << " |\n";
+            << " | " << r.lost << " | " << resultText(r) << " |";
+        if (both) {
+            // The paced play of the same level (its first play).
+            const auto p = std::find_if(paced.begin(), paced.end(),
+                                        [&](const LevelRecord& q) { return q.level == r.level && q.attempt == r.attempt; });
+            if (p != paced.end()) out << " " << p->score << " | " << resultText(*p) << " |";
+            else out << " | |";
+        }
+        out << "\n";
+    }
     return out.str();
 }
 
-void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records) {
+void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records,
+                     const std::vector<LevelRecord>& paced) {
     const fs::path dir = fs::path(RW_TEST_OUTPUT_DIR) / "campaign";
     fs::create_directories(dir);
-    std::ofstream(dir / (name + ".md")) << levelTable(records);
-    std::cout << levelTable(records);
+    std::ofstream(dir / (name + ".md")) << levelTable(records, paced);
+    std::cout << levelTable(records, paced);
 }
 
 void expectEveryLevelWon(const std::vector<LevelRecord>& records) {

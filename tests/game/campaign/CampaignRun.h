@@ -48,16 +48,21 @@ struct RunOptions {
     int firstLevel = 1;      // levels before it are recorded as won before the run starts
     int lastLevel = 8;       // the run ends at the first level start after it (or at the end)
     int attempts = 2;        // plays of a lost level before the run gives up
+    restaurant_test::Pace pace = restaurant_test::Pace::full();
 };
 
 // The records as a Markdown table, and that table written to the test output
-// ("campaign/<name>.md") and printed.
-std::string levelTable(const std::vector<LevelRecord>& records);
-void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records);
+// ("campaign/<name>.md") and printed. With the records of the same levels played at a
+// person's pace, their score and result stand beside the full pace's.
+std::string levelTable(const std::vector<LevelRecord>& records, const std::vector<LevelRecord>& paced = {});
+void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records,
+                     const std::vector<LevelRecord>& paced = {});
 // Every record ended, and every level reached its goal (a lost level at its next play).
 void expectEveryLevelWon(const std::vector<LevelRecord>& records);
 // Every level won at its first play with a score of at least margin times its goal.
 void expectEveryLevelWonWithRoom(const std::vector<LevelRecord>& records, double margin);
+// The result column of a record: "expert", "won", "lost" or "stuck".
+std::string resultText(const LevelRecord& r);
 
 // The start clocks the whole campaign is played from: the one RW_CAMPAIGN_START_MS names, or
 // kCampaignStarts of the default ones. A program run's seed comes from its start clock.

@@ -58,6 +58,9 @@ constexpr float kArrowReach = 260.0f;
 constexpr int kTutorialQuietFrames = 8;
 // Seconds a bubble stays after its arrow was followed before the player follows it again.
 constexpr float kArrowAgainSeconds = 2.0f;
+// Seconds after the waitress stood at a table in which what it showed then is still going:
+// the money she collected flies off, the order mark of the guest she asked shrinks away.
+constexpr float kVisitSettleSeconds = 1.5f;
 // Seconds a click that went nowhere (the target closed or held back) is not tried again.
 constexpr float kRefusedSeconds = 2.0f;
 
@@ -183,9 +186,18 @@ void CampaignPlayer::capture() {
         if (const cPicture* mood = guest->getMoodPicture(); mood && mood->isVisible())
             t.mood = cCustomer::kMaxMood + 1 - static_cast<int>(mood->getLayer0Frame());
         if (const cOrderCloud* cloud = table->getCloud(); cloud && cloud->isVisible()) {
-            // The newest item shows in the second bubble while the first still holds the other.
-            const int32_t second = shownItem(cloud->getSecondItemHolder());
-            t.cloud = second ? second : shownItem(cloud->getFirstItem());
+            // An item fading out of its bubble is going; the newest item shows in the second
+            // bubble while the first still holds the other.
+            int32_t items[2] = {};
+            const cCloudItem* holders[2] = {cloud->getFirstItem(), cloud->getSecondItemHolder()};
+            for (int k = 0; k < 2; ++k) {
+                items[k] = shownItem(holders[k]);
+                t.cloudAlpha[k] = items[k] ? static_cast<float>(holders[k]->getVertexAlpha(0)) : 0.0f;
+                const bool fading = !m_sights.empty() && m_sights.back().tables[i].guest == guest &&
+                                    t.cloudAlpha[k] < m_sights.back().tables[i].cloudAlpha[k];
+                if (fading) items[k] = 0;
+            }
+            t.cloud = items[1] ? items[1] : items[0];
         }
     }
     for (int o = 0; o < 2; ++o)
@@ -244,6 +256,10 @@ void CampaignPlayer::capture() {
                         s.hands[1] != m_pendingHands[h])
                         m_baking[o] = m_pendingHands[h] + 1;
             }
+            if (kind == KIND_TABLE)
+                if (auto* table = dynamic_cast<cTable*>(m_pending); table && table->getIndex() >= 1 && table->getIndex() <= 6)
+                    m_visitedAt[table->getIndex() - 1] = s.frame;
+            if (kind == KIND_SUB) m_counterQuietFrames = 0;
             m_pending = nullptr;
         }
     }
@@ -288,7 +304,6 @@ void CampaignPlayer::see(const Sight& s) {
         else if (s.cottonChoices && m_cottonFrames * m_frameSeconds > kCottonRefusedSeconds) m_cottonOrdered = 0;
     }
     for (int i = 0; i < 6; ++i) {
-        if (!s.tables[i].money) m_collecting[i] = false;
         if (!s.tables[i].money) m_moneySeen[i] = -1;
         else if (m_moneySeen[i] < 0) m_moneySeen[i] = s.frame;
     }
@@ -354,7 +369,7 @@ void CampaignPlayer::start(const std::string& label) {
     m_brewing = 0;
     m_batch = 1;
     m_cottonOrdered = 0;
-    std::fill(std::begin(m_collecting), std::end(m_collecting), false);
+    std::fill(std::begin(m_visitedAt), std::end(m_visitedAt), -1000);
     std::fill(std::begin(m_moneySeen), std::end(m_moneySeen), -1);
     m_arrowsFollowed.clear();
     m_refused.clear();
@@ -486,6 +501,7 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
     m_pendingHands[1] = now.hands[1];
     if (kind == KIND_SUB) {
         m_subOrders.push_back(subBread(target->getState()));
+        m_counterQuietFrames = 0;
     } else if (kind == KIND_COTTON_CANDY) {
         if (auto* candy = dynamic_cast<cCottonCandy*>(target)) {
             m_cottonOrdered = candy->getCottonKind();
@@ -493,12 +509,11 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
         }
     } else if (kind == KIND_COFFEE_STATION && now.coffeeCups == 0) {
         m_brewing = m_batch;
-    } else if (kind == KIND_TABLE) {
-        if (auto* table = dynamic_cast<cTable*>(target); table && table->getIndex() >= 1 && table->getIndex() <= 6)
-            m_collecting[table->getIndex() - 1] = m_sights.back().tables[table->getIndex() - 1].money;
     }
-    if (m_trace) std::cerr << m_label << " " << now.timeLeft << " s: " << why << " [" << itemText(now.hands[0]) << ","
-                           << itemText(now.hands[1]) << "]\n";
+    if (m_trace)
+        std::cerr << m_label << " " << now.timeLeft << " s: " << why << " [" << itemText(now.hands[0]) << ","
+                  << itemText(now.hands[1]) << "] counter: making " << now.making << ", plates " << now.plates[0] << "/"
+                  << now.plates[1] << "/" << now.plates[2] << ", subs ordered " << m_subOrders.size() << "\n";
     if (m_shortSteps) return true;
     // The level may end meanwhile: the last money collected, a walk to the trash is not finished.
     if (!m_driver.waitFor([&] { return getLevel() != &level || !m_pending || (m_done && (*m_done)()); }, kArrivalLimit))
@@ -522,6 +537,10 @@ bool CampaignPlayer::givesSomething(const cLevel& level, const Sight& sight, con
         return true;
     default: return true;
     }
+}
+
+bool CampaignPlayer::visited(const Sight& sight, int table) const {
+    return sight.frame <= m_visitedAt[table] + std::lround(kVisitSettleSeconds / m_frameSeconds);
 }
 
 bool CampaignPlayer::refused(const cClickTarget* target) const {
@@ -629,7 +648,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
     for (const cVector2& thief : sight.thieves) {
         const Sight::Table* nearest = nullptr;
         for (const Sight::Table& t : sight.tables)
-            if (t.table && t.money && !m_collecting[t.table->getIndex() - 1] &&
+            if (t.table && t.money && !visited(sight, t.table->getIndex() - 1) &&
                 (!nearest || distance(t.table->getPosition(), thief) < distance(nearest->table->getPosition(), thief)))
                 nearest = &t;
         if (nearest) offer(nearest->table, -100.0f, "collect the money a thief goes for at " + tableText(nearest->table));
@@ -641,7 +660,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
                   "deliver " + itemText(hands[h]) + " to " + tableText(handWant[h]->table));
     // Take an order.
     for (const Sight::Table& t : sight.tables)
-        if (t.guest && t.cloud == ITEM_ORDER_TAKEN)
+        if (t.guest && t.cloud == ITEM_ORDER_TAKEN && !visited(sight, t.table->getIndex() - 1))
             offer(t.table, kTakeOrderWeight - urgency(t.mood), "take the order at " + tableText(t.table));
     // Carry on with what a hand holds: cream, sauces, the oven.
     for (int h = 0; h < 2; ++h) {
@@ -722,7 +741,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
     }
     // Money, sooner the longer it has been seen lying.
     for (const Sight::Table& t : sight.tables)
-        if (t.table && t.money && !m_collecting[t.table->getIndex() - 1]) {
+        if (t.table && t.money && !visited(sight, t.table->getIndex() - 1)) {
             const int since = m_moneySeen[t.table->getIndex() - 1];
             const float lying = since >= 0 ? static_cast<float>(sight.frame - since) * m_frameSeconds : 0.0f;
             offer(t.table, kMoneyWeight - kMoneyAgeing * lying, "collect the money at " + tableText(t.table));

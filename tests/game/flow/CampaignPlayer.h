@@ -71,6 +71,7 @@ struct Sight {
         const void* guest = nullptr;  // the figure seated there (only told apart from others)
         int mood = 0;                 // from the mood picture, 1 (angry) to 8; 0 none shown
         int32_t cloud = 0;            // the item in the cloud; ITEM_ORDER_TAKEN: waits to order
+        float cloudAlpha[2] = {};     // of the items in the two bubbles (one fading out is going)
         bool money = false;           // money boxes on the table
     };
     Table tables[6];
@@ -129,6 +130,9 @@ private:
     // still at work, an empty plate or an oven with nothing to put in or take out gives nothing
     // (an arrow at it tells what is going on there).
     bool givesSomething(const cLevel& level, const Sight& sight, const cClickTarget* target) const;
+    // The sight was drawn soon after the waitress stood at the table: the money it shows was
+    // collected (it flies off), the order mark belongs to an order taken.
+    bool visited(const Sight& sight, int table) const;
     // A click on the target went nowhere a moment ago.
     bool refused(const cClickTarget* target) const;
     // The pointer travels to the target at the pace's speed, and the driver clicks it.
@@ -172,8 +176,8 @@ private:
     // The candy ordered at the stand and not yet seen (0 none), and frames since.
     int m_cottonOrdered = 0;
     int m_cottonFrames = 0;
-    // Tables whose money the waitress went for, until their money boxes are gone.
-    bool m_collecting[6] = {};
+    // The frame the waitress last stood at each table she was sent to.
+    int m_visitedAt[6] = {-1000, -1000, -1000, -1000, -1000, -1000};
     // The arrows followed, by bubble; the clicks that went nowhere, with their frame.
     struct ArrowFollowed {
         const void* hint;
