@@ -20,6 +20,9 @@
 #include "game/data/cGameData.h"
 #include "game/flow/cGameScreen.h"
 #include "game/interface/cPanelContinue.h"
+#include "game/menus/cMainMenu.h"
+#include "game/menus/cScreenMain.h"
+#include "game/menus/cScreenPlay.h"
 #include "game/minigame/cHiddenObject.h"
 #include "game/minigame/cMiniGame.h"
 #include "game/minigame/cMiniGameContinuePanel.h"
@@ -158,11 +161,32 @@ void CampaignRun::startProfile(const RunOptions& options) {
     }
     data->setLevel(options.firstLevel);
     data->saveNow();
-    finishState(0);
-    ASSERT_TRUE(reachState(APP_STATE_MAIN_MENU));
-    finishState(MENU_RESULT_PLAY);
-    ASSERT_TRUE(until([&] { return game->isSwitching() || game->getCurrentState() != APP_STATE_MAIN_MENU; }))
-        << "Play in the main menu led nowhere";
+    // The logo, cut short with Enter; the main menu's Play, and where the profile has won
+    // levels, the play screen's Start on the level it shows.
+    for (int i = 0; i < 100 && !game->isSwitching() && game->getCurrentState() == APP_STATE_LOGO; ++i) {
+        frames(5);
+        pressKey(KEY_ENTER);
+    }
+    ASSERT_TRUE(reachState(APP_STATE_MAIN_MENU)) << "Enter on the logo led nowhere";
+    cMainMenu* menu = game->getMainMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* mainScreen = dynamic_cast<cScreenMain*>(menu->getScreen(cMainMenu::kMainScreen));
+    auto* playScreen = dynamic_cast<cScreenPlay*>(menu->getScreen(cMainMenu::kPlayScreen));
+    ASSERT_NE(mainScreen, nullptr);
+    auto left = [&] { return game->isSwitching() || game->getCurrentState() != APP_STATE_MAIN_MENU; };
+    bool played = false;
+    for (int i = 0; i < 200 && !played; ++i) {
+        frames(5);
+        played = mainScreen->isVisible() && mainScreen->isComplete() &&
+                 clickButton(mainScreen->getButton(cScreenMain::RESULT_PLAY)) &&
+                 until([&] { return left() || (playScreen && playScreen->isVisible()); }, 60);
+    }
+    ASSERT_TRUE(played) << "Play in the main menu led nowhere";
+    for (int i = 0; i < 200 && !left(); ++i) {
+        frames(5);
+        if (playScreen && playScreen->isVisible() && playScreen->isComplete()) clickButton(playScreen->getStartButton());
+    }
+    ASSERT_TRUE(left()) << "Start on the play screen led nowhere";
 }
 
 std::vector<LevelRecord> CampaignRun::play(const RunOptions& options) {

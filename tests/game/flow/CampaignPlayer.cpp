@@ -49,7 +49,7 @@ constexpr float kMoneyWeight = 2.5f;      // money collected when nothing more p
 constexpr float kMoneyAgeing = 0.1f;      // and sooner the longer it lies: its table seats nobody meanwhile
 // Seconds the counter may show neither a sub being made nor a new one before the subs the
 // player remembers ordering count as lost (an order the counter never took).
-constexpr float kCounterQuietSeconds = 3.0f;
+constexpr float kCounterQuietSeconds = 8.0f;
 // Seconds an ordered candy may stay unseen while the stand shows its choices again.
 constexpr float kCottonRefusedSeconds = 2.0f;
 // The arrow of a hint points this far at most (pixels).
@@ -59,7 +59,8 @@ constexpr int kTutorialQuietFrames = 8;
 // Seconds a bubble stays after its arrow was followed before the player follows it again.
 constexpr float kArrowAgainSeconds = 2.0f;
 // Seconds after the waitress stood at a table in which what it showed then is still going:
-// the money she collected flies off, the order mark of the guest she asked shrinks away.
+// the money she collected flies off, the order mark of the guest she asked and the item she
+// brought shrink away with their bubbles.
 constexpr float kVisitSettleSeconds = 1.5f;
 // Seconds a click that went nowhere (the target closed or held back) is not tried again.
 constexpr float kRefusedSeconds = 2.0f;
@@ -190,12 +191,15 @@ void CampaignPlayer::capture() {
             // bubble while the first still holds the other.
             int32_t items[2] = {};
             const cCloudItem* holders[2] = {cloud->getFirstItem(), cloud->getSecondItemHolder()};
+            const cSprite* bubbles[2] = {cloud, cloud->getSecondBubble()};
             for (int k = 0; k < 2; ++k) {
                 items[k] = shownItem(holders[k]);
-                t.cloudAlpha[k] = items[k] ? static_cast<float>(holders[k]->getVertexAlpha(0)) : 0.0f;
-                const bool fading = !m_sights.empty() && m_sights.back().tables[i].guest == guest &&
-                                    t.cloudAlpha[k] < m_sights.back().tables[i].cloudAlpha[k];
-                if (fading) items[k] = 0;
+                t.bubbleScale[k] = items[k] && bubbles[k] ? bubbles[k]->getScale().x : 0.0f;
+                // A bubble shrinking away after its pop is going.
+                const bool shrinking = !m_sights.empty() && m_sights.back().tables[i].guest == guest &&
+                                       t.bubbleScale[k] < m_sights.back().tables[i].bubbleScale[k] &&
+                                       t.bubbleScale[k] < 1.0f;
+                if (shrinking) items[k] = 0;
             }
             t.cloud = items[1] ? items[1] : items[0];
         }
@@ -556,7 +560,8 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
     // ---- What the guests show: wanted items, most impatient first.
     std::vector<Want> wants;
     for (const Sight::Table& t : sight.tables)
-        if (t.guest && t.cloud >= ITEM_DRINK && t.cloud <= ITEM_LAST_SUB) wants.push_back(Want{t.table, t.cloud, t.mood});
+        if (t.guest && t.cloud >= ITEM_DRINK && t.cloud <= ITEM_LAST_SUB && !visited(sight, t.table->getIndex() - 1))
+            wants.push_back(Want{t.table, t.cloud, t.mood});
     std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) { return a.mood < b.mood; });
     auto cover = [&](ItemId have, bool exact) -> Want* {
         for (Want& w : wants)

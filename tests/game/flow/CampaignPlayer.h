@@ -71,7 +71,7 @@ struct Sight {
         const void* guest = nullptr;  // the figure seated there (only told apart from others)
         int mood = 0;                 // from the mood picture, 1 (angry) to 8; 0 none shown
         int32_t cloud = 0;            // the item in the cloud; ITEM_ORDER_TAKEN: waits to order
-        float cloudAlpha[2] = {};     // of the items in the two bubbles (one fading out is going)
+        float bubbleScale[2] = {};    // of the two bubbles holding an item (one shrinking is going)
         bool money = false;           // money boxes on the table
     };
     Table tables[6];
