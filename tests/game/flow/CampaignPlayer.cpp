@@ -207,7 +207,8 @@ void CampaignPlayer::capture() {
     for (int o = 0; o < 2; ++o)
         if (const cOven* oven = level->getOven(o + 1)) {
             s.ovenItem[o] = shownItem(oven->getItem());
-            s.ovenFree[o] = s.ovenItem[o] == 0 && (!oven->getProgress() || oven->getProgress()->getFrame() <= 1);
+            // Nothing in front of it; what it bakes the player remembers (m_baking).
+            s.ovenFree[o] = s.ovenItem[o] == 0;
         }
     if (const cCoffeeStation* coffee = level->getCoffeeStation())
         if (coffee->getGlow() && coffee->getGlow()->isVisible())
