@@ -363,27 +363,30 @@ bool CampaignRun::playMiniGame() {
         ADD_FAILURE() << "Enter on the mini game's start panel started nothing";
         return false;
     }
-    // Each object the list names, found where the game hovers it.
+    // Each object the list names, found where the game hovers it; a click the game does not
+    // take (it ignores clicks a moment after a wrong one) is tried again a little later.
     for (int guard = 0; guard < 200 && !mini->isOver() && !mini->getObjectsToFind().empty(); ++guard) {
-        until([&] { return mini->getClickTimer() <= 0.0f; }, 200);
         const cHiddenObject* next = mini->getObjectsToFind().front();
         cVector2 origin = next->getPosition();
         if (next->testTransformFlags(TF_CENTERED)) origin = origin - next->getLayerFrameSize(0) / 2.0f;
         const size_t before = mini->getObjectsToFind().size();
-        for (const cTriangle& t : next->getTriangles()) {
-            platform::input::injectCursor(origin.x + (t.a.x + t.b.x + t.c.x) / 3.0f, origin.y + (t.a.y + t.b.y + t.c.y) / 3.0f);
-            logicFrame();
-            if (mini->getHovered() != next) continue;
-            platform::input::injectButton(MOUSE_LEFT, true);
-            logicFrame();
-            platform::input::injectButton(MOUSE_LEFT, false);
-            logicFrame();
-            break;
+        for (int attempt = 0; attempt < 10 && mini->getObjectsToFind().size() == before; ++attempt) {
+            frames(attempt ? 10 : 0);
+            for (const cTriangle& t : next->getTriangles()) {
+                platform::input::injectCursor(origin.x + (t.a.x + t.b.x + t.c.x) / 3.0f,
+                                              origin.y + (t.a.y + t.b.y + t.c.y) / 3.0f);
+                logicFrame();
+                if (mini->getHovered() != next) continue;
+                platform::input::injectButton(MOUSE_LEFT, true);
+                logicFrame();
+                platform::input::injectButton(MOUSE_LEFT, false);
+                logicFrame();
+                break;
+            }
         }
         if (mini->getObjectsToFind().size() == before) {
             ADD_FAILURE() << "mini game at level " << getGameData()->getLevel() << ": the object "
-                          << next->getName().toNarrow()
-                          << " could not be clicked";
+                          << next->getName().toNarrow() << " could not be clicked";
             return false;
         }
     }

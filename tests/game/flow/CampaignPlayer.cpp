@@ -270,7 +270,8 @@ void CampaignPlayer::capture() {
     }
     s.stands = s.stands && !m_pending;
     m_sights.push_back(std::move(s));
-    const int keep = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds)) + 1;
+    // The frame seen and the one before it (what changed), and the newer ones still unseen.
+    const int keep = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds)) + 2;
     while (static_cast<int>(m_sights.size()) > std::max(keep, 2)) m_sights.pop_front();
     if (const Sight* now = seen(); now && now->frame != m_seenFrame) {
         m_seenFrame = now->frame;
@@ -286,13 +287,17 @@ const Sight* CampaignPlayer::seen() const {
 
 // What the player learns from a frame it sees: which of its doings have come to an end.
 void CampaignPlayer::see(const Sight& s) {
-    // A finished sub fades onto the first plate: the oldest sub ordered is done.
+    // A finished sub: the oldest sub ordered is done.
     const Sight* before = nullptr;
     for (const Sight& k : m_sights)
         if (k.frame == s.frame - 1) before = &k;
-    if (before && s.plates[0] && s.plate0Alpha > before->plate0Alpha && before->plate0Alpha < 128.0f &&
-        s.plate0Alpha >= 128.0f && !m_subOrders.empty())
-        m_subOrders.pop_front();
+    // The cook stops making a bread, and the sub starts fading onto the first plate (an empty
+    // plate, another sub, or a plate that went dark for it), in one frame.
+    if (before) {
+        const bool madeOne = before->making != 0 && s.making != before->making;
+        const bool newOnPlate = s.plates[0] != 0 && (before->plates[0] != s.plates[0] || s.plate0Alpha < before->plate0Alpha);
+        if ((madeOne || newOnPlate) && !m_subOrders.empty()) m_subOrders.pop_front();
+    }
     // A cook who makes nothing while no sub fades in has nothing more to make.
     m_counterQuietFrames = s.making || (s.plates[0] && s.plate0Alpha < 255.0f) ? 0 : m_counterQuietFrames + 1;
     if (m_counterQuietFrames * m_frameSeconds > kCounterQuietSeconds) m_subOrders.clear();
