@@ -31,6 +31,8 @@ namespace {
 
 // Frames the waitress may take to walk to a target and act there.
 constexpr int kArrivalLimit = 900;
+// Pixels from a target's control point at which she counts as there (a frame's walk).
+constexpr float kArrivalDistance = 12.0f;
 // Frames she may stand away from the clicked target before the click counts as over (a target
 // that closed meanwhile: she gives it up).
 constexpr int kGiveUpFrames = 30;
@@ -248,27 +250,34 @@ void CampaignPlayer::capture() {
         if (s.tables[i].guest && (!before || before->tables[i].guest != s.tables[i].guest)) ++m_tally.seated;
         if (s.tables[i].money && before && !before->tables[i].money) ++m_tally.served;
     }
-    // The click is over once she stands at the clicked target, or stands elsewhere a while.
-    if (m_pending && s.stands) {
-        const bool there = distance(s.waitress, m_pending->getControlPoint()) < 3.0f;
-        if (there || s.frame - m_pendingFrame > kGiveUpFrames) {
-            const int kind = m_pending->getKind();
-            if (kind == KIND_OVEN) {
-                // The sub that left her hands went into the oven.
-                const int o = m_pending == level->getOven(1) ? 0 : 1;
-                for (int h = 0; h < 2; ++h)
-                    if (isSub(m_pendingHands[h]) && !isBakedSub(m_pendingHands[h]) && s.hands[0] != m_pendingHands[h] &&
-                        s.hands[1] != m_pendingHands[h])
-                        m_baking[o] = m_pendingHands[h] + 1;
-            }
-            if (kind == KIND_TABLE)
-                if (auto* table = dynamic_cast<cTable*>(m_pending); table && table->getIndex() >= 1 && table->getIndex() <= 6)
-                    m_visitedAt[table->getIndex() - 1] = s.frame;
-            if (kind == KIND_SUB) m_counterQuietFrames = 0;
-            m_pending = nullptr;
+    // A click is over once she has been at the clicked target; when she stands elsewhere a
+    // while, nothing clicked is left for her (a target that closed meanwhile).
+    while (!m_pending.empty()) {
+        const Pending p = m_pending.front();
+        const bool there = distance(s.waitress, p.target->getControlPoint()) < kArrivalDistance;
+        const bool gaveUp = !there && s.stands && s.frame - p.frame > kGiveUpFrames;
+        if (!there && !gaveUp) break;
+        if (gaveUp) {
+            m_pending.clear();
+            break;
         }
+        // At an oven, the sub that left her hands went in. She acts in the frame she arrives,
+        // so the hands are read once she stands or has gone on.
+        const int kind = p.target->getKind();
+        if (kind == KIND_OVEN) {
+            if (!s.stands && m_pending.size() == 1) break;
+            const int o = p.target == level->getOven(1) ? 0 : 1;
+            for (int h = 0; h < 2; ++h)
+                if (isSub(p.hands[h]) && !isBakedSub(p.hands[h]) && s.hands[0] != p.hands[h] && s.hands[1] != p.hands[h])
+                    m_baking[o] = p.hands[h] + 1;
+        }
+        if (kind == KIND_TABLE)
+            if (auto* table = dynamic_cast<cTable*>(p.target); table && table->getIndex() >= 1 && table->getIndex() <= 6)
+                m_visitedAt[table->getIndex() - 1] = s.frame;
+        if (kind == KIND_SUB) m_counterQuietFrames = 0;
+        m_pending.pop_front();
     }
-    s.stands = s.stands && !m_pending;
+    s.stands = s.stands && m_pending.empty();
     m_sights.push_back(std::move(s));
     // The frame seen and the one before it (what changed), and the newer ones still unseen.
     const int keep = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds)) + 2;
@@ -372,7 +381,7 @@ void CampaignPlayer::start(const std::string& label) {
     m_tally = LevelTally();
     m_sights.clear();
     m_seenFrame = -1;
-    m_pending = nullptr;
+    m_pending.clear();
     m_subOrders.clear();
     m_counterQuietFrames = 0;
     m_baking[0] = m_baking[1] = 0;
@@ -424,13 +433,22 @@ bool CampaignPlayer::step() {
     const Sight* sight = seen();
     m_standingFrames = sight && sight->stands ? m_standingFrames + 1 : 0;
     const bool mayClick = m_tally.frames - m_lastClickFrame >= std::lround(m_pace.clickInterval / m_frameSeconds);
-    if (!sight || !sight->stands || m_pending || sight->frame <= m_lastClickFrame || !mayClick) {
+    // While she walks to a click that leaves her hands as they are, the player may click the
+    // next target (she queues it), as a person does.
+    const bool ahead = m_pending.size() == 1 && m_pending.front().keepsHands && !m_shortSteps;
+    if (!sight || !(sight->stands || ahead) || (!m_pending.empty() && !ahead) || sight->frame <= m_lastClickFrame ||
+        !mayClick) {
         frame();
         return true;
     }
     std::string why;
     cClickTarget* target = nullptr;
+    bool keepsHands = false;
     const bool tutorial = tutorialShows(*level);
+    if (tutorial && ahead) {
+        frame();
+        return true;
+    }
     if (tutorial) {
         // The script shows the result of her last arrival a few frames later.
         if (m_standingFrames < kTutorialQuietFrames) {
@@ -459,10 +477,10 @@ bool CampaignPlayer::step() {
             return static_cast<cClickTarget*>(nullptr);
         };
         target = follow(false);
-        if (!target) target = decide(*level, *sight, &why);
+        if (!target) target = decide(*level, *sight, &why, &keepsHands);
         if (!target) target = follow(true);
     } else {
-        target = decide(*level, *sight, &why);
+        target = decide(*level, *sight, &why, &keepsHands);
     }
     if (!target) {
         m_waiting = why;
@@ -470,7 +488,7 @@ bool CampaignPlayer::step() {
         frame();
         return true;
     }
-    return clickAndWait(*level, target, why, tutorial);
+    return clickAndWait(*level, target, why, tutorial, keepsHands);
 }
 
 bool CampaignPlayer::click(cClickTarget* target) {
@@ -491,7 +509,8 @@ bool CampaignPlayer::click(cClickTarget* target) {
     return taken;
 }
 
-bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial) {
+bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
+                                  bool keepsHands) {
     m_waiting = why;
     const int kind = target->getKind();
     const Sight now = m_sights.back();  // a copy: the frames of the click drop old sights
@@ -505,10 +524,7 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
         return true;
     }
     m_clickFailures = 0;
-    m_pending = target;
-    m_pendingFrame = m_tally.frames;
-    m_pendingHands[0] = now.hands[0];
-    m_pendingHands[1] = now.hands[1];
+    m_pending.push_back(Pending{target, m_tally.frames, {now.hands[0], now.hands[1]}, keepsHands});
     if (kind == KIND_SUB) {
         m_subOrders.push_back(subBread(target->getState()));
         m_counterQuietFrames = 0;
@@ -524,9 +540,11 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
         std::cerr << m_label << " " << now.timeLeft << " s: " << why << " [" << itemText(now.hands[0]) << ","
                   << itemText(now.hands[1]) << "] counter: making " << now.making << ", plates " << now.plates[0] << "/"
                   << now.plates[1] << "/" << now.plates[2] << ", subs ordered " << m_subOrders.size() << "\n";
-    if (m_shortSteps) return true;
+    // A click that leaves her hands as they are is not waited for: the next may follow it.
+    if (m_shortSteps || (keepsHands && m_pending.size() == 1)) return true;
     // The level may end meanwhile: the last money collected, a walk to the trash is not finished.
-    if (!m_driver.waitFor([&] { return getLevel() != &level || !m_pending || (m_done && (*m_done)()); }, kArrivalLimit))
+    if (!m_driver.waitFor([&] { return getLevel() != &level || m_pending.empty() || (m_done && (*m_done)()); },
+                          kArrivalLimit))
         return fail("the waitress never finished at a target of kind " + std::to_string(kind) + " (" + why + ")");
     return true;
 }
@@ -559,7 +577,7 @@ bool CampaignPlayer::refused(const cClickTarget* target) const {
     return false;
 }
 
-cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::string* why) {
+cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::string* why, bool* keepsHands) {
     const ItemId hands[2] = {sight.hands[0], sight.hands[1]};
     const bool freeHand = hands[0] == 0 || hands[1] == 0;
 
@@ -645,13 +663,18 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
         cClickTarget* target;
         float cost;
         std::string why;
+        bool keepsHands;
     };
     std::vector<Candidate> candidates;
-    const cVector2 here = sight.waitress;
-    auto offer = [&](cClickTarget* target, float weight, std::string what) {
-        if (!target || refused(target)) return;
+    // Where she will be: at the target she walks to, or where she stands.
+    const cVector2 here = m_pending.empty() ? sight.waitress : m_pending.back().target->getControlPoint();
+    auto clicked = [&](const cClickTarget* target) {
+        return std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.target == target; });
+    };
+    auto offer = [&](cClickTarget* target, float weight, std::string what, bool keeps = false) {
+        if (!target || refused(target) || clicked(target)) return;
         const float walk = distance(target->getControlPoint(), here) / kWalkSpeed;
-        candidates.push_back(Candidate{target, weight + walk, std::move(what)});
+        candidates.push_back(Candidate{target, weight + walk, std::move(what), keeps});
     };
     auto urgency = [](int mood) { return 1.2f * static_cast<float>(std::max(0, kUrgentMood + 3 - mood)); };
 
@@ -662,7 +685,8 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
             if (t.table && t.money && !visited(sight, t.table->getIndex() - 1) &&
                 (!nearest || distance(t.table->getPosition(), thief) < distance(nearest->table->getPosition(), thief)))
                 nearest = &t;
-        if (nearest) offer(nearest->table, -100.0f, "collect the money a thief goes for at " + tableText(nearest->table));
+        if (nearest)
+            offer(nearest->table, -100.0f, "collect the money a thief goes for at " + tableText(nearest->table), true);
     }
     // Deliver what a hand holds.
     for (int h = 0; h < 2; ++h)
@@ -672,7 +696,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
     // Take an order.
     for (const Sight::Table& t : sight.tables)
         if (t.guest && t.cloud == ITEM_ORDER_TAKEN && !visited(sight, t.table->getIndex() - 1))
-            offer(t.table, kTakeOrderWeight - urgency(t.mood), "take the order at " + tableText(t.table));
+            offer(t.table, kTakeOrderWeight - urgency(t.mood), "take the order at " + tableText(t.table), true);
     // Carry on with what a hand holds: cream, sauces, the oven.
     for (int h = 0; h < 2; ++h) {
         const Want* w = handWant[h];
@@ -732,19 +756,19 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
             for (int i = 0; i < 3; ++i)
                 if (cSub* sub = counter->getSub(i); sub && subBread(sub->getState()) == bread)
                     offer(sub, kOrderSubWeight - urgency(w.mood),
-                          "order a sub of bread " + std::to_string(bread) + " for " + tableText(w.table));
+                          "order a sub of bread " + std::to_string(bread) + " for " + tableText(w.table), true);
         }
         if ((w.item == ITEM_COFFEE || w.item == ITEM_COFFEE_CREAM) && coffee && m_brewing == 0 && sight.coffeeCups == 0 &&
             !brewOffered) {
             brewOffered = true;
-            offer(coffee, weight, "start a brew for " + tableText(w.table));
+            offer(coffee, weight, "start a brew for " + tableText(w.table), true);
         }
         if ((w.item == ITEM_COTTON_CANDY_1 || w.item == ITEM_COTTON_CANDY_2) && stand && m_cottonOrdered == 0 &&
             !cottonReady && sight.cottonChoices && !cottonOffered) {
             cottonOffered = true;
             for (int m = 0; m < 2; ++m)
                 if (cCottonCandy* candy = stand->getCandy(m); candy && candy->getCottonKind() == w.item)
-                    offer(candy, weight, "order " + itemText(w.item) + " for " + tableText(w.table));
+                    offer(candy, weight, "order " + itemText(w.item) + " for " + tableText(w.table), true);
         }
         if (freeHand)
             if (cClickTarget* station = stationFor(w.item))
@@ -755,7 +779,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
         if (t.table && t.money && !visited(sight, t.table->getIndex() - 1)) {
             const int since = m_moneySeen[t.table->getIndex() - 1];
             const float lying = since >= 0 ? static_cast<float>(sight.frame - since) * m_frameSeconds : 0.0f;
-            offer(t.table, kMoneyWeight - kMoneyAgeing * lying, "collect the money at " + tableText(t.table));
+            offer(t.table, kMoneyWeight - kMoneyAgeing * lying, "collect the money at " + tableText(t.table), true);
         }
     // Clear what blocks a machine: a baked sub or a portion nobody wants; an oven soon when a
     // hand holds a sub still to be baked.
@@ -780,6 +804,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
         for (const Candidate& c : candidates)
             if (c.cost < best->cost) best = &c;
         *why = best->why;
+        *keepsHands = best->keepsHands;
         return best->target;
     }
     std::string open;

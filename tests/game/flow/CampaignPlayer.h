@@ -124,8 +124,9 @@ private:
     void see(const Sight& sight);
     const Sight* seen() const;
     // The next click of normal play, with what it is for; null when nothing is to be done.
-    cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why);
-    bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial);
+    // *keepsHands: the click leaves her hands as they are.
+    cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why, bool* keepsHands);
+    bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial, bool keepsHands);
     // A click on the target can give something now, as far as the screen shows: a machine
     // still at work, an empty plate or an oven with nothing to put in or take out gives nothing
     // (an arrow at it tells what is going on there).
@@ -161,10 +162,16 @@ private:
     int m_seenFrame = -1;
 
     // ---- What the player remembers of its own doing.
-    // The target clicked last, until the waitress is seen standing after it.
-    cClickTarget* m_pending = nullptr;
-    int m_pendingFrame = 0;
-    int32_t m_pendingHands[2] = {};
+    // The targets clicked and not yet reached, oldest first, with the hands at the click and
+    // whether the click leaves the hands as they are (an order taken, money collected, a sub,
+    // a brew or a candy ordered).
+    struct Pending {
+        cClickTarget* target;
+        int frame;
+        int32_t hands[2];
+        bool keepsHands;
+    };
+    std::deque<Pending> m_pending;
     // Subs ordered at the counter and not yet seen finished, by bread, oldest first.
     std::deque<int> m_subOrders;
     int m_counterQuietFrames = 0;
