@@ -31,6 +31,8 @@ namespace {
 
 // Frames the waitress may take to walk to a target and act there.
 constexpr int kArrivalLimit = 900;
+// Frames she stands still before she counts as standing.
+constexpr int kStillFrames = 3;
 // Pixels from a target's control point at which she counts as there (a frame's walk).
 constexpr float kArrivalDistance = 12.0f;
 // Frames she may stand away from the clicked target before the click counts as over (a target
@@ -175,7 +177,12 @@ void CampaignPlayer::capture() {
     if (const cWaitress* w = level->getWaitress()) {
         for (int h = 0; h < 2; ++h) s.hands[h] = shownItem(w->getHandHolder(h));
         s.waitress = w->getPosition();
-        s.stands = w->getAnimationCode() % 9 == 0 && !m_sights.empty() && distance(m_sights.back().waitress, s.waitress) < 0.01f;
+        // Her standing picture, in the same place for a few frames (what she does where she
+        // arrived shows in her hands a moment later).
+        const bool still = w->getAnimationCode() % 9 == 0 && !m_sights.empty() &&
+                           distance(m_sights.back().waitress, s.waitress) < 0.01f;
+        m_stillFrames = still ? m_stillFrames + 1 : 0;
+        s.stands = m_stillFrames >= kStillFrames;
     }
     for (cTable* table : level->getTables()) {
         const int i = table ? table->getIndex() - 1 : -1;
@@ -382,6 +389,7 @@ void CampaignPlayer::start(const std::string& label) {
     m_sights.clear();
     m_seenFrame = -1;
     m_pending.clear();
+    m_stillFrames = 0;
     m_subOrders.clear();
     m_counterQuietFrames = 0;
     m_baking[0] = m_baking[1] = 0;

@@ -153,6 +153,7 @@ private:
     std::string m_waiting = "the level to start";
     LevelTally m_tally;
     int m_standingFrames = 0;
+    int m_stillFrames = 0;
     int m_idleCount[2] = {};
     int m_clickFailures = 0;
     int m_lastClickFrame = -1000;
