@@ -18,7 +18,6 @@
 #include "game/restaurant/cItemHolder.h"
 #include "game/restaurant/cOrderCloud.h"
 #include "game/restaurant/cOven.h"
-#include "game/restaurant/cOvenProgress.h"
 #include "game/restaurant/cSouseStation.h"
 #include "game/restaurant/cSub.h"
 #include "game/restaurant/cSubPlace.h"
@@ -118,16 +117,10 @@ std::vector<cClickTarget*> allTargets(const cLevel& level) {
     return out;
 }
 
-// The target whose drawn shape holds the point.
+// The target, drawn, holds the point in its hit shape.
 bool holds(const cClickTarget& target, const cVector2& p) {
-    const std::vector<cVector2>& polygon = target.getHitPolygon();
     const auto* owner = dynamic_cast<const cSprite*>(&target);
-    if (polygon.size() < 3 || !owner || !owner->isVisible()) return false;
-    const cVector2 origin = owner->getPosition().minus(
-        owner->testTransformFlags(TF_CENTERED) ? owner->getLayer0FrameSize() / 2.0f : cVector2());
-    for (size_t i = 0; i < polygon.size(); ++i)
-        if (!cClickTarget::isInsideEdge(p, origin + polygon[i], origin + polygon[(i + 1) % polygon.size()])) return false;
-    return true;
+    return owner && owner->isVisible() && insideHitPolygon(target, p);
 }
 
 // The sprite's drawn rectangle holds the point.
@@ -158,11 +151,6 @@ void CampaignPlayer::frame() {
     m_frame();
     ++m_tally.frames;
     capture();
-}
-
-bool CampaignPlayer::waitressStands(const cLevel& level) {
-    const cWaitress* w = level.getWaitress();
-    return w && w->getAnimationCode() % 9 == 0;  // the standing sheet
 }
 
 void CampaignPlayer::capture() {

@@ -4,7 +4,7 @@
 // - the guests at the tables (their figure, the mood picture, the item or the order mark in
 //   their cloud), the money boxes on the tables and the thieves where they walk;
 // - the waitress's figure (standing or running, where she stands) and the items in her hands;
-// - the stations' pictures: the ovens' sub and progress indicator, the coffee machine's cups
+// - the stations' pictures: the sub in front of each oven, the coffee machine's cups
 //   and glow, the cotton candy stand's choices and portions, the plates of the sub counter and
 //   the bread the cook is making;
 // - in a tutorial, the arrows of the hint bubbles: it clicks what an arrow points at, once
@@ -12,9 +12,10 @@
 //   back goes nowhere, and the player leaves that target a while);
 // - the clock of the status panel.
 // What it remembers is its own doing, as a person remembers it: the subs it ordered at the
-// counter (one is gone from the list each time a finished sub fades onto the first plate),
-// what it put into each oven, the brew it started, the candy it ordered and the money it went
-// to collect. It never reads a queue, a target, a flag or a script of the game.
+// counter (one is done when the cook stops making it or a sub comes onto the first plate),
+// what it put into each oven, the brew it started, the candy it ordered and the tables it just
+// stood at (their money flies off, the order mark or the item brought shrinks away). It never
+// reads a queue, a target, a flag or a script of the game.
 //
 // It takes orders, fetches each wanted item from where it comes from (the drink, cake and
 // snack stations, the coffee machine and the cream station, the cotton candy stand with its
@@ -22,7 +23,9 @@
 // the order asks for it), delivers it, collects the money (first where a thief creeps up, and
 // the sooner the longer it lies: its table seats nobody meanwhile), carries two items when it
 // can and throws into the trash what nobody wants. Each click is weighed by the walk to it and
-// by how impatient the guest it serves looks.
+// by how impatient the guest it serves looks. While the waitress walks to a click that leaves
+// her hands as they are (an order taken, money collected, a sub, a brew or a candy ordered), it
+// clicks the next target, which she queues.
 //
 // Two paces: at full pace it acts on what the frame shows and clicks as soon as the waitress
 // stands; at a person's pace (Pace::person()) it sees each frame only after a reaction time,
@@ -109,8 +112,6 @@ public:
     // steps, one frame each (for a test that looks at every frame between clicks).
     void setShortSteps(bool shortSteps) { m_shortSteps = shortSteps; }
 
-    // The waitress's figure stands (her standing picture).
-    static bool waitressStands(const cLevel& level);
     // A tutorial bubble shows.
     static bool tutorialShows(const cLevel& level);
     // What the arrows of the tutorial's bubbles at rest point at, each with its bubble.
