@@ -1,11 +1,12 @@
 #pragma once
 // A player's run through the campaign in the running game over the built Data folder: a new
-// profile (easy or hard) started from the main menu, then every state as it comes: the comics
+// profile (easy or hard), the logo cut short with Enter, the main menu's Play (and the play
+// screen's Start where the profile has won levels), then every state as it comes: the comics
 // turned with Enter, each level's start panel closed, the level played by the campaign player
-// until its results, Enter on the results, the shop buying what the cash affords and left
-// with Finish, the mini game played by clicking the objects its list names. The run records
-// each level (score, goals, guests served and lost, whether it ended) and leaves the save file
-// and the statistics logs the run wrote.
+// (at the pace of the options) until its results, Enter on the results, the shop buying what
+// the cash affords and left with Finish, the mini game played by clicking the objects its list
+// names. The run records each level (score, goals, guests served and lost, whether it ended)
+// and leaves the save file and the statistics logs the run wrote.
 //
 // The run's frames update the game without drawing (nothing the game decides depends on a
 // drawn frame), every frame 50 ms of game time.
