@@ -21,6 +21,7 @@
 #include "game/flow/cGameScreen.h"
 #include "game/interface/cPanelContinue.h"
 #include "game/menus/cMainMenu.h"
+#include "game/menus/cMenuScreen.h"
 #include "game/menus/cScreenMain.h"
 #include "game/menus/cScreenPlay.h"
 #include "game/minigame/cHiddenObject.h"
@@ -168,23 +169,28 @@ void CampaignRun::startProfile(const RunOptions& options) {
         pressKey(KEY_ENTER);
     }
     ASSERT_TRUE(reachState(APP_STATE_MAIN_MENU)) << "Enter on the logo led nowhere";
-    cMainMenu* menu = game->getMainMenu();
-    ASSERT_NE(menu, nullptr);
-    auto* mainScreen = dynamic_cast<cScreenMain*>(menu->getScreen(cMainMenu::kMainScreen));
-    auto* playScreen = dynamic_cast<cScreenPlay*>(menu->getScreen(cMainMenu::kPlayScreen));
-    ASSERT_NE(mainScreen, nullptr);
+    // The menu builds its screens as they come: each is looked up when it is used.
+    auto screen = [&](int32_t id) -> cMenuScreen* {
+        cMainMenu* menu = game->getCurrentState() == APP_STATE_MAIN_MENU ? game->getMainMenu() : nullptr;
+        return menu ? menu->getScreen(id) : nullptr;
+    };
     auto left = [&] { return game->isSwitching() || game->getCurrentState() != APP_STATE_MAIN_MENU; };
+    auto playShown = [&] {
+        auto* play = dynamic_cast<cScreenPlay*>(screen(cMainMenu::kPlayScreen));
+        return play && play->isVisible();
+    };
     bool played = false;
     for (int i = 0; i < 200 && !played; ++i) {
         frames(5);
-        played = mainScreen->isVisible() && mainScreen->isComplete() &&
-                 clickButton(mainScreen->getButton(cScreenMain::RESULT_PLAY)) &&
-                 until([&] { return left() || (playScreen && playScreen->isVisible()); }, 60);
+        auto* main = dynamic_cast<cScreenMain*>(screen(cMainMenu::kMainScreen));
+        played = main && main->isVisible() && main->isComplete() && clickButton(main->getButton(cScreenMain::RESULT_PLAY)) &&
+                 until([&] { return left() || playShown(); }, 60);
     }
     ASSERT_TRUE(played) << "Play in the main menu led nowhere";
     for (int i = 0; i < 200 && !left(); ++i) {
         frames(5);
-        if (playScreen && playScreen->isVisible() && playScreen->isComplete()) clickButton(playScreen->getStartButton());
+        auto* play = dynamic_cast<cScreenPlay*>(screen(cMainMenu::kPlayScreen));
+        if (play && play->isVisible() && play->isComplete()) clickButton(play->getStartButton());
     }
     ASSERT_TRUE(left()) << "Start on the play screen led nowhere";
 }

@@ -246,7 +246,11 @@ protected:
         player.setShortSteps(true);
         player.start("tutorial level " + std::to_string(n));
         int seen = -1, read = 0, waited = 0;
-        for (int frame = 0; frame < 20000 && level->hasTutorialScript(); ++frame) {
+        // The last bubble may still be coming in when the script has ended.
+        int after = 0;
+        for (int frame = 0;
+             frame < 20000 && (level->hasTutorialScript() || (read < int(hints->getHintCount()) && ++after < 900));
+             ++frame) {
             const int step = hints->getStep();
             cHint* hint = step > seen ? hints->getHint(size_t(step)) : nullptr;
             if (hint && !hints->isPending() && !hint->isAppearing() && hint->getAlpha() >= 255.0f && hint->getBubble()->isVisible()) {
@@ -257,7 +261,7 @@ protected:
                 look("tutorial_" + std::to_string(n) + "_" + std::to_string(step + 1));
                 continue;
             }
-            if (hint && ++waited < 900) {
+            if ((hint && ++waited < 900) || !level->hasTutorialScript()) {
                 genv->frame();
                 continue;
             }
