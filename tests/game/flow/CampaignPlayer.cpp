@@ -58,7 +58,7 @@ constexpr float kCottonRefusedSeconds = 2.0f;
 // The arrow of a hint points this far at most (pixels).
 constexpr float kArrowReach = 260.0f;
 // Frames the waitress stands before a click in a tutorial: its script answers her arrival.
-constexpr int kTutorialQuietFrames = 8;
+constexpr int kTutorialQuietFrames = 20;
 // Seconds a bubble stays after its arrow was followed before the player follows it again.
 constexpr float kArrowAgainSeconds = 2.0f;
 // Seconds after the waitress stood at a table in which what it showed then is still going:
