@@ -20,6 +20,10 @@
 #include "game/data/cGameData.h"
 #include "game/flow/cGameScreen.h"
 #include "game/interface/cPanelContinue.h"
+#include "game/menus/cMainMenu.h"
+#include "game/menus/cMenuScreen.h"
+#include "game/menus/cScreenMain.h"
+#include "game/menus/cScreenPlay.h"
 #include "game/minigame/cHiddenObject.h"
 #include "game/minigame/cMiniGame.h"
 #include "game/minigame/cMiniGameContinuePanel.h"
@@ -149,6 +153,7 @@ void CampaignRun::startProfile(const RunOptions& options) {
     data->addProfile(L"Player");
     data->selectProfile(data->getProfileCount() - 1);
     data->setDifficulty(options.difficulty);
+    m_player.setPace(options.pace);
     // Levels before the first one of the run won, as a player who came this far did.
     for (int level = 1; level < options.firstLevel; ++level) {
         data->setLevel(level);
@@ -157,11 +162,37 @@ void CampaignRun::startProfile(const RunOptions& options) {
     }
     data->setLevel(options.firstLevel);
     data->saveNow();
-    finishState(0);
-    ASSERT_TRUE(reachState(APP_STATE_MAIN_MENU));
-    finishState(MENU_RESULT_PLAY);
-    ASSERT_TRUE(until([&] { return game->isSwitching() || game->getCurrentState() != APP_STATE_MAIN_MENU; }))
-        << "Play in the main menu led nowhere";
+    // The logo, cut short with Enter; the main menu's Play, and where the profile has won
+    // levels, the play screen's Start on the level it shows.
+    for (int i = 0; i < 100 && !game->isSwitching() && game->getCurrentState() == APP_STATE_LOGO; ++i) {
+        frames(5);
+        pressKey(KEY_ENTER);
+    }
+    ASSERT_TRUE(reachState(APP_STATE_MAIN_MENU)) << "Enter on the logo led nowhere";
+    // The menu builds its screens as they come: each is looked up when it is used.
+    auto screen = [&](int32_t id) -> cMenuScreen* {
+        cMainMenu* menu = game->getCurrentState() == APP_STATE_MAIN_MENU ? game->getMainMenu() : nullptr;
+        return menu ? menu->getScreen(id) : nullptr;
+    };
+    auto left = [&] { return game->isSwitching() || game->getCurrentState() != APP_STATE_MAIN_MENU; };
+    auto playShown = [&] {
+        auto* play = dynamic_cast<cScreenPlay*>(screen(cMainMenu::kPlayScreen));
+        return play && play->isVisible();
+    };
+    bool played = false;
+    for (int i = 0; i < 200 && !played; ++i) {
+        frames(5);
+        auto* main = dynamic_cast<cScreenMain*>(screen(cMainMenu::kMainScreen));
+        played = main && main->isVisible() && main->isComplete() && clickButton(main->getButton(cScreenMain::RESULT_PLAY)) &&
+                 until([&] { return left() || playShown(); }, 60);
+    }
+    ASSERT_TRUE(played) << "Play in the main menu led nowhere";
+    for (int i = 0; i < 200 && !left(); ++i) {
+        frames(5);
+        auto* play = dynamic_cast<cScreenPlay*>(screen(cMainMenu::kPlayScreen));
+        if (play && play->isVisible() && play->isComplete()) clickButton(play->getStartButton());
+    }
+    ASSERT_TRUE(left()) << "Start on the play screen led nowhere";
 }
 
 std::vector<LevelRecord> CampaignRun::play(const RunOptions& options) {
@@ -338,27 +369,30 @@ bool CampaignRun::playMiniGame() {
         ADD_FAILURE() << "Enter on the mini game's start panel started nothing";
         return false;
     }
-    // Each object the list names, found where the game hovers it.
+    // Each object the list names, found where the game hovers it; a click the game does not
+    // take (it ignores clicks a moment after a wrong one) is tried again a little later.
     for (int guard = 0; guard < 200 && !mini->isOver() && !mini->getObjectsToFind().empty(); ++guard) {
-        until([&] { return mini->getClickTimer() <= 0.0f; }, 200);
         const cHiddenObject* next = mini->getObjectsToFind().front();
         cVector2 origin = next->getPosition();
         if (next->testTransformFlags(TF_CENTERED)) origin = origin - next->getLayerFrameSize(0) / 2.0f;
         const size_t before = mini->getObjectsToFind().size();
-        for (const cTriangle& t : next->getTriangles()) {
-            platform::input::injectCursor(origin.x + (t.a.x + t.b.x + t.c.x) / 3.0f, origin.y + (t.a.y + t.b.y + t.c.y) / 3.0f);
-            logicFrame();
-            if (mini->getHovered() != next) continue;
-            platform::input::injectButton(MOUSE_LEFT, true);
-            logicFrame();
-            platform::input::injectButton(MOUSE_LEFT, false);
-            logicFrame();
-            break;
+        for (int attempt = 0; attempt < 10 && mini->getObjectsToFind().size() == before; ++attempt) {
+            frames(attempt ? 10 : 0);
+            for (const cTriangle& t : next->getTriangles()) {
+                platform::input::injectCursor(origin.x + (t.a.x + t.b.x + t.c.x) / 3.0f,
+                                              origin.y + (t.a.y + t.b.y + t.c.y) / 3.0f);
+                logicFrame();
+                if (mini->getHovered() != next) continue;
+                platform::input::injectButton(MOUSE_LEFT, true);
+                logicFrame();
+                platform::input::injectButton(MOUSE_LEFT, false);
+                logicFrame();
+                break;
+            }
         }
         if (mini->getObjectsToFind().size() == before) {
             ADD_FAILURE() << "mini game at level " << getGameData()->getLevel() << ": the object "
-                          << next->getName().toNarrow()
-                          << " could not be clicked";
+                          << next->getName().toNarrow() << " could not be clicked";
             return false;
         }
     }
@@ -399,23 +433,38 @@ std::vector<std::pair<std::string, std::string>> CampaignRun::writtenFiles() con
     return files;
 }
 
-std::string levelTable(const std::vector<LevelRecord>& records) {
+std::string resultText(const LevelRecord& r) {
+    return !r.ended ? "stuck" : r.score >= r.expert ? "expert" : r.won ? "won" : "lost";
+}
+
+std::string levelTable(const std::vector<LevelRecord>& records, const std::vector<LevelRecord>& paced) {
     std::ostringstream out;
-    out << "| Level | Guests | Doubles % | Goal share % | Score | Goal | Expert | Served | Lost | Result |\n"
-           "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
-    for (const LevelRecord& r : records)
+    const bool both = !paced.empty();
+    out << "| Level | Guests | Doubles % | Goal share % | Score | Goal | Expert | Served | Lost | Result |"
+        << (both ? " Paced score | Paced result |" : "") << "\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
+        << (both ? "---:|---|" : "") << "\n";
+    for (const LevelRecord& r : records) {
         out << "| " << r.level << (r.attempt > 1 ? " (again)" : "") << " | " << r.guests << " | " << r.doublesPercent
             << " | " << r.goalShare << " | " << r.score << " | " << r.goal << " | " << r.expert << " | " << r.served
-            << " | " << r.lost << " | "
-            << (!r.ended ? "stuck" : r.score >= r.expert ? "expert" : r.won ? "won" : "lost") << " |\n";
+            << " | " << r.lost << " | " << resultText(r) << " |";
+        if (both) {
+            // The paced play of the same level (its first play).
+            const auto p = std::find_if(paced.begin(), paced.end(),
+                                        [&](const LevelRecord& q) { return q.level == r.level && q.attempt == r.attempt; });
+            if (p != paced.end()) out << " " << p->score << " | " << resultText(*p) << " |";
+            else out << " | |";
+        }
+        out << "\n";
+    }
     return out.str();
 }
 
-void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records) {
+void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records,
+                     const std::vector<LevelRecord>& paced) {
     const fs::path dir = fs::path(RW_TEST_OUTPUT_DIR) / "campaign";
     fs::create_directories(dir);
-    std::ofstream(dir / (name + ".md")) << levelTable(records);
-    std::cout << levelTable(records);
+    std::ofstream(dir / (name + ".md")) << levelTable(records, paced);
+    std::cout << levelTable(records, paced);
 }
 
 void expectEveryLevelWon(const std::vector<LevelRecord>& records) {

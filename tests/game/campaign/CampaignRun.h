@@ -1,11 +1,12 @@
 #pragma once
 // A player's run through the campaign in the running game over the built Data folder: a new
-// profile (easy or hard) started from the main menu, then every state as it comes: the comics
+// profile (easy or hard), the logo cut short with Enter, the main menu's Play (and the play
+// screen's Start where the profile has won levels), then every state as it comes: the comics
 // turned with Enter, each level's start panel closed, the level played by the campaign player
-// until its results, Enter on the results, the shop buying what the cash affords and left
-// with Finish, the mini game played by clicking the objects its list names. The run records
-// each level (score, goals, guests served and lost, whether it ended) and leaves the save file
-// and the statistics logs the run wrote.
+// (at the pace of the options) until its results, Enter on the results, the shop buying what
+// the cash affords and left with Finish, the mini game played by clicking the objects its list
+// names. The run records each level (score, goals, guests served and lost, whether it ended)
+// and leaves the save file and the statistics logs the run wrote.
 //
 // The run's frames update the game without drawing (nothing the game decides depends on a
 // drawn frame), every frame 50 ms of game time.
@@ -48,16 +49,21 @@ struct RunOptions {
     int firstLevel = 1;      // levels before it are recorded as won before the run starts
     int lastLevel = 8;       // the run ends at the first level start after it (or at the end)
     int attempts = 2;        // plays of a lost level before the run gives up
+    restaurant_test::Pace pace = restaurant_test::Pace::full();
 };
 
 // The records as a Markdown table, and that table written to the test output
-// ("campaign/<name>.md") and printed.
-std::string levelTable(const std::vector<LevelRecord>& records);
-void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records);
+// ("campaign/<name>.md") and printed. With the records of the same levels played at a
+// person's pace, their score and result stand beside the full pace's.
+std::string levelTable(const std::vector<LevelRecord>& records, const std::vector<LevelRecord>& paced = {});
+void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& records,
+                     const std::vector<LevelRecord>& paced = {});
 // Every record ended, and every level reached its goal (a lost level at its next play).
 void expectEveryLevelWon(const std::vector<LevelRecord>& records);
 // Every level won at its first play with a score of at least margin times its goal.
 void expectEveryLevelWonWithRoom(const std::vector<LevelRecord>& records, double margin);
+// The result column of a record: "expert", "won", "lost" or "stuck".
+std::string resultText(const LevelRecord& r);
 
 // The start clocks the whole campaign is played from: the one RW_CAMPAIGN_START_MS names, or
 // kCampaignStarts of the default ones. A program run's seed comes from its start clock.

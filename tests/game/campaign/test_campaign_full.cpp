@@ -1,11 +1,14 @@
 // The whole campaign, every level of the four packs played in order through the running game
 // (label "campaign", not part of a plain test run): the easy run through worlds 1 to 3 and the
 // hard run through the second pack of world 1, each with its shops, mini games and comics,
-// each from several start clocks (each its own seed: other guests order other things). Every
-// level is won at its first play with room to spare, every guest is seated, the expert goal the
-// game computes is at least 1.2 times its goal, worlds 2 and 3 lose few guests, and the save
-// carries the reached level and the cash. The table of the levels of each run is written
-// to the test output (campaign/*.md).
+// each from several start clocks (each its own seed: other guests order other things), and
+// each at both of the player's paces. At full pace every level reaches its expert goal, every
+// guest is seated, the expert goal the game computes is at least 1.2 times its goal and worlds
+// 2 and 3 lose few guests; at a person's pace (a reaction time, two clicks a second, the
+// pointer travelling) every level is won at its first play with room over its goal, and not
+// every level reaches expert. The save carries the reached level and the cash. The table of
+// the levels of each run, with both paces, is written to the test output (campaign/*.md).
+#include <algorithm>
 #include <numeric>
 #include <ostream>
 
@@ -16,8 +19,8 @@ namespace campaign_test {
 
 namespace {
 
-// A person plays less well than the player: every level leaves room below its score.
-constexpr double kScoreRoom = 1.2;
+// At a person's pace every level is won with this much room over its goal.
+constexpr double kPacedRoom = 1.1;
 // Guests the player may lose (not serve) in a level of worlds 2 and 3, and a level on average
 // over a world.
 constexpr int kMostLostInALevel = 5;
@@ -35,20 +38,22 @@ void PrintTo(const Run& run, std::ostream* os) { *os << run.name << ", start " <
 
 class CampaignFull : public CampaignRun, public ::testing::WithParamInterface<Run> {};
 
-TEST_P(CampaignFull, EveryLevelIsWonWithRoom) {
+TEST_P(CampaignFull, EveryLevelIsWonWithRoomAtBothPaces) {
     const std::vector<uint32_t> starts = campaignStartClocks();
     if (GetParam().start >= static_cast<int>(starts.size())) GTEST_SKIP() << "RW_CAMPAIGN_START_MS names one start clock";
     const uint32_t startMs = starts[static_cast<size_t>(GetParam().start)];
-    newProgramRun(startMs);
     RunOptions options;
     options.difficulty = GetParam().difficulty;
     options.lastLevel = GetParam().lastLevel;
+
+    // At full pace: every level reaches its expert goal.
+    newProgramRun(startMs);
     const std::vector<LevelRecord> records = play(options);
-    writeLevelTable(std::string(GetParam().name) + "_start_" + std::to_string(startMs), records);
     ASSERT_FALSE(records.empty());
     expectEveryLevelWon(records);
-    expectEveryLevelWonWithRoom(records, kScoreRoom);
+    expectEveryLevelWonWithRoom(records, 1.0);
     for (const LevelRecord& r : records) {
+        EXPECT_GE(r.score, r.expert) << "level " << r.level << " from start " << startMs << " below expert at full pace";
         // The game seats nobody once the level's time has run out: the time leaves room for all.
         EXPECT_EQ(r.seated, r.guests) << "level " << r.level << " from start " << startMs << ": guests never seated";
         // The goals as the game computed them from the guests' points.
@@ -67,6 +72,20 @@ TEST_P(CampaignFull, EveryLevelIsWonWithRoom) {
         const double mean = std::accumulate(lost.begin(), lost.end(), 0.0) / static_cast<double>(lost.size());
         EXPECT_LE(mean, kMostLostOnAverage) << "guests lost a level in world " << world << " from start " << startMs;
     }
+    expectSaveCarriesOn();
+
+    // At a person's pace: every level won at its first play with room, expert not everywhere.
+    newProgramRun(startMs);
+    options.pace = restaurant_test::Pace::person();
+    const std::vector<LevelRecord> paced = play(options);
+    writeLevelTable(std::string(GetParam().name) + "_start_" + std::to_string(startMs), records, paced);
+    ASSERT_FALSE(paced.empty());
+    expectEveryLevelWonWithRoom(paced, kPacedRoom);
+    EXPECT_EQ(paced.back().level, GetParam().lastLevel);
+    EXPECT_TRUE(std::any_of(paced.begin(), paced.end(), [](const LevelRecord& r) { return r.score < r.expert; }))
+        << "a person's pace reaches expert on every level from start " << startMs;
+    for (const LevelRecord& r : paced)
+        EXPECT_EQ(r.seated, r.guests) << "level " << r.level << " at a person's pace: guests never seated";
     expectSaveCarriesOn();
 }
 

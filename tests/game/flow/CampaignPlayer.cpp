@@ -7,12 +7,16 @@
 
 #include "game/characters/cThief.h"
 #include "game/effects/EffectRegistry.h"
+#include "game/interface/cHint.h"
+#include "game/interface/cHints.h"
+#include "game/restaurant/cCloudItem.h"
 #include "game/restaurant/cCoffeeStation.h"
 #include "game/restaurant/cCottonCandy.h"
 #include "game/restaurant/cCottonItem.h"
 #include "game/restaurant/cCottonStation.h"
+#include "game/restaurant/cHandItem.h"
+#include "game/restaurant/cItemHolder.h"
 #include "game/restaurant/cOrderCloud.h"
-#include "game/restaurant/cCloudItem.h"
 #include "game/restaurant/cOven.h"
 #include "game/restaurant/cSouseStation.h"
 #include "game/restaurant/cSub.h"
@@ -26,6 +30,13 @@ namespace {
 
 // Frames the waitress may take to walk to a target and act there.
 constexpr int kArrivalLimit = 900;
+// Frames she stands still before she counts as standing.
+constexpr int kStillFrames = 3;
+// Pixels from a target's control point at which she counts as there (a frame's walk).
+constexpr float kArrivalDistance = 12.0f;
+// Frames she may stand away from the clicked target before the click counts as over (a target
+// that closed meanwhile: she gives it up).
+constexpr int kGiveUpFrames = 30;
 // Clicks in a row that may miss (a target moving or closing meanwhile) before play stops.
 constexpr int kClickFailureLimit = 60;
 // A guest with this mood or less is about to leave: what serves it comes first.
@@ -39,6 +50,23 @@ constexpr float kFullCounterWeight = -1.0f;  // a sub off a full counter while t
 constexpr float kTakeOrderWeight = 1.0f;  // an order taken soon: its guest waits meanwhile
 constexpr float kMoneyWeight = 2.5f;      // money collected when nothing more pressing is to do,
 constexpr float kMoneyAgeing = 0.1f;      // and sooner the longer it lies: its table seats nobody meanwhile
+// Seconds the counter may show neither a sub being made nor a new one before the subs the
+// player remembers ordering count as lost (an order the counter never took).
+constexpr float kCounterQuietSeconds = 8.0f;
+// Seconds an ordered candy may stay unseen while the stand shows its choices again.
+constexpr float kCottonRefusedSeconds = 2.0f;
+// The arrow of a hint points this far at most (pixels).
+constexpr float kArrowReach = 260.0f;
+// Frames the waitress stands before a click in a tutorial: its script answers her arrival.
+constexpr int kTutorialQuietFrames = 20;
+// Seconds a bubble stays after its arrow was followed before the player follows it again.
+constexpr float kArrowAgainSeconds = 2.0f;
+// Seconds after the waitress stood at a table in which what it showed then is still going:
+// the money she collected flies off, the order mark of the guest she asked and the item she
+// brought shrink away with their bubbles.
+constexpr float kVisitSettleSeconds = 1.5f;
+// Seconds a click that went nowhere (the target closed or held back) is not tried again.
+constexpr float kRefusedSeconds = 2.0f;
 
 int sauceMask(ItemId id) {
     int mask = 0;
@@ -64,16 +92,48 @@ std::string itemText(ItemId id) {
     return out.empty() ? std::to_string(id) : out;
 }
 
-std::string waitressHands(const cLevel& level) {
-    const cWaitress* w = level.getWaitress();
-    return w ? itemText(w->getHandItem(0)) + "," + itemText(w->getHandItem(1)) : "";
+std::string tableText(const cTable* table) { return "table " + std::to_string(table->getIndex()); }
+
+// The item a holder shows: its picture while it is drawn, else nothing.
+int32_t shownItem(const cItemHolder* holder) {
+    return holder && holder->isVisible() && holder->getVertexAlpha(0) > 0 ? holder->getState() : 0;
 }
 
-std::string tableText(const cTable* table) { return "table " + std::to_string(table->getIndex()); }
+float distance(const cVector2& a, const cVector2& b) {
+    const cVector2 d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+// Every target of the level a pointer can find: stations, subs, plates and tables.
+std::vector<cClickTarget*> allTargets(const cLevel& level) {
+    std::vector<cClickTarget*> out(level.getBlockableTargets().begin(), level.getBlockableTargets().end());
+    if (cSubStation* counter = level.getSubStation())
+        for (int i = 0; i < 3; ++i) {
+            if (cSub* sub = counter->getSub(i)) out.push_back(sub);
+            if (cSubPlace* plate = counter->getPlace(i)) out.push_back(plate);
+        }
+    for (cTable* t : level.getTables())
+        if (t) out.push_back(t);
+    return out;
+}
+
+// The target, drawn, holds the point in its hit shape.
+bool holds(const cClickTarget& target, const cVector2& p) {
+    const auto* owner = dynamic_cast<const cSprite*>(&target);
+    return owner && owner->isVisible() && insideHitPolygon(target, p);
+}
+
+// The sprite's drawn rectangle holds the point.
+bool covers(const cSprite& sprite, const cVector2& p) {
+    if (!sprite.isVisible()) return false;
+    const cVector2 size = sprite.getLayer0FrameSize();
+    const cVector2 low = sprite.getPosition().minus(sprite.testTransformFlags(TF_CENTERED) ? size / 2.0f : cVector2());
+    return p.x >= low.x && p.y >= low.y && p.x < low.x + size.x && p.y < low.y + size.y;
+}
 
 }  // namespace
 
-// An item a seated guest shows in its cloud, and who gives it.
+// An item a seated guest shows in its cloud.
 struct CampaignPlayer::Want {
     cTable* table = nullptr;
     ItemId item = 0;
@@ -81,193 +141,447 @@ struct CampaignPlayer::Want {
     bool covered = false;
 };
 
-CampaignPlayer::CampaignPlayer(std::function<void()> frame)
-    : m_driver([this] { this->frame(); }), m_frame(std::move(frame)), m_trace(std::getenv("RW_CAMPAIGN_TRACE") != nullptr) {}
+CampaignPlayer::CampaignPlayer(std::function<void()> frame, float frameSeconds)
+    : m_driver([this] { this->frame(); }),
+      m_frame(std::move(frame)),
+      m_frameSeconds(frameSeconds),
+      m_trace(std::getenv("RW_CAMPAIGN_TRACE") != nullptr) {}
 
 void CampaignPlayer::frame() {
     m_frame();
     ++m_tally.frames;
-    observeGuests();
+    capture();
 }
 
-void CampaignPlayer::observeGuests() {
+void CampaignPlayer::capture() {
     cLevel* level = getLevel();
-    if (!level) return;
+    if (!level) {
+        m_sights.clear();
+        return;
+    }
+    Sight s;
+    s.frame = m_tally.frames;
+    s.timeLeft = level->getTimeLeft();
+    if (const cWaitress* w = level->getWaitress()) {
+        for (int h = 0; h < 2; ++h) s.hands[h] = shownItem(w->getHandHolder(h));
+        s.waitress = w->getPosition();
+        // Her standing picture, in the same place for a few frames (what she does where she
+        // arrived shows in her hands a moment later).
+        const bool still = w->getAnimationCode() % 9 == 0 && !m_sights.empty() &&
+                           distance(m_sights.back().waitress, s.waitress) < 0.01f;
+        m_stillFrames = still ? m_stillFrames + 1 : 0;
+        s.stands = m_stillFrames >= kStillFrames;
+    }
     for (cTable* table : level->getTables()) {
-        if (!table) continue;
-        const int i = table->getIndex() - 1;
+        const int i = table ? table->getIndex() - 1 : -1;
         if (i < 0 || i >= 6) continue;
+        Sight::Table& t = s.tables[i];
+        t.table = table;
+        for (int k = 0; k < 3; ++k) t.money = t.money || shownItem(table->getMoneyBox(k)) == ITEM_MONEY;
         const cCustomer* guest = table->getCustomer();
-        const int stage = guest ? guest->getStage() : STAGE_GONE;
-        if (guest != m_guests[i]) {
-            if (guest) ++m_tally.seated;
-            m_guests[i] = guest;
-            m_stages[i] = stage;
-            continue;
+        if (!guest || !guest->isVisible()) continue;
+        t.guest = guest;
+        if (const cPicture* mood = guest->getMoodPicture(); mood && mood->isVisible())
+            t.mood = cCustomer::kMaxMood + 1 - static_cast<int>(mood->getLayer0Frame());
+        if (const cOrderCloud* cloud = table->getCloud(); cloud && cloud->isVisible()) {
+            // An item fading out of its bubble is going; the newest item shows in the second
+            // bubble while the first still holds the other.
+            int32_t items[2] = {};
+            const cCloudItem* holders[2] = {cloud->getFirstItem(), cloud->getSecondItemHolder()};
+            const cSprite* bubbles[2] = {cloud, cloud->getSecondBubble()};
+            for (int k = 0; k < 2; ++k) {
+                items[k] = shownItem(holders[k]);
+                t.bubbleScale[k] = items[k] && bubbles[k] ? bubbles[k]->getScale().x : 0.0f;
+                // A bubble shrinking away after its pop is going.
+                const bool shrinking = !m_sights.empty() && m_sights.back().tables[i].guest == guest &&
+                                       t.bubbleScale[k] < m_sights.back().tables[i].bubbleScale[k] &&
+                                       t.bubbleScale[k] < 1.0f;
+                if (shrinking) items[k] = 0;
+            }
+            t.cloud = items[1] ? items[1] : items[0];
         }
-        if (stage != m_stages[i]) {
-            if (stage == STAGE_LEAVING_HAPPY) ++m_tally.served;
-            if (stage == STAGE_LEAVING_ANGRY && m_trace)
-                std::cerr << m_label << " " << level->getTimeLeft() << " s: a guest leaves angry from table " << i + 1
-                          << " wanting " << itemText(m_wanted[i]) << "\n";
-            m_stages[i] = stage;
+    }
+    for (int o = 0; o < 2; ++o)
+        if (const cOven* oven = level->getOven(o + 1)) {
+            s.ovenItem[o] = shownItem(oven->getItem());
+            // Nothing in front of it; what it bakes the player remembers (m_baking).
+            s.ovenFree[o] = s.ovenItem[o] == 0;
         }
-        m_wanted[i] = guest ? (stage == STAGE_WAITING_FOR_ORDER ? ITEM_WAITING : table->getState()) : 0;
-        if (table->getState() != ITEM_MONEY) m_moneySeen[i] = -1.0f;
-        else if (m_moneySeen[i] < 0.0f) m_moneySeen[i] = level->getTimeLeft();
+    if (const cCoffeeStation* coffee = level->getCoffeeStation())
+        if (coffee->getGlow() && coffee->getGlow()->isVisible())
+            s.coffeeCups = std::max(1, static_cast<int>(coffee->getLayer0Frame()) - 1);
+    if (cCottonStation* stand = level->getCottonStation()) {
+        for (int m = 0; m < 2; ++m) {
+            const cCottonCandy* choice = stand->getCandy(m);
+            if (!choice) continue;
+            s.cottonChoices = s.cottonChoices || choice->isVisible();
+            if (const cPicture* portion = stand->getItemPicture(m); portion && portion->isVisible()) {
+                s.cottonReady[m] = choice->getCottonKind();
+                s.cottonPickup[m] = stand;
+            }
+            if (cCottonItem* part = stand->hasItemParts() ? stand->getItemPart(m) : nullptr; part && part->isVisible()) {
+                s.cottonReady[m] = part->getCottonKind();
+                s.cottonPickup[m] = part;
+            }
+        }
+    }
+    if (const cSubStation* counter = level->getSubStation()) {
+        for (int i = 0; i < counter->getPlaceCount(); ++i)
+            if (const cSubPlace* plate = counter->getPlace(i); plate && plate->isVisible() && plate->getAlphaValue() > 0.0f)
+                s.plates[i] = plate->getState();
+        if (const cSubPlace* first = counter->getPlace(0)) s.plate0Alpha = s.plates[0] ? first->getAlphaValue() : 0.0f;
+        for (int i = 0; i < 3; ++i)
+            if (const cSub* sub = counter->getSub(i);
+                sub && sub->isVisible() && sub->getPictureName().find("_make") != std::string::npos)
+                s.making = subBread(sub->getState());
+    }
+    for (const auto& [serial, node] : getThieves())
+        if (const auto* thief = dynamic_cast<const cThief*>(node); thief && thief->isVisible())
+            s.thieves.push_back(thief->getPosition());
+
+    // The tally: a new figure at a table sat down; money laid out is a guest served.
+    const Sight* before = m_sights.empty() ? nullptr : &m_sights.back();
+    for (int i = 0; i < 6; ++i) {
+        if (s.tables[i].guest && (!before || before->tables[i].guest != s.tables[i].guest)) ++m_tally.seated;
+        if (s.tables[i].money && before && !before->tables[i].money) ++m_tally.served;
+    }
+    // A click is over once she has been at the clicked target; when she stands elsewhere a
+    // while, nothing clicked is left for her (a target that closed meanwhile).
+    while (!m_pending.empty()) {
+        const Pending p = m_pending.front();
+        const bool there = distance(s.waitress, p.target->getControlPoint()) < kArrivalDistance;
+        const bool gaveUp = !there && s.stands && s.frame - p.frame > kGiveUpFrames;
+        if (!there && !gaveUp) break;
+        if (gaveUp) {
+            m_pending.clear();
+            break;
+        }
+        // At an oven, the sub that left her hands went in. She acts in the frame she arrives,
+        // so the hands are read once she stands or has gone on.
+        const int kind = p.target->getKind();
+        if (kind == KIND_OVEN) {
+            if (!s.stands && m_pending.size() == 1) break;
+            const int o = p.target == level->getOven(1) ? 0 : 1;
+            for (int h = 0; h < 2; ++h)
+                if (isSub(p.hands[h]) && !isBakedSub(p.hands[h]) && s.hands[0] != p.hands[h] && s.hands[1] != p.hands[h])
+                    m_baking[o] = p.hands[h] + 1;
+        }
+        if (kind == KIND_TABLE)
+            if (auto* table = dynamic_cast<cTable*>(p.target); table && table->getIndex() >= 1 && table->getIndex() <= 6)
+                m_visitedAt[table->getIndex() - 1] = s.frame;
+        if (kind == KIND_SUB) m_counterQuietFrames = 0;
+        m_pending.pop_front();
+    }
+    s.stands = s.stands && m_pending.empty();
+    m_sights.push_back(std::move(s));
+    // The frame seen and the one before it (what changed), and the newer ones still unseen.
+    const int keep = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds)) + 2;
+    while (static_cast<int>(m_sights.size()) > std::max(keep, 2)) m_sights.pop_front();
+    if (const Sight* now = seen(); now && now->frame != m_seenFrame) {
+        m_seenFrame = now->frame;
+        see(*now);
+    }
+}
+
+const Sight* CampaignPlayer::seen() const {
+    const int lag = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds));
+    if (static_cast<int>(m_sights.size()) <= lag) return nullptr;
+    return &m_sights[m_sights.size() - 1 - static_cast<size_t>(lag)];
+}
+
+// What the player learns from a frame it sees: which of its doings have come to an end.
+void CampaignPlayer::see(const Sight& s) {
+    // A finished sub: the oldest sub ordered is done.
+    const Sight* before = nullptr;
+    for (const Sight& k : m_sights)
+        if (k.frame == s.frame - 1) before = &k;
+    // The cook stops making a bread, and the sub starts fading onto the first plate (an empty
+    // plate, another sub, or a plate that went dark for it), in one frame.
+    if (before) {
+        const bool madeOne = before->making != 0 && s.making != before->making;
+        const bool newOnPlate = s.plates[0] != 0 && (before->plates[0] != s.plates[0] || s.plate0Alpha < before->plate0Alpha);
+        if ((madeOne || newOnPlate) && !m_subOrders.empty()) m_subOrders.pop_front();
+    }
+    // A cook who makes nothing while no sub fades in has nothing more to make.
+    m_counterQuietFrames = s.making || (s.plates[0] && s.plate0Alpha < 255.0f) ? 0 : m_counterQuietFrames + 1;
+    if (m_counterQuietFrames * m_frameSeconds > kCounterQuietSeconds) m_subOrders.clear();
+    // A baked sub in front of an oven is what it was given.
+    for (int o = 0; o < 2; ++o)
+        if (isBakedSub(s.ovenItem[o])) m_baking[o] = 0;
+    if (s.coffeeCups > 0) {
+        m_batch = std::max(m_batch, s.coffeeCups);
+        m_brewing = 0;
+    }
+    if (m_cottonOrdered) {
+        ++m_cottonFrames;
+        if (s.cottonReady[0] == m_cottonOrdered || s.cottonReady[1] == m_cottonOrdered) m_cottonOrdered = 0;
+        else if (s.cottonChoices && m_cottonFrames * m_frameSeconds > kCottonRefusedSeconds) m_cottonOrdered = 0;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (!s.tables[i].money) m_moneySeen[i] = -1;
+        else if (m_moneySeen[i] < 0) m_moneySeen[i] = s.frame;
     }
 }
 
 bool CampaignPlayer::fail(const std::string& what) {
-    cLevel* level = getLevel();
     m_failure = m_label + ", frame " + std::to_string(m_tally.frames) + ": " + what;
-    if (level) {
-        m_failure += " (time left " + std::to_string(level->getTimeLeft()) + " s; hands " +
-                     std::to_string(level->getWaitress() ? level->getWaitress()->getHandItem(0) : -1) + "/" +
-                     std::to_string(level->getWaitress() ? level->getWaitress()->getHandItem(1) : -1) + ")";
-    }
+    if (const Sight* s = m_sights.empty() ? nullptr : &m_sights.back())
+        m_failure += " (time left " + std::to_string(s->timeLeft) + " s; hands " + std::to_string(s->hands[0]) + "/" +
+                     std::to_string(s->hands[1]) + ")";
     return false;
 }
 
-std::vector<cClickTarget*> CampaignPlayer::openTargets(const cLevel& level) {
-    std::vector<cClickTarget*> first, tables;
-    for (cClickTarget* t : level.getBlockableTargets())
-        if (!t->isBlocked() && !dynamic_cast<cTable*>(t)) first.push_back(t);
-    if (cSubStation* counter = level.getSubStation())
-        for (int i = 0; i < 3; ++i)
-            for (cClickTarget* t :
-                 {static_cast<cClickTarget*>(counter->getSub(i)), static_cast<cClickTarget*>(counter->getPlace(i))})
-                if (t && !t->isBlocked()) first.push_back(t);
-    for (cTable* t : level.getTables())
-        if (t && !t->isBlocked()) tables.push_back(t);
-    first.insert(first.end(), tables.begin(), tables.end());
-    return first;
+bool CampaignPlayer::tutorialShows(const cLevel& level) {
+    const cHints* hints = level.getHints();
+    for (size_t i = 0; hints && i < hints->getHintCount(); ++i)
+        if (const cHint* hint = hints->getHint(i); hint && hint->getBubble() && hint->getBubble()->isVisible()) return true;
+    return false;
 }
 
-bool CampaignPlayer::waitressIdle(const cLevel& level) {
-    const cWaitress* w = level.getWaitress();
-    return w && !w->getCurrentTarget() && w->getQueue().empty();
+std::vector<std::pair<const void*, cClickTarget*>> CampaignPlayer::arrowTargets(const cLevel& level) {
+    std::vector<std::pair<const void*, cClickTarget*>> out;
+    const cHints* hints = level.getHints();
+    for (size_t i = 0; hints && i < hints->getHintCount(); ++i) {
+        const cHint* hint = hints->getHint(i);
+        if (!hint || !hint->getBubble() || !hint->getBubble()->isVisible() || hint->isAppearing() ||
+            hint->isDisappearing() || hint->getAlpha() < 255.0f)
+            continue;
+        for (const cPicture* arrow : {hint->getArrow1(), hint->getArrow2()}) {
+            if (!arrow || !arrow->isVisible()) continue;
+            // The arrow's picture points down unturned; its angle turns it (LEFT 90, UP 180).
+            const float a = arrow->getAngle() * 0.017453292f;
+            const cVector2 along(-std::sin(a), std::cos(a));
+            const cVector2 centre = arrow->getPosition().plus(
+                arrow->testTransformFlags(TF_CENTERED) ? cVector2() : arrow->getLayer0FrameSize() / 2.0f);
+            const std::vector<cClickTarget*> targets = allTargets(level);
+            cClickTarget* found = nullptr;
+            for (float d = 0.0f; d <= kArrowReach && !found; d += 4.0f) {
+                const cVector2 p = centre + along * d;
+                for (cClickTarget* t : targets)
+                    if (!found && holds(*t, p)) found = t;
+                // A guest seated at a table stands for the table.
+                for (cTable* table : level.getTables())
+                    if (const cCustomer* guest = table ? table->getCustomer() : nullptr; !found && guest && covers(*guest, p))
+                        found = table;
+            }
+            if (found) out.emplace_back(hint, found);
+        }
+    }
+    return out;
 }
 
-bool CampaignPlayer::playUntil(const std::function<bool()>& done, int frameLimit, const std::string& label) {
+void CampaignPlayer::start(const std::string& label) {
     m_label = label;
     m_failure.clear();
     m_tally = LevelTally();
+    m_sights.clear();
+    m_seenFrame = -1;
+    m_pending.clear();
+    m_stillFrames = 0;
     m_subOrders.clear();
+    m_counterQuietFrames = 0;
+    m_baking[0] = m_baking[1] = 0;
+    m_brewing = 0;
+    m_batch = 1;
     m_cottonOrdered = 0;
-    m_idleFrames = 0;
+    std::fill(std::begin(m_visitedAt), std::end(m_visitedAt), -1000);
+    std::fill(std::begin(m_moneySeen), std::end(m_moneySeen), -1);
+    m_arrowsFollowed.clear();
+    m_refused.clear();
+    m_standingFrames = 0;
     m_clickFailures = 0;
+    m_lastClickFrame = -1000;
     m_waiting = "the level to start";
-    std::fill(std::begin(m_guests), std::end(m_guests), nullptr);
-    std::fill(std::begin(m_stages), std::end(m_stages), 0);
-    std::fill(std::begin(m_moneySeen), std::end(m_moneySeen), -1.0f);
-    m_done = &done;
     m_idleCount[0] = m_idleCount[1] = 0;
+}
+
+bool CampaignPlayer::playUntil(const std::function<bool()>& done, int frameLimit, const std::string& label) {
+    start(label);
+    m_done = &done;
     for (;;) {
         if (done()) {
             if (m_trace)
                 std::cerr << m_label << " idle frames: " << m_idleCount[0] << " with nothing shown, " << m_idleCount[1]
                           << " waiting for a way to serve, of " << m_tally.frames << "\n";
+            m_done = nullptr;
             return true;
         }
-        if (m_tally.frames >= frameLimit)
+        if (m_tally.frames >= frameLimit) {
+            m_done = nullptr;
             return fail("no end after " + std::to_string(frameLimit) + " frames; waiting for " + m_waiting);
-        cLevel* level = getLevel();
-        // Past the level's time the guests still seated are served and the money collected:
-        // the level ends only at an empty restaurant.
-        if (!level) {
-            m_waiting = "a level";
-            frame();
-            continue;
         }
-        if (level->hasTutorialScript()) {
-            m_waiting = "the tutorial to open a target";
-            if (!tutorialStep(*level)) return false;
-            continue;
+        if (!step()) {
+            m_done = nullptr;
+            return false;
         }
-        if (!waitressIdle(*level)) {
-            frame();
-            continue;
-        }
-        std::string why;
-        cClickTarget* target = decide(*level, &why);
-        if (!target) {
-            m_waiting = why;
-            if (m_trace) ++m_idleCount[why.rfind("a way", 0) == 0 ? 1 : 0];
-            frame();
-            continue;
-        }
-        if (!clickAndWait(*level, target, why)) return false;
     }
 }
 
-cClickTarget* CampaignPlayer::tutorialTarget(const cLevel& level, int* idleFrames) {
-    const std::vector<cClickTarget*> targets = openTargets(level);
-    *idleFrames = waitressIdle(level) ? *idleFrames + 1 : 0;
-    if (targets.empty() || targets.size() > 4 || *idleFrames < 8) return nullptr;
-    *idleFrames = 0;
-    return targets.front();
-}
-
-bool CampaignPlayer::tutorialStep(cLevel& level) {
-    cClickTarget* target = tutorialTarget(level, &m_idleFrames);
-    if (!target) {
+bool CampaignPlayer::step() {
+    cLevel* level = getLevel();
+    // Past the level's time the guests still seated are served and the money collected:
+    // the level ends only at an empty restaurant.
+    if (!level) {
+        m_waiting = "a level";
         frame();
         return true;
     }
-    if (m_driver.click(target)) {
-        m_clickFailures = 0;
-    } else if (++m_clickFailures > kClickFailureLimit) {
-        return fail("the tutorial's open target could not be clicked: " + m_driver.failure());
+    const Sight* sight = seen();
+    m_standingFrames = sight && sight->stands ? m_standingFrames + 1 : 0;
+    const bool mayClick = m_tally.frames - m_lastClickFrame >= std::lround(m_pace.clickInterval / m_frameSeconds);
+    // While she walks to a click that leaves her hands as they are, the player may click the
+    // next target (she queues it), as a person does.
+    const bool ahead = m_pending.size() == 1 && m_pending.front().keepsHands && !m_shortSteps;
+    if (!sight || !(sight->stands || ahead) || (!m_pending.empty() && !ahead) || sight->frame <= m_lastClickFrame ||
+        !mayClick) {
+        frame();
+        return true;
     }
-    return true;
+    std::string why;
+    cClickTarget* target = nullptr;
+    bool keepsHands = false;
+    const bool tutorial = tutorialShows(*level);
+    if (tutorial && ahead) {
+        frame();
+        return true;
+    }
+    if (tutorial) {
+        // The script shows the result of her last arrival a few frames later.
+        if (m_standingFrames < kTutorialQuietFrames) {
+            frame();
+            return true;
+        }
+        // What an arrow points at, once for each bubble; then whatever the screen asks for; then
+        // the arrow again when its bubble stays (a bubble may ask for two clicks).
+        const auto arrows = arrowTargets(*level);
+        auto follow = [&](bool again) {
+            for (const auto& [hint, t] : arrows) {
+                if (!givesSomething(*level, *sight, t)) continue;
+                auto followed = std::find_if(m_arrowsFollowed.begin(), m_arrowsFollowed.end(),
+                                             [&](const ArrowFollowed& f) { return f.hint == hint && f.target == t; });
+                if (followed == m_arrowsFollowed.end() && !again) {
+                    m_arrowsFollowed.push_back(ArrowFollowed{hint, t, m_tally.frames});
+                } else if (!again || followed == m_arrowsFollowed.end() ||
+                           (m_tally.frames - followed->frame) * m_frameSeconds < kArrowAgainSeconds) {
+                    continue;
+                } else {
+                    followed->frame = m_tally.frames;
+                }
+                why = "the arrow's target (kind " + std::to_string(t->getKind()) + ")";
+                return t;
+            }
+            return static_cast<cClickTarget*>(nullptr);
+        };
+        target = follow(false);
+        if (!target) target = decide(*level, *sight, &why, &keepsHands);
+        if (!target) target = follow(true);
+    } else {
+        target = decide(*level, *sight, &why, &keepsHands);
+    }
+    if (!target) {
+        m_waiting = why;
+        if (m_trace) ++m_idleCount[why.rfind("a way", 0) == 0 ? 1 : 0];
+        frame();
+        return true;
+    }
+    return clickAndWait(*level, target, why, tutorial, keepsHands);
 }
 
-bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why) {
+bool CampaignPlayer::click(cClickTarget* target) {
+    if (m_pace.pointerSpeed > 0.0f) {
+        const std::vector<cVector2> points = pointsInside(*target);
+        if (!points.empty()) {
+            const cVector2 to = points.front();
+            const float step = m_pace.pointerSpeed * m_frameSeconds;
+            for (float left = distance(to, m_pointer); left > step; left = distance(to, m_pointer)) {
+                m_pointer = m_pointer + (to - m_pointer) * (step / left);
+                m_driver.moveTo(m_pointer);
+            }
+        }
+    }
+    m_lastClickFrame = m_tally.frames;
+    const bool taken = m_driver.click(target);
+    platform::input::cursorPosition(&m_pointer.x, &m_pointer.y);
+    return taken;
+}
+
+bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
+                                  bool keepsHands) {
     m_waiting = why;
     const int kind = target->getKind();
-    if (!m_driver.click(target)) {
-        // The target moved or closed meanwhile (a sub sliding on, a guest leaving): the next
-        // decision looks again.
-        if (++m_clickFailures > kClickFailureLimit) return fail("clicks keep missing (" + why + "): " + m_driver.failure());
+    const Sight now = m_sights.back();  // a copy: the frames of the click drop old sights
+    if (!click(target)) {
+        // The target moved or closed meanwhile (a sub sliding on, a guest leaving), or a
+        // tutorial holds it back: the player leaves it a while.
+        m_refused.emplace_back(target, m_tally.frames);
+        if (!tutorial && ++m_clickFailures > kClickFailureLimit)
+            return fail("clicks keep missing (" + why + "): " + m_driver.failure());
         frame();
         return true;
     }
     m_clickFailures = 0;
-    if (kind == KIND_SUB)
+    m_pending.push_back(Pending{target, m_tally.frames, {now.hands[0], now.hands[1]}, keepsHands});
+    if (kind == KIND_SUB) {
         m_subOrders.push_back(subBread(target->getState()));
-    else if (kind == KIND_COTTON_CANDY)
-        if (auto* candy = dynamic_cast<cCottonCandy*>(target)) m_cottonOrdered = candy->getCottonKind();
+        m_counterQuietFrames = 0;
+    } else if (kind == KIND_COTTON_CANDY) {
+        if (auto* candy = dynamic_cast<cCottonCandy*>(target)) {
+            m_cottonOrdered = candy->getCottonKind();
+            m_cottonFrames = 0;
+        }
+    } else if (kind == KIND_COFFEE_STATION && now.coffeeCups == 0) {
+        m_brewing = m_batch;
+    }
     if (m_trace)
-        std::cerr << m_label << " " << level.getTimeLeft() << " s: " << why << " [" << waitressHands(level) << "]\n";
+        std::cerr << m_label << " " << now.timeLeft << " s: " << why << " [" << itemText(now.hands[0]) << ","
+                  << itemText(now.hands[1]) << "] counter: making " << now.making << ", plates " << now.plates[0] << "/"
+                  << now.plates[1] << "/" << now.plates[2] << ", subs ordered " << m_subOrders.size() << "\n";
+    // A click that leaves her hands as they are is not waited for: the next may follow it.
+    if (m_shortSteps || (keepsHands && m_pending.size() == 1)) return true;
     // The level may end meanwhile: the last money collected, a walk to the trash is not finished.
-    if (!m_driver.waitFor([&] { return getLevel() != &level || waitressIdle(level) || (*m_done)(); },
+    if (!m_driver.waitFor([&] { return getLevel() != &level || m_pending.empty() || (m_done && (*m_done)()); },
                           kArrivalLimit))
         return fail("the waitress never finished at a target of kind " + std::to_string(kind) + " (" + why + ")");
     return true;
 }
 
-cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
-    cWaitress* waitress = level.getWaitress();
-    if (!waitress) {
-        *why = "a waitress";
-        return nullptr;
+bool CampaignPlayer::givesSomething(const cLevel& level, const Sight& sight, const cClickTarget* target) const {
+    const bool rawSubInHand = (isSub(sight.hands[0]) && !isBakedSub(sight.hands[0])) ||
+                              (isSub(sight.hands[1]) && !isBakedSub(sight.hands[1]));
+    switch (target->getKind()) {
+    case KIND_COFFEE_STATION: return sight.coffeeCups > 0 || m_brewing == 0;
+    case KIND_OVEN:
+        for (int o = 0; o < 2; ++o)
+            if (target == level.getOven(o + 1)) return isBakedSub(sight.ovenItem[o]) || (rawSubInHand && m_baking[o] == 0);
+        return true;
+    case KIND_SUB_PLACE:
+        if (const cSubStation* counter = level.getSubStation())
+            for (int i = 0; i < 3; ++i)
+                if (target == counter->getPlace(i)) return isSub(sight.plates[i]);
+        return true;
+    default: return true;
     }
-    const ItemId hands[2] = {waitress->getHandItem(0), waitress->getHandItem(1)};
+}
+
+bool CampaignPlayer::visited(const Sight& sight, int table) const {
+    return sight.frame <= m_visitedAt[table] + std::lround(kVisitSettleSeconds / m_frameSeconds);
+}
+
+bool CampaignPlayer::refused(const cClickTarget* target) const {
+    for (const auto& [t, frame] : m_refused)
+        if (t == target && (m_tally.frames - frame) * m_frameSeconds < kRefusedSeconds) return true;
+    return false;
+}
+
+cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::string* why, bool* keepsHands) {
+    const ItemId hands[2] = {sight.hands[0], sight.hands[1]};
     const bool freeHand = hands[0] == 0 || hands[1] == 0;
 
     // ---- What the guests show: wanted items, most impatient first.
     std::vector<Want> wants;
-    for (cTable* table : level.getTables()) {
-        const cCustomer* guest = table ? table->getCustomer() : nullptr;
-        if (!guest) continue;
-        const int32_t s = table->getState();
-        const cOrderCloud* cloud = table->getCloud();
-        const bool shown = cloud && ((cloud->getFirstItem() && cloud->getFirstItem()->getState() == s) ||
-                                     (cloud->getSecondItemHolder() && cloud->getSecondItemHolder()->getState() == s));
-        if (guest->getStage() == STAGE_WAITING_FOR_ITEM && s >= ITEM_DRINK && s <= ITEM_LAST_SUB && shown)
-            wants.push_back(Want{table, s, guest->getMood()});
-    }
+    for (const Sight::Table& t : sight.tables)
+        if (t.guest && t.cloud >= ITEM_DRINK && t.cloud <= ITEM_LAST_SUB && !visited(sight, t.table->getIndex() - 1))
+            wants.push_back(Want{t.table, t.cloud, t.mood});
     std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) { return a.mood < b.mood; });
     auto cover = [&](ItemId have, bool exact) -> Want* {
         for (Want& w : wants)
@@ -299,45 +613,32 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
     std::vector<Supply> supplies;
     auto supply = [&](ItemId item, cClickTarget* pickup) { supplies.push_back(Supply{item, pickup, cover(item, false)}); };
     cOven* ovens[2] = {level.getOven(1), level.getOven(2)};
-    for (cOven* oven : ovens) {
-        if (!oven) continue;
-        if (isBakedSub(oven->getState()))
-            supply(oven->getState(), oven);
-        else if (oven->getPhase() != 0 && oven->getPhase() != 3 && oven->getProduct() != 0)
-            supply(oven->getProduct(), nullptr);
+    for (int o = 0; o < 2; ++o) {
+        if (!ovens[o]) continue;
+        if (isBakedSub(sight.ovenItem[o]))
+            supply(sight.ovenItem[o], ovens[o]);
+        else if (m_baking[o] != 0)
+            supply(m_baking[o], nullptr);
     }
     cCoffeeStation* coffee = level.getCoffeeStation();
     if (coffee) {
-        if (coffee->getState() == ITEM_COFFEE)
-            for (int c = 0; c < coffee->getCups(); ++c) supply(ITEM_COFFEE, coffee);
-        else if (coffee->isWorking() == 1)
-            for (int c = 0; c < std::max(1, coffee->getBatch()); ++c) supply(ITEM_COFFEE, nullptr);
+        for (int c = 0; c < sight.coffeeCups; ++c) supply(ITEM_COFFEE, coffee);
+        for (int c = 0; c < m_brewing; ++c) supply(ITEM_COFFEE, nullptr);
     }
     cCottonStation* stand = level.getCottonStation();
     bool cottonReady = false;
     if (stand) {
-        const int s = stand->getState();
-        if ((s == ITEM_COTTON_CANDY_1 || s == ITEM_COTTON_CANDY_2) && (stand->getPhase() == 2 || stand->getPhase() == 3)) {
-            supply(s, stand);
-            cottonReady = true;
-            if (s == m_cottonOrdered) m_cottonOrdered = 0;
-        }
         for (int m = 0; m < 2; ++m)
-            if (cCottonItem* part = stand->hasItemParts() ? stand->getItemPart(m) : nullptr; part && part->getState() != 0) {
-                supply(part->getState(), part);
+            if (sight.cottonReady[m]) {
+                supply(sight.cottonReady[m], sight.cottonPickup[m]);
                 cottonReady = true;
-                if (part->getState() == m_cottonOrdered) m_cottonOrdered = 0;
             }
-        if (m_cottonOrdered != 0 && !stand->isBusy() && stand->queuedOrders() == 0 && !cottonReady)
-            m_cottonOrdered = 0;  // the order was refused or its portion has been taken
         if (m_cottonOrdered != 0) supply(m_cottonOrdered, nullptr);
     }
     cSubStation* counter = level.getSubStation();
     if (counter) {
-        while (m_subOrders.size() > counter->getRequestCount()) m_subOrders.pop_front();
         for (int i = 0; i < counter->getPlaceCount(); ++i)
-            if (cSubPlace* plate = counter->getPlace(i); plate && isSub(plate->getState()))
-                supply(plate->getState(), plate);
+            if (isSub(sight.plates[i])) supply(sight.plates[i], counter->getPlace(i));
         for (int bread : m_subOrders) supply(subId(bread, 0, false), nullptr);
     }
 
@@ -358,22 +659,30 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
         cClickTarget* target;
         float cost;
         std::string why;
+        bool keepsHands;
     };
     std::vector<Candidate> candidates;
-    const cVector2 here = waitress->getPosition();
-    auto offer = [&](cClickTarget* target, float weight, std::string what) {
-        if (!target || target->isBlocked()) return;
-        const cVector2 d = target->getControlPoint() - here;
-        const float walk = std::sqrt(d.x * d.x + d.y * d.y) / kWalkSpeed;
-        candidates.push_back(Candidate{target, weight + walk, std::move(what)});
+    // Where she will be: at the target she walks to, or where she stands.
+    const cVector2 here = m_pending.empty() ? sight.waitress : m_pending.back().target->getControlPoint();
+    auto clicked = [&](const cClickTarget* target) {
+        return std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.target == target; });
+    };
+    auto offer = [&](cClickTarget* target, float weight, std::string what, bool keeps = false) {
+        if (!target || refused(target) || clicked(target)) return;
+        const float walk = distance(target->getControlPoint(), here) / kWalkSpeed;
+        candidates.push_back(Candidate{target, weight + walk, std::move(what), keeps});
     };
     auto urgency = [](int mood) { return 1.2f * static_cast<float>(std::max(0, kUrgentMood + 3 - mood)); };
 
-    // A thief creeps up to money: collect it first.
-    for (const auto& [serial, node] : getThieves()) {
-        const auto* thief = dynamic_cast<const cThief*>(node);
-        if (thief && thief->getTable() && thief->getTable()->getState() == ITEM_MONEY)
-            offer(thief->getTable(), -100.0f, "collect the money a thief goes for at " + tableText(thief->getTable()));
+    // A thief creeps up to money: the money nearest him is collected first.
+    for (const cVector2& thief : sight.thieves) {
+        const Sight::Table* nearest = nullptr;
+        for (const Sight::Table& t : sight.tables)
+            if (t.table && t.money && !visited(sight, t.table->getIndex() - 1) &&
+                (!nearest || distance(t.table->getPosition(), thief) < distance(nearest->table->getPosition(), thief)))
+                nearest = &t;
+        if (nearest)
+            offer(nearest->table, -100.0f, "collect the money a thief goes for at " + tableText(nearest->table), true);
     }
     // Deliver what a hand holds.
     for (int h = 0; h < 2; ++h)
@@ -381,11 +690,9 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
             offer(handWant[h]->table, 0.0f - urgency(handWant[h]->mood),
                   "deliver " + itemText(hands[h]) + " to " + tableText(handWant[h]->table));
     // Take an order.
-    for (cTable* table : level.getTables()) {
-        const cCustomer* guest = table ? table->getCustomer() : nullptr;
-        if (guest && table->getState() == ITEM_WAITING && guest->getStage() == STAGE_WAITING_FOR_ORDER)
-            offer(table, kTakeOrderWeight - urgency(guest->getMood()), "take the order at " + tableText(table));
-    }
+    for (const Sight::Table& t : sight.tables)
+        if (t.guest && t.cloud == ITEM_ORDER_TAKEN && !visited(sight, t.table->getIndex() - 1))
+            offer(t.table, kTakeOrderWeight - urgency(t.mood), "take the order at " + tableText(t.table), true);
     // Carry on with what a hand holds: cream, sauces, the oven.
     for (int h = 0; h < 2; ++h) {
         const Want* w = handWant[h];
@@ -409,8 +716,8 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
             // waitress puts this sub in and takes the baked one out. One nobody wants is taken
             // so only when both hands hold subs still to be baked (else nothing would move).
             cClickTarget* use = nullptr;
-            for (cOven* oven : ovens)
-                if (oven && !use && (oven->getPhase() == 0 || oven->getPhase() == 3) && oven->getState() == 0) use = oven;
+            for (int o = 0; o < 2; ++o)
+                if (ovens[o] && !use && sight.ovenFree[o] && m_baking[o] == 0) use = ovens[o];
             for (const Supply& ready : supplies)
                 if (!use && !freeHand && ready.pickup && ready.pickup->getKind() == KIND_OVEN &&
                     (ready.want || (toBake(0) && toBake(1))))
@@ -421,8 +728,8 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
     // Take what is ready for a guest.
     // A sub waiting on a full counter is thrown away when the next one is finished: it comes
     // first then.
-    bool countersFull = counter && counter->getRequestCount() > 0;
-    for (int i = 0; countersFull && i < counter->getPlaceCount(); ++i) countersFull = isSub(counter->getPlaceState(i));
+    bool countersFull = counter && !m_subOrders.empty();
+    for (int i = 0; countersFull && i < counter->getPlaceCount(); ++i) countersFull = isSub(sight.plates[i]);
     if (freeHand)
         for (const Supply& s : supplies)
             if (s.pickup && s.want) {
@@ -434,7 +741,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
     // sub pushes the oldest off a full counter), a brew, a portion of candy; or fetch a simple
     // item from its station.
     int subsAtCounter = static_cast<int>(m_subOrders.size());
-    for (int i = 0; counter && i < counter->getPlaceCount(); ++i) subsAtCounter += isSub(counter->getPlaceState(i)) ? 1 : 0;
+    for (int i = 0; counter && i < counter->getPlaceCount(); ++i) subsAtCounter += isSub(sight.plates[i]) ? 1 : 0;
     bool subOffered[4] = {}, brewOffered = false, cottonOffered = false;
     for (Want& w : wants) {
         if (w.covered) continue;
@@ -445,31 +752,30 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
             for (int i = 0; i < 3; ++i)
                 if (cSub* sub = counter->getSub(i); sub && subBread(sub->getState()) == bread)
                     offer(sub, kOrderSubWeight - urgency(w.mood),
-                          "order a sub of bread " + std::to_string(bread) + " for " + tableText(w.table));
+                          "order a sub of bread " + std::to_string(bread) + " for " + tableText(w.table), true);
         }
-        if ((w.item == ITEM_COFFEE || w.item == ITEM_COFFEE_CREAM) && coffee && coffee->isWorking() != 1 &&
-            coffee->getState() != ITEM_COFFEE && !brewOffered) {
+        if ((w.item == ITEM_COFFEE || w.item == ITEM_COFFEE_CREAM) && coffee && m_brewing == 0 && sight.coffeeCups == 0 &&
+            !brewOffered) {
             brewOffered = true;
-            offer(coffee, weight, "start a brew for " + tableText(w.table));
+            offer(coffee, weight, "start a brew for " + tableText(w.table), true);
         }
         if ((w.item == ITEM_COTTON_CANDY_1 || w.item == ITEM_COTTON_CANDY_2) && stand && m_cottonOrdered == 0 &&
-            !cottonReady && !stand->isBusy() && stand->queuedOrders() == 0 &&
-            (stand->getPhase() == 0 || stand->getPhase() == 4) && !cottonOffered) {
+            !cottonReady && sight.cottonChoices && !cottonOffered) {
             cottonOffered = true;
             for (int m = 0; m < 2; ++m)
                 if (cCottonCandy* candy = stand->getCandy(m); candy && candy->getCottonKind() == w.item)
-                    offer(candy, weight, "order " + itemText(w.item) + " for " + tableText(w.table));
+                    offer(candy, weight, "order " + itemText(w.item) + " for " + tableText(w.table), true);
         }
         if (freeHand)
             if (cClickTarget* station = stationFor(w.item))
                 offer(station, 1.5f - urgency(w.mood), "fetch " + itemText(w.item) + " for " + tableText(w.table));
     }
-    // Money.
-    for (cTable* table : level.getTables())
-        if (table && table->getState() == ITEM_MONEY) {
-            const int i = table->getIndex() - 1;
-            const float lying = i >= 0 && i < 6 && m_moneySeen[i] >= 0.0f ? m_moneySeen[i] - level.getTimeLeft() : 0.0f;
-            offer(table, kMoneyWeight - kMoneyAgeing * lying, "collect the money at " + tableText(table));
+    // Money, sooner the longer it has been seen lying.
+    for (const Sight::Table& t : sight.tables)
+        if (t.table && t.money && !visited(sight, t.table->getIndex() - 1)) {
+            const int since = m_moneySeen[t.table->getIndex() - 1];
+            const float lying = since >= 0 ? static_cast<float>(sight.frame - since) * m_frameSeconds : 0.0f;
+            offer(t.table, kMoneyWeight - kMoneyAgeing * lying, "collect the money at " + tableText(t.table), true);
         }
     // Clear what blocks a machine: a baked sub or a portion nobody wants; an oven soon when a
     // hand holds a sub still to be baked.
@@ -486,7 +792,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
     // The trash, for what nobody wants (it empties both hands; past the level's time nothing
     // more is fetched, so nothing needs a free hand).
     const bool useless[2] = {hands[0] != 0 && !handWant[0], hands[1] != 0 && !handWant[1]};
-    if ((useless[0] || useless[1]) && level.getTimeLeft() > 0.0f)
+    if ((useless[0] || useless[1]) && sight.timeLeft > 0.0f)
         offer(level.getTrash(), 1.0f, "throw away " + itemText(useless[0] ? hands[0] : hands[1]));
 
     if (!candidates.empty()) {
@@ -494,6 +800,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, std::string* why) {
         for (const Candidate& c : candidates)
             if (c.cost < best->cost) best = &c;
         *why = best->why;
+        *keepsHands = best->keepsHands;
         return best->target;
     }
     std::string open;

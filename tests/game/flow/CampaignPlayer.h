@@ -1,22 +1,38 @@
 #pragma once
 // A player for the headless tests that serves whatever the running level shows, the way a
-// person does: it reads only what is on the screen (the items in the order clouds, the guests'
-// moods and stages, the stations' states, the plates, the ovens, the waitress's hands and the
-// thief) and acts only through clicks injected by the restaurant driver. It takes orders,
-// fetches each wanted item from where it comes from (the drink, cake and snack stations, the
-// coffee machine and the cream station, the cotton candy stand with its choice, a sub ordered
-// at the counter, taken from its plate, given its sauces and baked when the order asks for
-// it), delivers it, collects the money (first where a thief creeps up, and the sooner the
-// longer it lies: its table seats nobody meanwhile), carries two items when it can and throws
-// into the trash what nobody wants. Like a good player it takes a new guest's order soon,
-// orders a sub at the counter as soon as an order shows one, takes baked subs out before their
-// guests wait, never holds two things nobody wants and serves the most impatient guest first.
-// While a tutorial script runs it clicks what the current step opens.
+// person does. It decides only from what is drawn and from what it has clicked itself:
+// - the guests at the tables (their figure, the mood picture, the item or the order mark in
+//   their cloud), the money boxes on the tables and the thieves where they walk;
+// - the waitress's figure (standing or running, where she stands) and the items in her hands;
+// - the stations' pictures: the sub in front of each oven, the coffee machine's cups
+//   and glow, the cotton candy stand's choices and portions, the plates of the sub counter and
+//   the bread the cook is making;
+// - in a tutorial, the arrows of the hint bubbles: it clicks what an arrow points at, once
+//   for each bubble, and otherwise plays what the screen asks for (a click the tutorial holds
+//   back goes nowhere, and the player leaves that target a while);
+// - the clock of the status panel.
+// What it remembers is its own doing, as a person remembers it: the subs it ordered at the
+// counter (one is done when the cook stops making it or a sub comes onto the first plate),
+// what it put into each oven, the brew it started, the candy it ordered and the tables it just
+// stood at (their money flies off, the order mark or the item brought shrinks away). It never
+// reads a queue, a target, a flag or a script of the game.
 //
-// Only its own clicks are remembered (the subs ordered at the counter, the candy ordered at
-// the stand), as a person remembers them; the customers' scripts are never read. Every wait
-// has a frame limit: a stuck level ends the play with a message naming the level, the frame
-// and what the player was waiting for.
+// It takes orders, fetches each wanted item from where it comes from (the drink, cake and
+// snack stations, the coffee machine and the cream station, the cotton candy stand with its
+// choice, a sub ordered at the counter, taken from its plate, given its sauces and baked when
+// the order asks for it), delivers it, collects the money (first where a thief creeps up, and
+// the sooner the longer it lies: its table seats nobody meanwhile), carries two items when it
+// can and throws into the trash what nobody wants. Each click is weighed by the walk to it and
+// by how impatient the guest it serves looks. While the waitress walks to a click that leaves
+// her hands as they are (an order taken, money collected, a sub, a brew or a candy ordered), it
+// clicks the next target, which she queues.
+//
+// Two paces: at full pace it acts on what the frame shows and clicks as soon as the waitress
+// stands; at a person's pace (Pace::person()) it sees each frame only after a reaction time,
+// clicks at most twice a second and moves the pointer to each click at a hand's speed.
+//
+// Every wait has a frame limit: a stuck level ends the play with a message naming the level,
+// the frame and what the player was waiting for.
 
 #include <deque>
 #include <functional>
@@ -32,13 +48,55 @@ namespace restaurant_test {
 // What the player saw of one level.
 struct LevelTally {
     int seated = 0;  // guests that sat down at a table
-    int served = 0;  // guests that left happy
+    int served = 0;  // guests that left money on their table
     int frames = 0;
+};
+
+// How fast the player reacts and clicks. Frames are the run's frames (of frameSeconds each).
+struct Pace {
+    float reactionSeconds = 0.0f;   // a change is acted on no sooner than this after it is drawn
+    float clickInterval = 0.0f;     // seconds from one click to the next, at least
+    float pointerSpeed = 0.0f;      // pixels a second the pointer travels to a click; 0 jumps
+    static Pace full() { return Pace{}; }
+    static Pace person() { return Pace{0.5f, 0.5f, 1000.0f}; }
+    bool operator==(const Pace&) const = default;
+};
+
+// One frame as the player sees it.
+struct Sight {
+    int frame = 0;
+    float timeLeft = 0.0f;  // the clock of the status panel
+    int32_t hands[2] = {};
+    cVector2 waitress;
+    bool stands = false;  // her standing picture, not moved since the frame before
+    struct Table {
+        cTable* table = nullptr;
+        const void* guest = nullptr;  // the figure seated there (only told apart from others)
+        int mood = 0;                 // from the mood picture, 1 (angry) to 8; 0 none shown
+        int32_t cloud = 0;            // the item in the cloud; ITEM_ORDER_TAKEN: waits to order
+        float bubbleScale[2] = {};    // of the two bubbles holding an item (one shrinking is going)
+        bool money = false;           // money boxes on the table
+    };
+    Table tables[6];
+    int32_t ovenItem[2] = {};   // the sub shown in front of each oven
+    bool ovenFree[2] = {};      // nothing in front of it, its indicator idle
+    int coffeeCups = 0;         // cups shown ready under the glow
+    bool cottonChoices = false; // the stand shows its choices
+    int32_t cottonReady[2] = {};  // a portion shown ready (its kind), per machine
+    cClickTarget* cottonPickup[2] = {};
+    int32_t plates[3] = {};     // the subs on the counter's plates
+    float plate0Alpha = 0.0f;
+    int making = 0;             // the bread whose "making" picture shows
+    std::vector<cVector2> thieves;
 };
 
 class CampaignPlayer {
 public:
-    explicit CampaignPlayer(std::function<void()> frame);
+    // frame runs one frame of the game; frameSeconds is its game time (for the pace).
+    explicit CampaignPlayer(std::function<void()> frame, float frameSeconds = 0.05f);
+
+    void setPace(const Pace& pace) { m_pace = pace; }
+    const Pace& pace() const { return m_pace; }
 
     // Plays the running level until done() holds; false (with failure()) when frameLimit
     // frames passed first or a click never came to an end. label names the level in messages.
@@ -46,29 +104,48 @@ public:
     const std::string& failure() const { return m_failure; }
     const LevelTally& tally() const { return m_tally; }
 
-    // The targets a tutorial step has opened, stations, subs and plates before the tables (a
-    // table opened beside a station waits for what the station gives).
-    static std::vector<cClickTarget*> openTargets(const cLevel& level);
-    // The waitress has no target and nothing queued.
-    static bool waitressIdle(const cLevel& level);
-    // The target a tutorial step clicks now, or null for one more frame: the scripts open one or
-    // two targets at a time, and a few quiet frames after each arrival let the script see its
-    // result first. *idleFrames counts the waitress's idle frames between calls.
-    static cClickTarget* tutorialTarget(const cLevel& level, int* idleFrames);
+    // Starts a play (label names the level in messages) and plays one step: a click and the
+    // walk it sends the waitress on, or one frame. False when the play cannot go on (failure()).
+    void start(const std::string& label);
+    bool step();
+    // With short steps, a step ends with the click itself; the walk goes on over the next
+    // steps, one frame each (for a test that looks at every frame between clicks).
+    void setShortSteps(bool shortSteps) { m_shortSteps = shortSteps; }
+
+    // A tutorial bubble shows.
+    static bool tutorialShows(const cLevel& level);
+    // What the arrows of the tutorial's bubbles at rest point at, each with its bubble.
+    static std::vector<std::pair<const void*, cClickTarget*>> arrowTargets(const cLevel& level);
 
 private:
     struct Want;
     void frame();
-    void observeGuests();
-    // One tutorial step: a click on what the script opened, once the waitress has rested.
-    bool tutorialStep(cLevel& level);
+    // The frame as drawn, kept for the reaction time; the oldest the player may act on is seen.
+    void capture();
+    void see(const Sight& sight);
+    const Sight* seen() const;
     // The next click of normal play, with what it is for; null when nothing is to be done.
-    cClickTarget* decide(cLevel& level, std::string* why);
-    bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why);
+    // *keepsHands: the click leaves her hands as they are.
+    cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why, bool* keepsHands);
+    bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial, bool keepsHands);
+    // A click on the target can give something now, as far as the screen shows: a machine
+    // still at work, an empty plate or an oven with nothing to put in or take out gives nothing
+    // (an arrow at it tells what is going on there).
+    bool givesSomething(const cLevel& level, const Sight& sight, const cClickTarget* target) const;
+    // The sight was drawn soon after the waitress stood at the table: the money it shows was
+    // collected (it flies off), the order mark belongs to an order taken.
+    bool visited(const Sight& sight, int table) const;
+    // A click on the target went nowhere a moment ago.
+    bool refused(const cClickTarget* target) const;
+    // The pointer travels to the target at the pace's speed, and the driver clicks it.
+    bool click(cClickTarget* target);
     bool fail(const std::string& what);
 
     RestaurantDriver m_driver;
     std::function<void()> m_frame;
+    float m_frameSeconds;
+    Pace m_pace;
+    bool m_shortSteps = false;
     // RW_CAMPAIGN_TRACE set: every click and what it is for on the error stream.
     bool m_trace = false;
     std::string m_failure;
@@ -76,19 +153,50 @@ private:
     const std::function<bool()>* m_done = nullptr;
     std::string m_waiting = "the level to start";
     LevelTally m_tally;
-    int m_idleFrames = 0;
-    int m_clickFailures = 0;
+    int m_standingFrames = 0;
+    int m_stillFrames = 0;
     int m_idleCount[2] = {};
-    // Subs ordered at the counter and not yet made, by bread, oldest first.
+    int m_clickFailures = 0;
+    int m_lastClickFrame = -1000;
+    cVector2 m_pointer;
+    // The frames drawn, newest last, as far back as the reaction time reaches.
+    std::deque<Sight> m_sights;
+    int m_seenFrame = -1;
+
+    // ---- What the player remembers of its own doing.
+    // The targets clicked and not yet reached, oldest first, with the hands at the click and
+    // whether the click leaves the hands as they are (an order taken, money collected, a sub,
+    // a brew or a candy ordered).
+    struct Pending {
+        cClickTarget* target;
+        int frame;
+        int32_t hands[2];
+        bool keepsHands;
+    };
+    std::deque<Pending> m_pending;
+    // Subs ordered at the counter and not yet seen finished, by bread, oldest first.
     std::deque<int> m_subOrders;
-    // The candy ordered at the stand and not yet taken (0 none).
+    int m_counterQuietFrames = 0;
+    // What each oven was given to bake (0 none).
+    int32_t m_baking[2] = {};
+    // A brew started and the cups it brings (0 none), the most cups seen ready at once.
+    int m_brewing = 0;
+    int m_batch = 1;
+    // The candy ordered at the stand and not yet seen (0 none), and frames since.
     int m_cottonOrdered = 0;
-    // The guest seen at each table and its stage, to count the guests seated and served.
-    const void* m_guests[6] = {};
-    int m_stages[6] = {};
-    int32_t m_wanted[6] = {};  // what each guest showed last, for the trace
-    // The level's time left when the money on each table was first seen (-1 none).
-    float m_moneySeen[6] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    int m_cottonFrames = 0;
+    // The frame the waitress last stood at each table she was sent to.
+    int m_visitedAt[6] = {-1000, -1000, -1000, -1000, -1000, -1000};
+    // The arrows followed, by bubble; the clicks that went nowhere, with their frame.
+    struct ArrowFollowed {
+        const void* hint;
+        cClickTarget* target;
+        int frame;
+    };
+    std::vector<ArrowFollowed> m_arrowsFollowed;
+    std::vector<std::pair<const cClickTarget*, int>> m_refused;
+    // The frame each table's money was first seen (-1 none).
+    int m_moneySeen[6] = {-1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace restaurant_test

@@ -28,6 +28,18 @@
 
 namespace restaurant_test {
 
+// The point lies inside the target's hit polygon where its picture stands now.
+inline bool insideHitPolygon(const cClickTarget& target, const cVector2& p) {
+    const std::vector<cVector2>& polygon = target.getHitPolygon();
+    const auto* owner = dynamic_cast<const cSprite*>(&target);
+    if (polygon.size() < 3 || !owner) return false;
+    const cVector2 origin = owner->getPosition().minus(
+        owner->testTransformFlags(TF_CENTERED) ? owner->getLayer0FrameSize() / 2.0f : cVector2());
+    for (size_t i = 0; i < polygon.size(); ++i)
+        if (!cClickTarget::isInsideEdge(p, origin + polygon[i], origin + polygon[(i + 1) % polygon.size()])) return false;
+    return true;
+}
+
 // Points inside the target's hit polygon as it is tested this frame, the polygon's centre
 // first, then a grid over its bounds (only the points inside). Empty without a polygon.
 inline std::vector<cVector2> pointsInside(const cClickTarget& target) {
@@ -37,12 +49,7 @@ inline std::vector<cVector2> pointsInside(const cClickTarget& target) {
     if (polygon.size() < 3 || !owner) return out;
     const cVector2 origin = owner->getPosition().minus(
         owner->testTransformFlags(TF_CENTERED) ? owner->getLayer0FrameSize() / 2.0f : cVector2());
-    auto inside = [&](const cVector2& p) {
-        for (size_t i = 0; i < polygon.size(); ++i)
-            if (!cClickTarget::isInsideEdge(p, origin + polygon[i], origin + polygon[(i + 1) % polygon.size()]))
-                return false;
-        return true;
-    };
+    auto inside = [&](const cVector2& p) { return insideHitPolygon(target, p); };
     cVector2 centre, low = polygon[0], high = polygon[0];
     for (const cVector2& corner : polygon) {
         centre += corner;

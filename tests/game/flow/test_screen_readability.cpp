@@ -277,7 +277,7 @@ protected:
         look(name + "_combo");
     }
 
-    // Tutorial level n, its start panel closed: the player clicks what each step opens, and
+    // Tutorial level n, its start panel closed: the campaign player follows the arrows, and
     // reads each bubble once it stands still; a bubble still to come is waited for before the
     // next click (the waitress may stand where the next step is done at once).
     void walkTutorial(cGameScreen* screen, int n) {
@@ -286,9 +286,15 @@ protected:
         ASSERT_NE(level, nullptr);
         ASSERT_TRUE(level->hasTutorialScript());
         cHints* hints = level->getHints();
-        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
-        int idle = 0, seen = -1, read = 0, waited = 0;
-        for (int frame = 0; frame < 20000 && level->hasTutorialScript(); ++frame) {
+        restaurant_test::CampaignPlayer player([&] { genv->frame(); });
+        player.setShortSteps(true);
+        player.start("tutorial level " + std::to_string(n));
+        int seen = -1, read = 0, waited = 0;
+        // The last bubble may still be coming in when the script has ended.
+        int after = 0;
+        for (int frame = 0;
+             frame < 20000 && (level->hasTutorialScript() || (read < int(hints->getHintCount()) && ++after < 900));
+             ++frame) {
             const int step = hints->getStep();
             cHint* hint = step > seen ? hints->getHint(size_t(step)) : nullptr;
             if (hint && !hints->isPending() && !hint->isAppearing() && hint->getAlpha() >= 255.0f && hint->getBubble()->isVisible()) {
@@ -299,14 +305,11 @@ protected:
                 look("tutorial_" + std::to_string(n) + "_" + std::to_string(step + 1));
                 continue;
             }
-            if (hint && ++waited < 900) {
+            if ((hint && ++waited < 900) || !level->hasTutorialScript()) {
                 genv->frame();
                 continue;
             }
-            if (cClickTarget* target = restaurant_test::CampaignPlayer::tutorialTarget(*level, &idle))
-                driver.click(target);
-            else
-                genv->frame();
+            ASSERT_TRUE(player.step()) << player.failure();
         }
         EXPECT_FALSE(level->hasTutorialScript()) << "the tutorial stuck at step " << hints->getStep();
         EXPECT_EQ(read, int(hints->getHintCount())) << "bubbles read";

@@ -35,55 +35,51 @@ using game_test::GameEnvironment;
 // two brews, a walk per click and the customers' own steps).
 const float kGameTimeLimit = 240.0f;
 
-// The player: every few frames, when the waitress has nothing to do and at most a handful of
-// targets are clickable (the scripts open one or two at a time), clicks one of them: a
-// station, sub or plate before a table, since a table opened beside a station waits for what
-// the station gives. Where a target lies on the screen is found by moving the mouse over it
-// until the level's hover pick names it (the restaurant driver's click).
+// The player: the campaign player, which follows the arrows of the hint bubbles and otherwise
+// serves what the screen shows. Where a target lies on the screen is found by moving the mouse
+// over it until the level's hover pick names it (the restaurant driver's click).
 class TutorialPlayer {
 public:
-    explicit TutorialPlayer(GameEnvironment& env, cLevel& level) : m_env(env), m_level(level) {}
-
-    std::vector<cClickTarget*> open() const { return restaurant_test::CampaignPlayer::openTargets(m_level); }
-
-    // One step of play: a click when the moment has come, else one frame.
-    void step() {
-        if (cClickTarget* target = restaurant_test::CampaignPlayer::tutorialTarget(m_level, &m_idleFrames))
-            click(target);
-        else
-            frame();
+    explicit TutorialPlayer(GameEnvironment& env, cLevel& level) : m_env(env), m_level(level) {
+        m_player.start("tutorial level");
     }
 
-    int clicks() const { return m_clicks; }
+    // The targets the script has opened (for the message when it sticks).
+    std::vector<cClickTarget*> open() const {
+        std::vector<cClickTarget*> out;
+        for (cClickTarget* t : m_level.getBlockableTargets())
+            if (!t->isBlocked()) out.push_back(t);
+        if (cSubStation* counter = m_level.getSubStation())
+            for (int i = 0; i < 3; ++i)
+                for (cClickTarget* t : {static_cast<cClickTarget*>(counter->getSub(i)), static_cast<cClickTarget*>(counter->getPlace(i))})
+                    if (t && !t->isBlocked()) out.push_back(t);
+        for (cTable* t : m_level.getTables())
+            if (t && !t->isBlocked()) out.push_back(t);
+        return out;
+    }
+
+    // One step of play: a click and the waitress's walk, or one frame.
+    bool step() { return m_player.step(); }
+    const std::string& failure() const { return m_player.failure(); }
     // Game time played so far, every frame counted (those of the clicks too).
     float gameTime() const { return m_gameTime; }
-    const std::string& history() const { return m_history; }
+    // The frames in which the level clock moved while the script ran.
+    int clockMoves() const { return m_clockMoves; }
 
 private:
-    // A click that did not go through (the target closed meanwhile) is only noted: the player
-    // tries again when the moment comes.
-    void click(cClickTarget* target) {
-        std::ostringstream line;
-        line << " [step " << (m_level.getHints() ? m_level.getHints()->getStep() : -9) << ": kind "
-             << target->getKind() << "]";
-        if (m_driver.click(target))
-            ++m_clicks;
-        else
-            line << "(" << m_driver.failure() << ")";
-        m_history += line.str();
-    }
     void frame() {
+        const float before = m_level.getTimeLeft();
+        const bool script = m_level.hasTutorialScript();
         m_env.frame();
         m_gameTime += m_level.getDeltaTime();
+        if (script && m_level.hasTutorialScript() && m_level.getTimeLeft() != before) ++m_clockMoves;
     }
 
     GameEnvironment& m_env;
     cLevel& m_level;
-    int m_idleFrames = 0;
-    int m_clicks = 0;
     float m_gameTime = 0.0f;
-    std::string m_history;
-    restaurant_test::RestaurantDriver m_driver{[this] { frame(); }};
+    int m_clockMoves = 0;
+    restaurant_test::CampaignPlayer m_player{[this] { frame(); }};
 };
 
 struct PlayCase {
@@ -126,15 +122,16 @@ TEST_P(TutorialPlay, ClickingWhatEachStepOpensReachesTheEnd) {
 
     TutorialPlayer player(*genv, *level);
     while (level->hasTutorialScript() && player.gameTime() < kGameTimeLimit) {
-        player.step();
+        ASSERT_TRUE(player.step()) << player.failure();
         // The level clock stands while the script runs, however long the player takes.
+        ASSERT_EQ(player.clockMoves(), 0) << "at " << player.gameTime() << " s";
         if (level->hasTutorialScript()) {
             ASSERT_EQ(level->getTimeLeft(), timeAtStart) << "at " << player.gameTime() << " s";
         }
     }
     ASSERT_FALSE(level->hasTutorialScript())
         << "stuck at hint step " << level->getHints()->getStep() << " after " << player.gameTime() << " s; open targets "
-        << player.open().size() << "; clicks:" << player.history();
+        << player.open().size();
     // The last hint was shown (the step went past every hint but the closing one).
     EXPECT_GE(level->getHints()->getStep() + 1, static_cast<int>(level->getHints()->getHintCount()));
 
