@@ -318,9 +318,11 @@ TEST(DemoData, FaderAndTutorialHintsExist) {
 }
 
 // Tables, guests and the waitress are drawn by where they stand (their depth grows with y, up to
-// the screen's 600 pixels and a little more); the scores, stars and messages that fly over them
-// are drawn above all of that and below the panels.
-TEST(DemoData, FlyingScoresStarsAndMessagesAreDrawnOverTheRestaurant) {
+// the screen's 600 pixels and a little more); the flying scores and the score stars pass over
+// all of that and below the panels; the combo pictures, their stars and the messages lie on the
+// floor (depth 0), behind everything else of the room (the expert and bonus-mode messages 1 and
+// 2 deeper), so they never hide what a player reads or clicks.
+TEST(DemoData, EffectsLieOverTheRestaurantOrOnItsFloorAndUnderThePanels) {
     auto depths = [](const std::string& file) {
         std::vector<float> found;
         const auto ini = loadIni(file);
@@ -336,13 +338,20 @@ TEST(DemoData, FlyingScoresStarsAndMessagesAreDrawnOverTheRestaurant) {
     const std::vector<float> panel = depths("config/game/gi_panel_status.ini");
     ASSERT_FALSE(panel.empty());
     const float lowestPanel = *std::min_element(panel.begin(), panel.end());
-    for (const char* file : {"config/game/fx_fly_score.ini", "config/game/fx_fly_score_pic.ini", "config/game/fx_message.ini",
-                             "config/game/fx_star.ini", "config/game/fx_score_star.ini"}) {
+    for (const char* file : {"config/game/fx_fly_score.ini", "config/game/fx_score_star.ini"}) {
         const std::vector<float> found = depths(file);
         EXPECT_FALSE(found.empty()) << file;
         for (float deep : found) {
             EXPECT_GT(deep, 800.0f) << file << ": drawn under the tables and guests";
             EXPECT_LT(deep, lowestPanel) << file << ": drawn over the status panel";
+        }
+    }
+    for (const char* file : {"config/game/fx_fly_score_pic.ini", "config/game/fx_message.ini", "config/game/fx_star.ini"}) {
+        const std::vector<float> found = depths(file);
+        EXPECT_FALSE(found.empty()) << file;
+        for (float deep : found) {
+            EXPECT_GT(deep, 0.0f) << file << ": drawn under the floor";
+            EXPECT_LT(deep, 0.5f) << file << ": drawn over the wall and the room's things";
         }
     }
 }
