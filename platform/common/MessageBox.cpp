@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -292,9 +293,14 @@ int runMessageBoxProcess(int argc, char** argv) {
     // box says nothing of its process). The box is the X display's, whatever driver is named
     // (a window of another driver would keep SDL from showing the box at all).
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // SDL places a box over its window by that window's place counted twice: the anchor covers
+    // the desktop from its corner, so the box comes out centred across the screen.
     SDL_Window* anchor = nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        anchor = SDL_CreateWindow(argv[2], SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 1;
+        anchor = SDL_CreateWindow(argv[2], 0, 0, std::max(desktop.w, 1), std::max(desktop.h, 1), SDL_WINDOW_HIDDEN);
+    }
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, argv[2], argv[3], anchor) != 0) {
         std::fprintf(stderr, "The message box cannot be shown: %s\n", SDL_GetError());
         return kBoxNotShown;
