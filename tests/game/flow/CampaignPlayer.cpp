@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "game/characters/cThief.h"
+#include "game/characters/cWaitress.h"
 #include "game/effects/EffectRegistry.h"
 #include "game/interface/cHint.h"
 #include "game/interface/cHints.h"
@@ -244,6 +245,9 @@ void CampaignPlayer::capture() {
     for (int i = 0; i < 6; ++i) {
         if (s.tables[i].guest && (!before || before->tables[i].guest != s.tables[i].guest)) ++m_tally.seated;
         if (s.tables[i].money && before && !before->tables[i].money) ++m_tally.served;
+        if (m_trace && before && before->tables[i].guest && !s.tables[i].guest && !s.tables[i].money)
+            std::cerr << m_label << " " << s.timeLeft << " s: the guest at table " << i + 1 << " left unserved, showing "
+                      << itemText(before->tables[i].cloud) << "\n";
     }
     // A click is over once she has been at the clicked target; when she stands elsewhere a
     // while, nothing clicked is left for her (a target that closed meanwhile).
@@ -270,6 +274,7 @@ void CampaignPlayer::capture() {
             if (auto* table = dynamic_cast<cTable*>(p.target); table && table->getIndex() >= 1 && table->getIndex() <= 6)
                 m_visitedAt[table->getIndex() - 1] = s.frame;
         if (kind == KIND_SUB) m_counterQuietFrames = 0;
+        m_arrivalFrame = s.frame;
         m_pending.pop_front();
     }
     s.stands = s.stands && m_pending.empty();
@@ -391,6 +396,7 @@ void CampaignPlayer::start(const std::string& label) {
     m_standingFrames = 0;
     m_clickFailures = 0;
     m_lastClickFrame = -1000;
+    m_arrivalFrame = -1000;
     m_waiting = "the level to start";
     m_idleCount[0] = m_idleCount[1] = 0;
 }
@@ -428,23 +434,27 @@ bool CampaignPlayer::step() {
     }
     const Sight* sight = seen();
     m_standingFrames = sight && sight->stands ? m_standingFrames + 1 : 0;
+    if (!m_pending.empty() && m_tally.frames - m_pending.front().frame > kArrivalLimit)
+        return fail("the waitress never reached a target of kind " + std::to_string(m_pending.front().target->getKind()));
     const bool mayClick = m_tally.frames - m_lastClickFrame >= std::lround(m_pace.clickInterval / m_frameSeconds);
-    // While she walks to a click that leaves her hands as they are, the player may click the
-    // next target (she queues it), as a person does.
-    const bool ahead = m_pending.size() == 1 && m_pending.front().keepsHands && !m_shortSteps;
-    if (!sight || !(sight->stands || ahead) || (!m_pending.empty() && !ahead) || sight->frame <= m_lastClickFrame ||
-        !mayClick) {
+    if (!sight || sight->frame <= m_lastClickFrame || !mayClick || (m_pending.empty() && !sight->stands) ||
+        m_pending.size() > 1) {
+        frame();
+        return true;
+    }
+    // While she walks to a target, the player may click the next one (she queues it), as a
+    // person does, when it can tell what her hands will hold there: the sight was drawn after
+    // her last arrival and after the click. In a tutorial it waits for her.
+    Sight view = *sight;
+    const bool tutorial = tutorialShows(*level);
+    const bool ahead = !m_pending.empty();
+    if (ahead && (m_shortSteps || tutorial || sight->frame <= m_arrivalFrame + kStillFrames ||
+                  !foresee(*level, *sight, m_pending.front().target, view.hands))) {
         frame();
         return true;
     }
     std::string why;
     cClickTarget* target = nullptr;
-    bool keepsHands = false;
-    const bool tutorial = tutorialShows(*level);
-    if (tutorial && ahead) {
-        frame();
-        return true;
-    }
     if (tutorial) {
         // The script shows the result of her last arrival a few frames later.
         if (m_standingFrames < kTutorialQuietFrames) {
@@ -473,10 +483,10 @@ bool CampaignPlayer::step() {
             return static_cast<cClickTarget*>(nullptr);
         };
         target = follow(false);
-        if (!target) target = decide(*level, *sight, &why, &keepsHands);
+        if (!target) target = decide(*level, view, &why);
         if (!target) target = follow(true);
     } else {
-        target = decide(*level, *sight, &why, &keepsHands);
+        target = decide(*level, view, &why);
     }
     if (!target) {
         m_waiting = why;
@@ -484,7 +494,10 @@ bool CampaignPlayer::step() {
         frame();
         return true;
     }
-    return clickAndWait(*level, target, why, tutorial, keepsHands);
+    // Her hands when she gets there: as foreseen, or as they are now.
+    const int32_t hands[2] = {ahead ? view.hands[0] : m_sights.back().hands[0],
+                              ahead ? view.hands[1] : m_sights.back().hands[1]};
+    return clickAndWait(*level, target, why, tutorial, hands);
 }
 
 bool CampaignPlayer::click(cClickTarget* target) {
@@ -499,14 +512,16 @@ bool CampaignPlayer::click(cClickTarget* target) {
             }
         }
     }
-    m_lastClickFrame = m_tally.frames;
     const bool taken = m_driver.click(target);
+    // The frames of the press show her as she was before it: the player acts only on what
+    // is drawn after it.
+    m_lastClickFrame = m_tally.frames;
     platform::input::cursorPosition(&m_pointer.x, &m_pointer.y);
     return taken;
 }
 
 bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
-                                  bool keepsHands) {
+                                  const int32_t hands[2]) {
     m_waiting = why;
     const int kind = target->getKind();
     const Sight now = m_sights.back();  // a copy: the frames of the click drop old sights
@@ -520,7 +535,7 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
         return true;
     }
     m_clickFailures = 0;
-    m_pending.push_back(Pending{target, m_tally.frames, {now.hands[0], now.hands[1]}, keepsHands});
+    m_pending.push_back(Pending{target, m_tally.frames, {hands[0], hands[1]}});
     if (kind == KIND_SUB) {
         m_subOrders.push_back(subBread(target->getState()));
         m_counterQuietFrames = 0;
@@ -533,13 +548,14 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
         m_brewing = m_batch;
     }
     if (m_trace)
-        std::cerr << m_label << " " << now.timeLeft << " s: " << why << " [" << itemText(now.hands[0]) << ","
-                  << itemText(now.hands[1]) << "] counter: making " << now.making << ", plates " << now.plates[0] << "/"
+        std::cerr << m_label << " " << now.timeLeft << " s: " << why << " [" << itemText(hands[0]) << ","
+                  << itemText(hands[1]) << "]" << (m_pending.size() > 1 ? " (queued)" : "") << " counter: making " << now.making << ", plates " << now.plates[0] << "/"
                   << now.plates[1] << "/" << now.plates[2] << ", subs ordered " << m_subOrders.size() << "\n";
-    // A click that leaves her hands as they are is not waited for: the next may follow it.
-    if (m_shortSteps || (keepsHands && m_pending.size() == 1)) return true;
-    // The level may end meanwhile: the last money collected, a walk to the trash is not finished.
-    if (!m_driver.waitFor([&] { return getLevel() != &level || m_pending.empty() || (m_done && (*m_done)()); },
+    // The next click may follow while she walks to this one; a third waits until she has
+    // reached the first. The level may end meanwhile: the last money collected, a walk to the
+    // trash is not finished.
+    if (m_pending.size() < 2) return true;
+    if (!m_driver.waitFor([&] { return getLevel() != &level || m_pending.size() < 2 || (m_done && (*m_done)()); },
                           kArrivalLimit))
         return fail("the waitress never finished at a target of kind " + std::to_string(kind) + " (" + why + ")");
     return true;
@@ -564,7 +580,68 @@ bool CampaignPlayer::givesSomething(const cLevel& level, const Sight& sight, con
 }
 
 bool CampaignPlayer::visited(const Sight& sight, int table) const {
-    return sight.frame <= m_visitedAt[table] + std::lround(kVisitSettleSeconds / m_frameSeconds);
+    if (sight.frame <= m_visitedAt[table] + std::lround(kVisitSettleSeconds / m_frameSeconds)) return true;
+    return std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) {
+        return p.target == sight.tables[table].table && sight.tables[table].table;
+    });
+}
+
+bool CampaignPlayer::foresee(const cLevel& level, const Sight& sight, const cClickTarget* target,
+                             int32_t hands[2]) const {
+    auto take = [&](int32_t item) {
+        if (item == 0) return;
+        if (hands[0] == 0) hands[0] = item;
+        else if (hands[1] == 0) hands[1] = item;
+    };
+    switch (target->getKind()) {
+    case KIND_TABLE:
+        // The item its guest shows goes; an order taken or money collected leaves the hands.
+        for (const Sight::Table& t : sight.tables)
+            if (t.table == target && t.guest && t.cloud != 0) {
+                if (hands[0] == t.cloud) hands[0] = 0;
+                else if (hands[1] == t.cloud) hands[1] = 0;
+            }
+        break;
+    case KIND_TRASH: hands[0] = hands[1] = 0; break;
+    case KIND_DRINK_STATION: take(ITEM_DRINK); break;
+    case KIND_CAKE_STATION: take(ITEM_CAKE); break;
+    case KIND_SNACK_STATION: take(ITEM_SNACK); break;
+    case KIND_COFFEE_STATION:
+        if (sight.coffeeCups > 0) take(ITEM_COFFEE);
+        break;
+    case KIND_CREAM_STATION:
+        if (hands[0] == ITEM_COFFEE) hands[0] = ITEM_COFFEE_CREAM;
+        else if (hands[1] == ITEM_COFFEE) hands[1] = ITEM_COFFEE_CREAM;
+        break;
+    case KIND_SUB_PLACE:
+        if (const cSubStation* counter = level.getSubStation())
+            for (int i = 0; i < 3; ++i)
+                if (target == counter->getPlace(i)) take(sight.plates[i]);
+        break;
+    case KIND_SOUSE_STATION: {
+        // The sauce goes to the sub a guest shows it leads to (the waitress's own rule).
+        waitress_rules::TableStates clouds{};
+        for (int i = 0; i < 6; ++i) clouds[static_cast<size_t>(i)] = sight.tables[i].cloud;
+        const waitress_rules::SauceChoice choice =
+            waitress_rules::chooseSauceHand(hands[0], hands[1], target->getState(), clouds);
+        if (choice.hand != waitress_rules::kNoHand) hands[choice.hand] = choice.result;
+        break;
+    }
+    case KIND_COTTON_STATION:
+    case KIND_COTTON_ITEM:
+        for (int m = 0; m < 2; ++m)
+            if (sight.cottonPickup[m] == target && sight.cottonReady[m] != 0) {
+                take(sight.cottonReady[m]);
+                break;
+            }
+        break;
+    case KIND_SUB:
+    case KIND_COTTON_CANDY: break;
+    default: return false;
+    }
+    // She never holds an item in the left hand alone.
+    if (hands[0] == 0 && hands[1] != 0) std::swap(hands[0], hands[1]);
+    return true;
 }
 
 bool CampaignPlayer::refused(const cClickTarget* target) const {
@@ -573,7 +650,7 @@ bool CampaignPlayer::refused(const cClickTarget* target) const {
     return false;
 }
 
-cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::string* why, bool* keepsHands) {
+cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::string* why) {
     const ItemId hands[2] = {sight.hands[0], sight.hands[1]};
     const bool freeHand = hands[0] == 0 || hands[1] == 0;
 
@@ -592,13 +669,13 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
         return nullptr;
     };
 
-    // ---- The hands: exact matches first, then what a hand can still become.
+    // ---- The hands and what is on its way each serve a guest: first what is already the
+    // wanted item (in a hand, then from a machine), then what can still become one (a hand,
+    // then a machine), so a sub baking for a guest is not made a second time.
     Want* handWant[2] = {nullptr, nullptr};
     bool handExact[2] = {false, false};
     for (int h = 0; h < 2; ++h)
         if ((handWant[h] = cover(hands[h], true))) handExact[h] = true;
-    for (int h = 0; h < 2; ++h)
-        if (!handWant[h]) handWant[h] = cover(hands[h], false);
     // A hand holding a sub a guest waits for once it is baked.
     auto toBake = [&](int h) {
         return handWant[h] && isSub(hands[h]) && isBakedSub(handWant[h]->item) && !isBakedSub(hands[h]);
@@ -611,7 +688,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
         Want* want;
     };
     std::vector<Supply> supplies;
-    auto supply = [&](ItemId item, cClickTarget* pickup) { supplies.push_back(Supply{item, pickup, cover(item, false)}); };
+    auto supply = [&](ItemId item, cClickTarget* pickup) { supplies.push_back(Supply{item, pickup, nullptr}); };
     cOven* ovens[2] = {level.getOven(1), level.getOven(2)};
     for (int o = 0; o < 2; ++o) {
         if (!ovens[o]) continue;
@@ -641,6 +718,11 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
             if (isSub(sight.plates[i])) supply(sight.plates[i], counter->getPlace(i));
         for (int bread : m_subOrders) supply(subId(bread, 0, false), nullptr);
     }
+    for (Supply& s : supplies) s.want = cover(s.item, true);
+    for (int h = 0; h < 2; ++h)
+        if (!handWant[h]) handWant[h] = cover(hands[h], false);
+    for (Supply& s : supplies)
+        if (!s.want) s.want = cover(s.item, false);
 
     // Instant stations for the simple items.
     auto stationFor = [&](ItemId item) -> cClickTarget* {
@@ -659,7 +741,6 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
         cClickTarget* target;
         float cost;
         std::string why;
-        bool keepsHands;
     };
     std::vector<Candidate> candidates;
     // Where she will be: at the target she walks to, or where she stands.
@@ -667,10 +748,10 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
     auto clicked = [&](const cClickTarget* target) {
         return std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.target == target; });
     };
-    auto offer = [&](cClickTarget* target, float weight, std::string what, bool keeps = false) {
+    auto offer = [&](cClickTarget* target, float weight, std::string what) {
         if (!target || refused(target) || clicked(target)) return;
         const float walk = distance(target->getControlPoint(), here) / kWalkSpeed;
-        candidates.push_back(Candidate{target, weight + walk, std::move(what), keeps});
+        candidates.push_back(Candidate{target, weight + walk, std::move(what)});
     };
     auto urgency = [](int mood) { return 1.2f * static_cast<float>(std::max(0, kUrgentMood + 3 - mood)); };
 
@@ -682,7 +763,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
                 (!nearest || distance(t.table->getPosition(), thief) < distance(nearest->table->getPosition(), thief)))
                 nearest = &t;
         if (nearest)
-            offer(nearest->table, -100.0f, "collect the money a thief goes for at " + tableText(nearest->table), true);
+            offer(nearest->table, -100.0f, "collect the money a thief goes for at " + tableText(nearest->table));
     }
     // Deliver what a hand holds.
     for (int h = 0; h < 2; ++h)
@@ -692,7 +773,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
     // Take an order.
     for (const Sight::Table& t : sight.tables)
         if (t.guest && t.cloud == ITEM_ORDER_TAKEN && !visited(sight, t.table->getIndex() - 1))
-            offer(t.table, kTakeOrderWeight - urgency(t.mood), "take the order at " + tableText(t.table), true);
+            offer(t.table, kTakeOrderWeight - urgency(t.mood), "take the order at " + tableText(t.table));
     // Carry on with what a hand holds: cream, sauces, the oven.
     for (int h = 0; h < 2; ++h) {
         const Want* w = handWant[h];
@@ -752,19 +833,19 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
             for (int i = 0; i < 3; ++i)
                 if (cSub* sub = counter->getSub(i); sub && subBread(sub->getState()) == bread)
                     offer(sub, kOrderSubWeight - urgency(w.mood),
-                          "order a sub of bread " + std::to_string(bread) + " for " + tableText(w.table), true);
+                          "order a sub of bread " + std::to_string(bread) + " for " + tableText(w.table));
         }
         if ((w.item == ITEM_COFFEE || w.item == ITEM_COFFEE_CREAM) && coffee && m_brewing == 0 && sight.coffeeCups == 0 &&
             !brewOffered) {
             brewOffered = true;
-            offer(coffee, weight, "start a brew for " + tableText(w.table), true);
+            offer(coffee, weight, "start a brew for " + tableText(w.table));
         }
         if ((w.item == ITEM_COTTON_CANDY_1 || w.item == ITEM_COTTON_CANDY_2) && stand && m_cottonOrdered == 0 &&
             !cottonReady && sight.cottonChoices && !cottonOffered) {
             cottonOffered = true;
             for (int m = 0; m < 2; ++m)
                 if (cCottonCandy* candy = stand->getCandy(m); candy && candy->getCottonKind() == w.item)
-                    offer(candy, weight, "order " + itemText(w.item) + " for " + tableText(w.table), true);
+                    offer(candy, weight, "order " + itemText(w.item) + " for " + tableText(w.table));
         }
         if (freeHand)
             if (cClickTarget* station = stationFor(w.item))
@@ -775,7 +856,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
         if (t.table && t.money && !visited(sight, t.table->getIndex() - 1)) {
             const int since = m_moneySeen[t.table->getIndex() - 1];
             const float lying = since >= 0 ? static_cast<float>(sight.frame - since) * m_frameSeconds : 0.0f;
-            offer(t.table, kMoneyWeight - kMoneyAgeing * lying, "collect the money at " + tableText(t.table), true);
+            offer(t.table, kMoneyWeight - kMoneyAgeing * lying, "collect the money at " + tableText(t.table));
         }
     // Clear what blocks a machine: a baked sub or a portion nobody wants; an oven soon when a
     // hand holds a sub still to be baked.
@@ -800,7 +881,6 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
         for (const Candidate& c : candidates)
             if (c.cost < best->cost) best = &c;
         *why = best->why;
-        *keepsHands = best->keepsHands;
         return best->target;
     }
     std::string open;

@@ -23,9 +23,12 @@
 // the order asks for it), delivers it, collects the money (first where a thief creeps up, and
 // the sooner the longer it lies: its table seats nobody meanwhile), carries two items when it
 // can and throws into the trash what nobody wants. Each click is weighed by the walk to it and
-// by how impatient the guest it serves looks. While the waitress walks to a click that leaves
-// her hands as they are (an order taken, money collected, a sub, a brew or a candy ordered), it
-// clicks the next target, which she queues.
+// by how impatient the guest it serves looks; what is already a guest's item (in a hand, on a
+// plate, in an oven) is counted for that guest before what can still become one. While the
+// waitress walks to a target, it clicks the next one (she queues it) when it can tell from the
+// screen what her hands will hold there (a station's item taken, a sauce added, an item
+// delivered, an order taken; not at an oven, which may be baking meanwhile), as a person plans
+// a step ahead; a third click waits until she has reached the first.
 //
 // Two paces: at full pace it acts on what the frame shows and clicks as soon as the waitress
 // stands; at a person's pace (Pace::person()) it sees each frame only after a reaction time,
@@ -125,18 +128,25 @@ private:
     void see(const Sight& sight);
     const Sight* seen() const;
     // The next click of normal play, with what it is for; null when nothing is to be done.
-    // *keepsHands: the click leaves her hands as they are.
-    cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why, bool* keepsHands);
-    bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial, bool keepsHands);
+    // The sight's hands are what she will hold when she is done with the clicks before it.
+    cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why);
+    // hands: what she will hold when she reaches the target.
+    bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
+                      const int32_t hands[2]);
     // A click on the target can give something now, as far as the screen shows: a machine
     // still at work, an empty plate or an oven with nothing to put in or take out gives nothing
     // (an arrow at it tells what is going on there).
     bool givesSomething(const cLevel& level, const Sight& sight, const cClickTarget* target) const;
-    // The sight was drawn soon after the waitress stood at the table: the money it shows was
-    // collected (it flies off), the order mark belongs to an order taken.
+    // The sight was drawn soon after the waitress stood at the table, or she is on her way
+    // there: the money it shows was collected (it flies off) or will be, the order mark belongs
+    // to an order taken, the item it asks for is brought.
     bool visited(const Sight& sight, int table) const;
     // A click on the target went nowhere a moment ago.
     bool refused(const cClickTarget* target) const;
+    // What her hands will hold once she has been at the target, from what the sight shows and
+    // her rules of trade (right hand first, a sauce to the sub a guest waits for); false where
+    // the sight cannot tell (an oven, whose trade depends on what it bakes meanwhile).
+    bool foresee(const cLevel& level, const Sight& sight, const cClickTarget* target, int32_t hands[2]) const;
     // The pointer travels to the target at the pace's speed, and the driver clicks it.
     bool click(cClickTarget* target);
     bool fail(const std::string& what);
@@ -158,20 +168,20 @@ private:
     int m_idleCount[2] = {};
     int m_clickFailures = 0;
     int m_lastClickFrame = -1000;
+    // The frame she last reached a clicked target.
+    int m_arrivalFrame = -1000;
     cVector2 m_pointer;
     // The frames drawn, newest last, as far back as the reaction time reaches.
     std::deque<Sight> m_sights;
     int m_seenFrame = -1;
 
     // ---- What the player remembers of its own doing.
-    // The targets clicked and not yet reached, oldest first, with the hands at the click and
-    // whether the click leaves the hands as they are (an order taken, money collected, a sub,
-    // a brew or a candy ordered).
+    // The targets clicked and not yet reached (two at most), oldest first, with what her hands
+    // will hold when she gets there.
     struct Pending {
         cClickTarget* target;
         int frame;
         int32_t hands[2];
-        bool keepsHands;
     };
     std::deque<Pending> m_pending;
     // Subs ordered at the counter and not yet seen finished, by bread, oldest first.
