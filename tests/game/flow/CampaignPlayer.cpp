@@ -246,8 +246,8 @@ void CampaignPlayer::capture() {
         if (s.tables[i].guest && (!before || before->tables[i].guest != s.tables[i].guest)) ++m_tally.seated;
         if (s.tables[i].money && before && !before->tables[i].money) ++m_tally.served;
         if (m_trace && before && before->tables[i].guest && !s.tables[i].guest && !s.tables[i].money)
-            std::cerr << m_label << " " << s.timeLeft << " s: the guest at table " << i + 1 << " left unserved, showing "
-                      << itemText(before->tables[i].cloud) << "\n";
+            std::cerr << m_label << " " << s.timeLeft << " s: the guest at table " << i + 1
+                      << " left unserved, showing " << itemText(before->tables[i].cloud) << "\n";
     }
     // A click is over once she has been at the clicked target; when she stands elsewhere a
     // while, nothing clicked is left for her (a target that closed meanwhile).
@@ -435,7 +435,8 @@ bool CampaignPlayer::step() {
     const Sight* sight = seen();
     m_standingFrames = sight && sight->stands ? m_standingFrames + 1 : 0;
     if (!m_pending.empty() && m_tally.frames - m_pending.front().frame > kArrivalLimit)
-        return fail("the waitress never reached a target of kind " + std::to_string(m_pending.front().target->getKind()));
+        return fail("the waitress never reached a target of kind " +
+                    std::to_string(m_pending.front().target->getKind()));
     const bool mayClick = m_tally.frames - m_lastClickFrame >= std::lround(m_pace.clickInterval / m_frameSeconds);
     if (!sight || sight->frame <= m_lastClickFrame || !mayClick || (m_pending.empty() && !sight->stands) ||
         m_pending.size() > 1) {
@@ -549,8 +550,9 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
     }
     if (m_trace)
         std::cerr << m_label << " " << now.timeLeft << " s: " << why << " [" << itemText(hands[0]) << ","
-                  << itemText(hands[1]) << "]" << (m_pending.size() > 1 ? " (queued)" : "") << " counter: making " << now.making << ", plates " << now.plates[0] << "/"
-                  << now.plates[1] << "/" << now.plates[2] << ", subs ordered " << m_subOrders.size() << "\n";
+                  << itemText(hands[1]) << "]" << (m_pending.size() > 1 ? " (queued)" : "") << " counter: making "
+                  << now.making << ", plates " << now.plates[0] << "/" << now.plates[1] << "/" << now.plates[2]
+                  << ", subs ordered " << m_subOrders.size() << "\n";
     // The next click may follow while she walks to this one; a third waits until she has
     // reached the first. The level may end meanwhile: the last money collected, a walk to the
     // trash is not finished.
