@@ -55,22 +55,15 @@ unsigned fatalReportCount() { return g_fatalReports; }
 
 void reportFatalError(const cStringA& callStack, const cStringA& caption) {
     ++g_fatalReports;
-    bool logged = false;
     try {
-        logged = writeCallStackLog(callStack);
-        if (!logged) {
-            // No log manager yet (a damaged archive stops the file manager) or any more: the
-            // report is kept all the same.
-            writeCallStackFile(callStack);
-            logged = true;
-        }
+        // No log manager yet (a damaged archive stops the file manager) or any more: the
+        // report is kept all the same.
+        if (!writeCallStackLog(callStack)) writeCallStackFile(callStack);
     } catch (...) {
-        logged = false;
     }
     // Standard error always carries the report, so it is never lost.
     std::fprintf(stderr, "%s\n%s\n", caption.c_str(), callStack.c_str());
     std::fflush(stderr);
-    (void)logged;
     try {
         platform::showMessageBox(caption, callStack);
     } catch (...) {

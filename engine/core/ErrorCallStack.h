@@ -12,9 +12,9 @@
 
 cStringA& getErrorCallStack();
 
-// Writes the call stack to the log channel "call_stack" (standard error when there is no log
-// manager or the channel cannot be written), shows it in a warning message box and posts the
-// quit message. Never throws.
+// Writes the call stack to the log channel "call_stack" (to call_stack.log in the report
+// folder when there is no log manager or the channel cannot be written) and to standard error,
+// shows it in a warning message box and posts the quit message. Never throws.
 void reportFatalError(const cStringA& callStack, const cStringA& caption);
 
 // The text of a thrown failure, or false when the exception is not one of the text kinds.

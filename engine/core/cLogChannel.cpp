@@ -10,7 +10,6 @@
 #include <cwchar>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/core/ErrorCallStack.h"
 #include "engine/core/FileSystem.h"

@@ -363,8 +363,8 @@ bool cGameData::readSaveFile() {
             m_lastSaveError = "\"" + std::string(m_savePath) + "\" is a link to \"" + target + "\", where there is no file";
             log("  " + m_lastSaveError + "; the link is kept and the game saves there");
             if (m_services.warn)
-                m_services.warn("Your saved game was not found: there is no file \"" + target + "\" (where \"" +
-                                m_realSavePath + "\" links to).\n\nThe link is kept, and the game saves at \"" + target +
+                m_services.warn("Your saved game was not found: there is no file " + shownSave() +
+                                ".\n\nThe link is kept, and the game saves at \"" + target +
                                 "\".\n\nThe game starts without it, as for a new player.");
         }
         return false;

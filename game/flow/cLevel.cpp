@@ -398,9 +398,8 @@ void cLevel::pickHovered() {
     cClickTarget* candidates[] = {m_snack,     m_cake,      m_drink,     m_tables[0], m_tables[1], m_tables[2],
                                   m_tables[3], m_tables[4], m_tables[5], m_sauces[0], m_sauces[1], m_sauces[2],
                                   m_coffee,    m_cream,     m_oven2,     m_oven1,     m_counter,   m_cotton,    m_trash};
-    // While the logic is paused nothing is hovered, and the cursor and the counter say so.
     for (cClickTarget* candidate : candidates) {
-        if (!candidate || isLogicPaused()) continue;
+        if (!candidate) continue;
         if (m_hovered) {
             candidate->updateHover(false, false);
             continue;

@@ -74,10 +74,8 @@ void cPanelEsc::update() {
     else if (!covered)
         activateAll();
     // Escape answers the question on top, not this panel: its line about Escape goes meanwhile.
-    if ((asked || covered) == m_description->isOwnVisible()) {
-        if (asked || covered) m_description->hide();
-        else m_description->show();
-    }
+    if (asked || covered) m_description->hide();
+    else m_description->show();
     // 3. The slide steps deactivate it again while it moves.
     cPanel::update();
 }

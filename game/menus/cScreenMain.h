@@ -1,8 +1,9 @@
 #pragma once
 // Menu screen 1: the logo, two main pictures, a welcome line with the player's name and six
 // buttons. Its ten parts fly in one after another when the screen is built (the last button
-// rests about 1.7 s later; only then does the screen listen) and fly out together in 0.3 s
-// when a button is pressed; the button decides the result. The screen binds no keys.
+// rests 1.7 s later, or after the data's fly_in_time; only then does the screen listen) and fly
+// out together in 0.3 s when a button is pressed; the button decides the result. The screen
+// binds no keys.
 //
 // On the first runs (setting Performance/perform_performance_test, read every frame) it also
 // watches the frame rate: from 2 s after it was built it averages the timer's frame rate and,
@@ -50,8 +51,8 @@ public:
     static constexpr std::array<float, PART_COUNT> kStartTimes = {0.0f, 0.4f, 0.2f, 0.4f, 0.4f,
                                                                   0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
     // From the screen's building until the exit button stands and the screen listens, unless
-    // the data asks for a quicker flight (fly_in_time: the whole schedule scaled to it).
-    static constexpr float kFlyInTime = 1.7f;
+    // the data gives its own time (fly_in_time: the whole schedule scaled to it).
+    static constexpr float kFlyInTime = kStartTimes[PART_EXIT] + cMotion::SLIDE_IN_DURATION;
     static constexpr float kOffRightX = 1100.0f;
     static constexpr float kOffLeftX = -300.0f;
     // Where the logo starts on the first visit of the run.

@@ -279,9 +279,9 @@ TEST_F(DataGenTest, MiniGameLabelsStayInsideTheirObjects) {
     }
 }
 
-// The generator writes where it drew each label (Data/.art-labels, in pixels of the first
+// The generator writes where it drew each label (Data/.art-labels, in pixels of the still
 // frame) for the layout tests: the box of the inked words inside the frame, "-" for a picture
-// without words; a build that redraws nothing keeps the boxes.
+// without a label; a build that redraws nothing keeps the boxes.
 TEST_F(DataGenTest, ArtLabelBoxesAreWrittenWhereTheWordsWereDrawn) {
     writeBytes(source / "art/demo.txt",
                "ui/sign.dds  120 60 rect  #3050a0 Open\n"

@@ -36,7 +36,8 @@
 //           only through the window's opening
 // tier=T    an upgrade's tier (1 to 5) as a Roman numeral (I, II, III ...) on a gold badge in
 //           the top right corner: the shop's pieces
-// rim=C     a band of colour C around the picture's edge: a selected piece of the shop
+// rim=C     a band of colour C around the picture's edge (a window's frame, the yellow mark of
+//           a selected shop piece)
 //
 // A picture made of several (a help page, a comic page) lists its parts on the lines after it,
 // each starting with "+" and placed at X, Y (its top left corner, pixels of the picture) in a
@@ -84,7 +85,8 @@ namespace {
 const char* kLabelFace = "DejaVuSans-Bold.ttf";
 const char* kStampFile = ".art-lines";
 // The box of each texture's label as drawn, for the layout tests: "<path>\t<frame width>
-// <frame height> <left> <top> <right> <bottom>" in pixels of its first frame, "-" without one.
+// <frame height> <left> <top> <right> <bottom>" in pixels of its still frame (the shape before
+// its motion), "-" without a label (the words of a picture's parts are not recorded).
 const char* kLabelFile = ".art-labels";
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxFrames = 1024;
@@ -558,8 +560,7 @@ public:
     // Writes one line of text at `pixels`, its top at y and its left edge at x, over the
     // picture (clipped to it).
     void write(cImage& image, int x, int y, const std::u32string& text, int pixels, uint32_t rgb) {
-        int width = 0, lineHeight = 0;
-        measure(text, pixels, &width, &lineHeight);
+        m_face.setPixelSize(pixels);
         paint(image, 0, 0, image.width, image.height, x, y + int(m_face.get()->size->metrics.ascender >> 6), text, rgb, nullptr, nullptr);
     }
 
@@ -933,7 +934,8 @@ std::vector<uint32_t> moved(const std::vector<uint32_t>& cell, uint32_t fw, uint
     return out;
 }
 
-// A band of the colour around the picture's edge: the shop's mark of a selected piece.
+// A band of the colour around the picture's edge: a window's frame, the shop's mark of a
+// selected piece.
 void paintRim(cImage& image, uint32_t colour) {
     const uint32_t band = std::max(3u, std::min(image.width, image.height) / 14);
     for (uint32_t y = 0; y < image.height; ++y)
@@ -1039,22 +1041,24 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
             for (size_t i = 0; i < cell.size(); ++i) hull[i] = float(channel(cell[i], 24)) / 255.0f;
     }
 
-    // The label, the tier's badge and the rim belong to the shape: drawn once, they move with it.
+    // The label, the tier's badge and the rim belong to the shape: drawn once, they move with it
+    // (a figure's with each step of its own; a mood mark draws none).
     const std::u32string label = widen(art.label);
     TextBox box = labelBox(art.shape, float(fw), float(fh));
     if (art.icon) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
     if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
     if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
-    if (!figure) {
+    auto dress = [&](std::vector<uint32_t> pixels, InkBox* drawnBox) {
         cImage still;
         still.width = fw;
         still.height = fh;
-        still.pixels = cell;
-        painter.draw(still, 0, 0, fw, hull, box, label, ink, labelBoxOut);
+        still.pixels = std::move(pixels);
+        painter.draw(still, 0, 0, fw, hull, box, label, ink, drawnBox);
         if (art.rim) paintRim(still, art.rim);
         if (art.tier) paintTier(still, art.tier, painter);
-        cell = std::move(still.pixels);
-    }
+        return std::move(still.pixels);
+    };
+    if (!figure) cell = dress(std::move(cell), labelBoxOut);
 
     for (uint32_t k = 0; k < art.frames; ++k) {
         const uint32_t x0 = (k % art.cols) * fw, y0 = (k / art.cols) * fh;
@@ -1072,14 +1076,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
             if (art.shape == Shape::Guest) paintGuest(canvas, art.colour, art.face, bob);
             else paintWaitress(canvas, art.colour, art.face, bob);
             for (size_t i = 0; i < hull.size(); ++i) hull[i] = float(channel(canvas.pixels[i], 24)) / 255.0f;
-            cImage still;
-            still.width = fw;
-            still.height = fh;
-            still.pixels = std::move(canvas.pixels);
-            painter.draw(still, 0, 0, fw, hull, box, label, ink, k == 0 ? labelBoxOut : nullptr);
-            if (art.rim) paintRim(still, art.rim);
-            if (art.tier) paintTier(still, art.tier, painter);
-            frame = std::move(still.pixels);
+            frame = dress(std::move(canvas.pixels), k == 0 ? labelBoxOut : nullptr);
         } else if (art.face == Face::Mood) {
             // A mood mark: green and smiling in the first frame, red and frowning in the last.
             cCanvas canvas(fw, fh);
@@ -1164,10 +1161,7 @@ void paintText(cImage& image, const ArtPart& part, cLabelPainter& painter) {
 // Another listed texture's first frame, as large as fits the part's box (at most three times
 // its size), centred in it.
 void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, const ArtIndex& index) {
-    const auto it = index.find(part.path);
-    if (it == index.end()) fail(part.where, part.path + " is not a listed texture");
-    const ArtLine& shown = *it->second;
-    if (!shown.parts.empty()) fail(part.where, part.path + " is made of parts itself");
+    const ArtLine& shown = *index.at(part.path);   // listed and plain: checked before any is drawn
     const cImage source = render(shown, painter);
     const uint32_t rows = (shown.frames + shown.cols - 1) / shown.cols;
     const uint32_t fw = shown.width / shown.cols, fh = shown.height / rows;
@@ -1250,6 +1244,7 @@ void makeArt(const DataGenContext& context) {
             if (part.kind == PartKind::Picture) {
                 const auto it = index.find(part.path);
                 if (it == index.end()) fail(part.where, part.path + " is not a listed texture");
+                if (!it->second->parts.empty()) fail(part.where, part.path + " is made of parts itself");
                 shownStamps[i] += " [" + it->second->stamp + "]";
             }
     for (size_t i = 0; i < arts.size(); ++i) arts[i].stamp += shownStamps[i];

@@ -77,8 +77,6 @@ inline int waitForEnd(pid_t child, int milliseconds) {
     return -1;
 }
 
-// Runs the game and waits for its end (killed after the time allowed).
-
 // Waits until done() holds, looking every 20 ms; false when the time allowed ran out first.
 // The time allowed only bounds a failing test: a passing one goes on as soon as done() holds.
 template <class F>

@@ -1,5 +1,6 @@
 // The fatal error report: standard error always, the log channel "call_stack" when there is a
-// log manager, the message box, then the quit message; it never throws.
+// log manager (else call_stack.log in the report folder), the message box, then the quit
+// message; it never throws.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,21 +9,14 @@
 
 #include "engine/core/ErrorCallStack.h"
 #include "engine/core/cFileManager.h"
-#include "engine/core/cPackWriter.h"
 #include "engine/core/cLogManager.h"
 #include "tests/engine/core/test_core_env.h"
+#include "tests/engine/core/test_file_env.h"
 
 namespace {
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void putFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using file_test::readDiskFile;
+using file_test::writeDiskFile;
 
 class ErrorReportTest : public ::testing::Test {
 protected:
@@ -93,8 +87,7 @@ TEST_F(ErrorReportTest, UnwritableLogChannelNeitherThrowsNorLosesTheReport) {
 TEST_F(ErrorReportTest, AReportBeforeTheUserFolderExistsIsKeptInCallStackLog) {
     namespace fs = std::filesystem;
     const fs::path data = env.root() / "Data";
-    std::string ini("\xFF\xFE");
-    for (char ch : std::string("[Game]\r\napp_folder=\"Demo\"\r\n")) ini += std::string{ch, '\0'};
+    const std::string ini = file_test::utf16Ini("[Game]\r\napp_folder=\"Demo\"\r\n");
     struct Case {
         const char* what;
         bool config;               // a loose config/config.ini naming the app folder "Demo"
@@ -110,8 +103,8 @@ TEST_F(ErrorReportTest, AReportBeforeTheUserFolderExistsIsKeptInCallStackLog) {
         fs::remove_all(env.root() / "data");
         platform::clearShownMessageBoxes();
         platform::clearMessages();
-        if (c.config) putFile(data / "config" / "config.ini", ini);
-        putFile(data / "broken.kbf", std::string("QZ\0\0\x05\0\0\0", 8));
+        if (c.config) writeDiskFile(data / "config" / "config.ini", ini);
+        writeDiskFile(data / "broken.kbf", std::string("QZ\0\0\x05\0\0\0", 8));
         testing::internal::CaptureStderr();
         try {
             cFileManager files(cStringA(data.string()), cStringA("kbf"));
@@ -120,7 +113,7 @@ TEST_F(ErrorReportTest, AReportBeforeTheUserFolderExistsIsKeptInCallStackLog) {
             reportCaughtFailure("cRenderWren::cRenderWren(void *hInstance, void *hwnd)");
         }
         testing::internal::GetCapturedStderr();
-        const std::string log = fileText(env.root() / "data" / c.folder / "call_stack.log");
+        const std::string log = readDiskFile(env.root() / "data" / c.folder / "call_stack.log");
         EXPECT_NE(log.find("broken.kbf\".\ncRenderWren::cRenderWren("), std::string::npos) << log;
         expectBoxThenQuit(getErrorCallStack());
     }
@@ -134,10 +127,10 @@ TEST_F(ErrorReportTest, CallStackLogKeepsItsLastReportsWithinItsBound) {
     std::string old;
     for (int n = 0; old.size() < 3 * kCallStackLogLimit; ++n)
         old += "\n--- Log started at 01/02/26 - 03:04:05 ---\n\n<3:4:5>\told report " + std::to_string(n) + "\nits frame\n";
-    putFile(path, old);
+    writeDiskFile(path, old);
     testing::internal::CaptureStderr();
     reportFatalError(cStringA("the newest report\nits frame"), cStringA("Error call stack:"));
-    std::string log = fileText(path);
+    std::string log = readDiskFile(path);
     EXPECT_LE(log.size(), kCallStackLogLimit);
     EXPECT_GT(log.size(), kCallStackLogLimit - 200);
     EXPECT_EQ(log.rfind("<", 0), 0u) << log.substr(0, 80);   // starts with a whole entry
@@ -149,7 +142,7 @@ TEST_F(ErrorReportTest, CallStackLogKeepsItsLastReportsWithinItsBound) {
     huge += "END";
     reportFatalError(cStringA(huge), cStringA("Error call stack:"));
     testing::internal::GetCapturedStderr();
-    log = fileText(path);
+    log = readDiskFile(path);
     EXPECT_LE(log.size(), kCallStackLogLimit + 100);
     EXPECT_EQ(log.rfind("[the start of this report is left out", 0), 0u) << log.substr(0, 80);
     EXPECT_EQ(log.substr(log.size() - 4), "END\n");

@@ -213,9 +213,7 @@ public:
         std::vector<Thing> all, effects;
         for (const Thing& t : frame) (t.effect ? effects : all).push_back(t);
         std::vector<Overlap> out = stayingFaults(all);
-        size_t backdrop = 0;
-        for (const Thing& t : all)
-            if (t.fullScreen) backdrop = std::max(backdrop, t.order);
+        const size_t backdrop = backdropOf(all);
         for (const Thing& e : effects) {
             if (e.box.empty() || e.order < backdrop) continue;
             for (const Thing& t : all) {
@@ -231,8 +229,24 @@ public:
         return out;
     }
 
-    // A thing under a question: it waits (inactive, or the logic stands) and a plain picture
-    // drawn later lies over part of it. The player reads the question, not what it covers.
+    // The draw order of the last full-screen picture: what is drawn before it is not on show.
+    static size_t backdropOf(const std::vector<Thing>& all) {
+        size_t backdrop = 0;
+        for (const Thing& t : all)
+            if (t.fullScreen) backdrop = std::max(backdrop, t.order);
+        return backdrop;
+    }
+
+    // A plain opaque picture on show: not full-screen, drawn after the backdrop, not under a
+    // question.
+    static bool plainOnShow(const std::vector<Thing>& all, const Thing& p, size_t backdrop) {
+        return p.kind == Thing::Holder && !p.fullScreen && p.alpha >= 128 && p.order >= backdrop && !p.box.empty() &&
+               !underQuestion(all, p);
+    }
+
+    // A thing under a question: it waits (inactive, or of the restaurant while the logic is
+    // paused) and a plain picture drawn later lies over part of it. The player reads the
+    // question, not what it covers.
     static bool underQuestion(const std::vector<Thing>& all, const Thing& t) {
         if (!t.asleep) return false;
         for (const Thing& p : all)
@@ -246,9 +260,7 @@ public:
     static std::vector<Overlap> stayingFaults(const std::vector<Thing>& all) {
         // What is on show: drawn after the last full-screen picture, not wholly under a plain
         // picture drawn later and not under a question.
-        size_t backdrop = 0;
-        for (const Thing& t : all)
-            if (t.fullScreen) backdrop = std::max(backdrop, t.order);
+        const size_t backdrop = backdropOf(all);
         std::vector<const Thing*> shown;
         for (size_t i = 0; i < all.size(); ++i) {
             const Thing& t = all[i];
@@ -268,9 +280,7 @@ public:
         // and wholly on them.
         std::vector<const Thing*> plates;
         for (const Thing& p : all) {
-            if (p.kind != Thing::Holder || p.fullScreen || p.alpha < 128 || p.order < backdrop || p.box.empty() ||
-                underQuestion(all, p))
-                continue;
+            if (!plainOnShow(all, p, backdrop)) continue;
             bool carries = false, covered = false;
             for (const Thing* t : shown)
                 carries = carries || (t->kind == Thing::Readable && t->order > p.order && inside(t->box, p.box, 0));
@@ -284,9 +294,7 @@ public:
         // panel over half a label): unless it is the thing's own part or holds it, or the thing
         // is someone walking among the room's objects.
         for (const Thing& p : all) {
-            if (p.kind != Thing::Holder || p.fullScreen || p.alpha < 128 || p.order < backdrop || p.box.empty() ||
-                underQuestion(all, p))
-                continue;
+            if (!plainOnShow(all, p, backdrop)) continue;
             for (const Thing* t : shown) {
                 if (t->kind != Thing::Readable || t->order > p.order || !meets(t->box, p.box)) continue;
                 if (isWithin(p.node, t->node) || isWithin(t->node, p.node)) continue;

@@ -632,9 +632,9 @@ bool labelBox(cSprite* sprite, const Box& b, Box* out) {
             if (tab != std::string::npos && words >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5])
                 read[line.substr(0, tab)] = v;
         }
+        EXPECT_GT(read.size(), 100u) << "the label boxes of the art generator in " << (kData / ".art-labels");
         return read;
     }();
-    EXPECT_GT(boxes.size(), 100u) << "the label boxes of the art generator in " << (kData / ".art-labels");
     const auto it = boxes.find(lower(sprite->getLayerTexture(0).str()));
     if (it == boxes.end()) return false;
     const auto& [fw, fh, l, t, r, bottom] = it->second;

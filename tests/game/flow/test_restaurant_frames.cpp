@@ -23,10 +23,13 @@
 #include "platform/input/Input.h"
 #include "tests/game/flow/GameScreenSupport.h"
 #include "tests/game/flow/RestaurantDriver.h"
+#include "tests/game/flow/ScreenReadability.h"
 #include "tests/game/flow/Upgrades.h"
 #include "tests/game/flow/test_game_fixture.h"
 
 namespace {
+
+using readability_test::Frame;
 
 class RestaurantFrames : public game_test::GameFixture {
 protected:
@@ -46,10 +49,12 @@ protected:
         screen = game->getGameScreen();
         ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
     }
-    void shoot(const std::string& name) {
+    // The pointer out of the way, the frame drawn, kept in the test output and read back.
+    Frame shoot(const std::string& name) {
         platform::input::injectCursor(795, 595);
-        genv->frame();
+        genv->frames(2);
         genv->saveFrame("restaurant/" + name + ".png");
+        return readability_test::readFrame();
     }
 
     // Level n in play, its start panel closed.
@@ -57,21 +62,6 @@ protected:
         getGameData()->setLevel(n);
         screen->restartLevel(-1);
         ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
-    }
-    // The colour of the last drawn frame at a screen point, as 0xRRGGBB.
-    static uint32_t pixelAt(int x, int y) {
-        std::vector<uint32_t> pixels;
-        uint32_t w = 0, h = 0;
-        if (getGraphics()->readBackBuffer(&pixels, &w, &h) != 0 || x < 0 || y < 0 || uint32_t(x) >= w || uint32_t(y) >= h)
-            return 0;
-        return pixels[size_t(y) * w + size_t(x)] & 0xFFFFFFu;
-    }
-    static std::vector<uint32_t> frame(uint32_t* width) {
-        std::vector<uint32_t> pixels;
-        uint32_t h = 0;
-        getGraphics()->readBackBuffer(&pixels, width, &h);
-        for (uint32_t& p : pixels) p &= 0xFFFFFFu;
-        return pixels;
     }
     static bool near(uint32_t a, uint32_t b) {
         for (int shift : {0, 8, 16})
@@ -125,12 +115,10 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
                     driver.moveTo(cVector2(xs[side], y));
                     EXPECT_EQ(level->getHovered(), expected(side)) << "at " << xs[side] << "," << y;
                 }
-            platform::input::injectCursor(795, 595);
-            genv->frames(2);
             const std::string name = "cotton_stand_" + std::to_string(c.level) + "_" + state;
-            genv->saveFrame("restaurant/" + name + ".png");
-            EXPECT_TRUE(near(pixelAt(int(pos.x) - 40, int(pos.y) + 22), kBody)) << name;
-            EXPECT_TRUE(near(pixelAt(int(pos.x) + 38, int(pos.y) - 44), kBody)) << name;
+            const Frame f = shoot(name);
+            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) + 22), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) + 38, int(pos.y) - 44), kBody)) << name;
         };
         auto choice = [&](int side) -> cClickTarget* { return stand->getCandy(c.machines == 2 ? side : 0); };
         expectWhole("idle", choice);
@@ -169,12 +157,10 @@ TEST_F(RestaurantFrames, TheFirstOfTwoOrdersShowsInAFullCloud) {
     table->showSecondItem(ITEM_DRINK);
     genv->frames(40);
     ASSERT_TRUE(cloud->isVisible() && cloud->getSecondBubble()->isVisible());
-    platform::input::injectCursor(795, 595);
-    genv->frames(2);
-    genv->saveFrame("restaurant/order_cloud_first_of_two.png");
+    const Frame f = shoot("order_cloud_first_of_two");
     // The middle of the first bubble: the item's ink, not the bubble's white.
     const cVector2 middle = cloud->getPosition();
-    EXPECT_FALSE(near(pixelAt(int(middle.x), int(middle.y)), 0xF8F8F8)) << "an empty bubble at " << middle.x << "," << middle.y;
+    EXPECT_FALSE(near(f.at(int(middle.x), int(middle.y)), 0xF8F8F8)) << "an empty bubble at " << middle.x << "," << middle.y;
 }
 
 // The fireworks of a night level burst in the sky behind the restaurant: where the status bar
@@ -187,10 +173,11 @@ TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
     ASSERT_FALSE(HasFatalFailure());
     platform::input::injectCursor(795, 595);
     genv->frames(2);
-    uint32_t w = 0;
-    const std::vector<uint32_t> before = frame(&w);
+    const Frame before = readability_test::readFrame();
+    const int w = int(before.width);
     std::map<uint32_t, int> counts;
-    for (size_t i = 0; i < size_t(w) * 60; ++i) ++counts[before[i]];
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < w; ++x) ++counts[before.at(x, y)];
     uint32_t plain = 0;
     for (const auto& [colour, n] : counts)
         if (n > counts[plain]) plain = colour;
@@ -203,14 +190,13 @@ TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
         for (const cFireworkSparkle& s : fireworks->getSparkles())
             behindTheBar = behindTheBar || (s.m_alive && s.m_position.y < 60.0f);
         if (!behindTheBar) continue;
-        const std::vector<uint32_t> now = frame(&w);
+        const Frame now = readability_test::readFrame();
         for (const cFireworkSparkle& s : fireworks->getSparkles()) {
             const int x = int(s.m_position.x), y = int(s.m_position.y);
-            if (!s.m_alive || x < 0 || x >= int(w) || y < 2 || y >= 60) continue;
-            const size_t at = size_t(y) * w + size_t(x);
-            if (before[at] != plain) continue;
+            if (!s.m_alive || x < 0 || x >= w || y < 2 || y >= 60) continue;
+            if (before.at(x, y) != plain) continue;
             ++checked;
-            EXPECT_EQ(now[at], plain) << "a sparkle shows through the status bar at " << x << "," << y;
+            EXPECT_EQ(now.at(x, y), plain) << "a sparkle shows through the status bar at " << x << "," << y;
         }
     }
     genv->saveFrame("restaurant/fireworks_behind_the_status_bar.png");

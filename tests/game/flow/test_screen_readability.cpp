@@ -402,7 +402,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     ASSERT_TRUE(until([&] { return !confirm->isVisible(); }));
     backToMain();
 
-    // Highscores, empty and then with two; the three help pages; the players.
+    // Highscores, empty and then with two; every help page; the players.
     for (const char* name : {"menu_highscores_empty", "menu_highscores"}) {
         click(mainButton(cScreenMain::RESULT_HIGHSCORES));
         ASSERT_TRUE(until([&] { return menu->getScreenId() == cMainMenu::kHighscoreScreen; }));

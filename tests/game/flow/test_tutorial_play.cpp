@@ -5,8 +5,6 @@
 // clock standing still until then.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +18,6 @@
 #include "game/restaurant/cSub.h"
 #include "game/restaurant/cSubPlace.h"
 #include "game/restaurant/cSubStation.h"
-#include "game/restaurant/cTable.h"
 #include "platform/input/Input.h"
 #include "tests/game/flow/CampaignPlayer.h"
 #include "tests/game/flow/LevelFixture.h"
@@ -53,8 +50,6 @@ public:
             for (int i = 0; i < 3; ++i)
                 for (cClickTarget* t : {static_cast<cClickTarget*>(counter->getSub(i)), static_cast<cClickTarget*>(counter->getPlace(i))})
                     if (t && !t->isBlocked()) out.push_back(t);
-        for (cTable* t : m_level.getTables())
-            if (t && !t->isBlocked()) out.push_back(t);
         return out;
     }
 
