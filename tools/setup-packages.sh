@@ -12,7 +12,9 @@ packages=(
 # (Xvfb) with the core fonts the box draws with, and the desktop tests a window manager (openbox)
 # and the XTest library that presses keys and clicks; only the test command asks for them.
 if [ "${1:-}" = "--test" ]; then
-  packages+=(clang libclang-rt-14-dev xvfb xfonts-base openbox libxtst-dev)
+  # The sanitizer runtimes carry the version of the distribution's default clang (14 on Debian 12).
+  clang_version=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1)
+  packages+=(clang "libclang-rt-${clang_version:-14}-dev" xvfb xfonts-base openbox libxtst-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -84,6 +84,11 @@ void countGuests(const cXmlNode* level, int* guests, int* doublesPercent) {
     *doublesPercent = all ? (doubles * 100 + all / 2) / all : 0;
 }
 
+// The result column of a record: "expert", "won", "lost" or "stuck".
+std::string resultText(const LevelRecord& r) {
+    return !r.ended ? "stuck" : r.score >= r.expert ? "expert" : r.won ? "won" : "lost";
+}
+
 }  // namespace
 
 void CampaignRun::SetUp() {
@@ -433,10 +438,6 @@ std::vector<std::pair<std::string, std::string>> CampaignRun::writtenFiles() con
     return files;
 }
 
-std::string resultText(const LevelRecord& r) {
-    return !r.ended ? "stuck" : r.score >= r.expert ? "expert" : r.won ? "won" : "lost";
-}
-
 std::string levelTable(const std::vector<LevelRecord>& records, const std::vector<LevelRecord>& paced) {
     std::ostringstream out;
     const bool both = !paced.empty();
@@ -448,7 +449,7 @@ std::string levelTable(const std::vector<LevelRecord>& records, const std::vecto
             << " | " << r.goalShare << " | " << r.score << " | " << r.goal << " | " << r.expert << " | " << r.served
             << " | " << r.lost << " | " << resultText(r) << " |";
         if (both) {
-            // The paced play of the same level (its first play).
+            // The paced play of the same level (the same play of it).
             const auto p = std::find_if(paced.begin(), paced.end(),
                                         [&](const LevelRecord& q) { return q.level == r.level && q.attempt == r.attempt; });
             if (p != paced.end()) out << " " << p->score << " | " << resultText(*p) << " |";

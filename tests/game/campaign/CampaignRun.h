@@ -62,8 +62,6 @@ void writeLevelTable(const std::string& name, const std::vector<LevelRecord>& re
 void expectEveryLevelWon(const std::vector<LevelRecord>& records);
 // Every level won at its first play with a score of at least margin times its goal.
 void expectEveryLevelWonWithRoom(const std::vector<LevelRecord>& records, double margin);
-// The result column of a record: "expert", "won", "lost" or "stuck".
-std::string resultText(const LevelRecord& r);
 
 // The start clocks the whole campaign is played from: the one RW_CAMPAIGN_START_MS names, or
 // kCampaignStarts of the default ones. A program run's seed comes from its start clock.

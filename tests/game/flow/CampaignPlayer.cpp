@@ -100,10 +100,7 @@ int32_t shownItem(const cItemHolder* holder) {
     return holder && holder->isVisible() && holder->getVertexAlpha(0) > 0 ? holder->getState() : 0;
 }
 
-float distance(const cVector2& a, const cVector2& b) {
-    const cVector2 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y);
-}
+float distance(const cVector2& a, const cVector2& b) { return (a - b).length(); }
 
 // Every target of the level a pointer can find: stations, subs, plates and tables.
 std::vector<cClickTarget*> allTargets(const cLevel& level) {
@@ -202,12 +199,9 @@ void CampaignPlayer::capture() {
             t.cloud = items[1] ? items[1] : items[0];
         }
     }
+    // What an oven bakes the player remembers (m_baking).
     for (int o = 0; o < 2; ++o)
-        if (const cOven* oven = level->getOven(o + 1)) {
-            s.ovenItem[o] = shownItem(oven->getItem());
-            // Nothing in front of it; what it bakes the player remembers (m_baking).
-            s.ovenFree[o] = s.ovenItem[o] == 0;
-        }
+        if (const cOven* oven = level->getOven(o + 1)) s.ovenItem[o] = shownItem(oven->getItem());
     if (const cCoffeeStation* coffee = level->getCoffeeStation())
         if (coffee->getGlow() && coffee->getGlow()->isVisible())
             s.coffeeCups = std::max(1, static_cast<int>(coffee->getLayer0Frame()) - 1);
@@ -220,7 +214,7 @@ void CampaignPlayer::capture() {
                 s.cottonReady[m] = choice->getCottonKind();
                 s.cottonPickup[m] = stand;
             }
-            if (cCottonItem* part = stand->hasItemParts() ? stand->getItemPart(m) : nullptr; part && part->isVisible()) {
+            if (cCottonItem* part = stand->getItemPart(m); part && part->isVisible()) {
                 s.cottonReady[m] = part->getCottonKind();
                 s.cottonPickup[m] = part;
             }
@@ -346,6 +340,7 @@ bool CampaignPlayer::tutorialShows(const cLevel& level) {
 std::vector<std::pair<const void*, cClickTarget*>> CampaignPlayer::arrowTargets(const cLevel& level) {
     std::vector<std::pair<const void*, cClickTarget*>> out;
     const cHints* hints = level.getHints();
+    const std::vector<cClickTarget*> targets = allTargets(level);
     for (size_t i = 0; hints && i < hints->getHintCount(); ++i) {
         const cHint* hint = hints->getHint(i);
         if (!hint || !hint->getBubble() || !hint->getBubble()->isVisible() || hint->isAppearing() ||
@@ -358,7 +353,6 @@ std::vector<std::pair<const void*, cClickTarget*>> CampaignPlayer::arrowTargets(
             const cVector2 along(-std::sin(a), std::cos(a));
             const cVector2 centre = arrow->getPosition().plus(
                 arrow->testTransformFlags(TF_CENTERED) ? cVector2() : arrow->getLayer0FrameSize() / 2.0f);
-            const std::vector<cClickTarget*> targets = allTargets(level);
             cClickTarget* found = nullptr;
             for (float d = 0.0f; d <= kArrowReach && !found; d += 4.0f) {
                 const cVector2 p = centre + along * d;
@@ -584,7 +578,7 @@ bool CampaignPlayer::givesSomething(const cLevel& level, const Sight& sight, con
 bool CampaignPlayer::visited(const Sight& sight, int table) const {
     if (sight.frame <= m_visitedAt[table] + std::lround(kVisitSettleSeconds / m_frameSeconds)) return true;
     return std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) {
-        return p.target == sight.tables[table].table && sight.tables[table].table;
+        return p.target == sight.tables[table].table;
     });
 }
 
@@ -800,7 +794,7 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
             // so only when both hands hold subs still to be baked (else nothing would move).
             cClickTarget* use = nullptr;
             for (int o = 0; o < 2; ++o)
-                if (ovens[o] && !use && sight.ovenFree[o] && m_baking[o] == 0) use = ovens[o];
+                if (ovens[o] && !use && sight.ovenItem[o] == 0 && m_baking[o] == 0) use = ovens[o];
             for (const Supply& ready : supplies)
                 if (!use && !freeHand && ready.pickup && ready.pickup->getKind() == KIND_OVEN &&
                     (ready.want || (toBake(0) && toBake(1))))

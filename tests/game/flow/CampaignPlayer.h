@@ -11,11 +11,14 @@
 //   for each bubble, and otherwise plays what the screen asks for (a click the tutorial holds
 //   back goes nowhere, and the player leaves that target a while);
 // - the clock of the status panel.
-// What it remembers is its own doing, as a person remembers it: the subs it ordered at the
-// counter (one is done when the cook stops making it or a sub comes onto the first plate),
-// what it put into each oven, the brew it started, the candy it ordered and the tables it just
-// stood at (their money flies off, the order mark or the item brought shrinks away). It never
-// reads a queue, a target, a flag or a script of the game.
+// Whether a click was taken the driver tells (the level counts it, as a person sees the
+// click's mark appear on the target). What it remembers is its own doing, as a person
+// remembers it: the subs it ordered at the counter (one is done when the cook stops making it
+// or a sub comes onto the first plate), what it put into each oven, the brew it started, the
+// candy it ordered and the tables it just stood at (their money flies off, the order mark or
+// the item brought shrinks away); when she reaches a clicked target and what her hands held
+// at a click it follows on the newest frame, ahead of its reaction time. It never reads a
+// queue, a target, a flag or a script of the game.
 //
 // It takes orders, fetches each wanted item from where it comes from (the drink, cake and
 // snack stations, the coffee machine and the cream station, the cotton candy stand with its
@@ -62,7 +65,6 @@ struct Pace {
     float pointerSpeed = 0.0f;      // pixels a second the pointer travels to a click; 0 jumps
     static Pace full() { return Pace{}; }
     static Pace person() { return Pace{0.5f, 0.5f, 1000.0f}; }
-    bool operator==(const Pace&) const = default;
 };
 
 // One frame as the player sees it.
@@ -71,7 +73,7 @@ struct Sight {
     float timeLeft = 0.0f;  // the clock of the status panel
     int32_t hands[2] = {};
     cVector2 waitress;
-    bool stands = false;  // her standing picture, not moved since the frame before
+    bool stands = false;  // her standing picture, still for a few frames, no click of the player pending
     struct Table {
         cTable* table = nullptr;
         const void* guest = nullptr;  // the figure seated there (only told apart from others)
@@ -81,8 +83,7 @@ struct Sight {
         bool money = false;           // money boxes on the table
     };
     Table tables[6];
-    int32_t ovenItem[2] = {};   // the sub shown in front of each oven
-    bool ovenFree[2] = {};      // nothing in front of it, its indicator idle
+    int32_t ovenItem[2] = {};   // the sub shown in front of each oven (0: nothing in front of it)
     int coffeeCups = 0;         // cups shown ready under the glow
     bool cottonChoices = false; // the stand shows its choices
     int32_t cottonReady[2] = {};  // a portion shown ready (its kind), per machine
@@ -99,7 +100,6 @@ public:
     explicit CampaignPlayer(std::function<void()> frame, float frameSeconds = 0.05f);
 
     void setPace(const Pace& pace) { m_pace = pace; }
-    const Pace& pace() const { return m_pace; }
 
     // Plays the running level until done() holds; false (with failure()) when frameLimit
     // frames passed first or a click never came to an end. label names the level in messages.
@@ -107,12 +107,13 @@ public:
     const std::string& failure() const { return m_failure; }
     const LevelTally& tally() const { return m_tally; }
 
-    // Starts a play (label names the level in messages) and plays one step: a click and the
-    // walk it sends the waitress on, or one frame. False when the play cannot go on (failure()).
+    // Starts a play (label names the level in messages) and plays one step: a click (with the
+    // pointer's travel to it), or one frame; a step that queues a second click waits until she
+    // has reached the first. False when the play cannot go on (failure()).
     void start(const std::string& label);
     bool step();
-    // With short steps, a step ends with the click itself; the walk goes on over the next
-    // steps, one frame each (for a test that looks at every frame between clicks).
+    // With short steps the player never clicks ahead: each click waits until the waitress has
+    // done the last (for a test that looks at every frame between clicks).
     void setShortSteps(bool shortSteps) { m_shortSteps = shortSteps; }
 
     // A tutorial bubble shows.
