@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,8 +181,9 @@ private:
     void setValueAt(int array, int32_t v, int32_t level);
     void fillPackList(bool hard);
     bool readSaveFile();
-    void keepUnusableSave(const std::string& reason, const std::string& playerReason, const std::vector<uint8_t>* bytes);
+    void keepUnusableSave(const std::string& reason, const std::string& playerReason);
     bool keepSaveAside(std::string* failure = nullptr);
+    void clearSaveLeftover();
     bool writeSaveFile();
     bool storeProfiles();
     void tellSaveFailure();
@@ -230,7 +230,6 @@ private:
     std::string m_keptAs;
     // An unusable save file is on disk and not yet kept aside: nothing may be saved over it.
     bool m_saveBlocked = false;
-    std::optional<std::vector<uint8_t>> m_unkeptSave;  // what was read of it, when anything was
 };
 
 inline cGameData* getGameData() { return cGameData::instance(); }
