@@ -540,6 +540,30 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     EXPECT_EQ(readAll((common / "data_damaged.ssp").string()), "not a save");
 }
 
+// A run that ended as it made the first save leaves its temporary file; a start that resets the
+// user data (a new version) keeps it like the save, and the game then keeps it aside.
+TEST_F(CoreTest, AnUnfinishedFirstSaveOutlivesAUserDataReset) {
+    namespace fs = std::filesystem;
+    game_test::DataFolder data(env.root());
+    platform::postMessage(platform::MSG_CLOSE);
+    ASSERT_EQ(WinMain("", data.path().c_str()), 0);   // makes the user folder
+    const std::string log = findFile(env.root() / "data", "game.log");
+    ASSERT_FALSE(log.empty());
+    const fs::path common = fs::path(log).parent_path();
+    ASSERT_FALSE(fs::exists(common / "data.ssp"));
+    {
+        std::ofstream out(common / "temp_data.ssp", std::ios::binary);
+        out << "a first save";
+    }
+    fs::remove(common / "version.ini");
+    platform::clearShownMessageBoxes();
+    platform::postMessage(platform::MSG_CLOSE);
+    EXPECT_EQ(WinMain("", data.path().c_str()), 0);
+    EXPECT_FALSE(fs::exists(common / "temp_data.ssp"));
+    EXPECT_EQ(readAll((common / "data_damaged.ssp").string()), "a first save");
+    EXPECT_TRUE(platform::shownMessageBoxes().empty()) << platform::shownMessageBoxes()[0];
+}
+
 TEST(CoreCommandLine, FirstWordOnly) {
     struct Case {
         const char* line;
