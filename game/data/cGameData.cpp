@@ -1,8 +1,5 @@
 #include "game/data/cGameData.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -479,15 +476,16 @@ bool cGameData::keepSaveAside(std::string* failure) {
 // behind. Beside a save it is only an unfinished copy and goes; without one (a run ended as
 // its first save was made) it is kept like an unusable save, never lost.
 void cGameData::clearSaveLeftover() {
-    struct stat leftover {};
-    if (m_realTempPath.empty() || ::lstat(m_realTempPath.c_str(), &leftover) != 0 || !S_ISREG(leftover.st_mode)) return;
-    struct stat save {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Only a file can be the game's own leftover.
+    if (m_realTempPath.empty() || !fs::is_regular_file(fs::symlink_status(m_realTempPath, ec))) return;
     const std::string shown = "\"" + std::string(m_tempPath) + "\"";
-    if (::stat(saveTarget().c_str(), &save) == 0) {
-        if (::unlink(m_realTempPath.c_str()) == 0)
+    if (fs::exists(saveTarget(), ec)) {
+        if (fs::remove(m_realTempPath, ec))
             log("  " + shown + ", left by a save that did not finish, is removed");
         else
-            log("  " + shown + ", left by a save that did not finish, cannot be removed: " + std::strerror(errno));
+            log("  " + shown + ", left by a save that did not finish, cannot be removed: " + ec.message());
         return;
     }
     const std::string folder = std::filesystem::path(m_realTempPath).parent_path().string() + "/";

@@ -83,8 +83,10 @@ public:
     // ---- profiles, save file, highscores, volumes
     // Reads "$common$/data.ssp" (normal mode). A missing file is a first start. A file that is
     // there but cannot be read or is damaged is logged and kept beside it under a name of its
-    // own (kSaveDamagedFileName, then numbered); until it is kept, save() writes nothing. The
-    // player is told (warn) that the saved game could not be used and where its copy is.
+    // own (kSaveDamagedFileName, then numbered; a copy of the whole file, or the file moved);
+    // until it is kept, save() writes nothing. The player is told (warn) that the saved game
+    // could not be used and where its copy is. Before that, a temporary file left by a save
+    // that did not finish is removed, or kept the same way (logged only) when there is no save.
     void load();
     // Writes the save file through a temporary file (normal mode, at least one profile); the
     // old file stays whole when anything fails. Failures are logged, never thrown; the first
