@@ -8,8 +8,9 @@ const GameEntry& gameEntry() {
         [](const cStringA& word) -> void* { return new cGame(word); },
         [](void* game) { delete static_cast<cGame*>(game); },
         cGame::onWindowMessage,
-        // The save and its kept damaged copies ("data_damaged.ssp", "data_damaged_2.ssp", ...).
-        {game::kSaveFileName, "data_damaged*.ssp"},
+        // The save, the temporary file of a save that did not finish (the game's start sorts
+        // it out), and the kept damaged copies ("data_damaged.ssp", "data_damaged_2.ssp", ...).
+        {game::kSaveFileName, game::kSaveTempFileName, "data_damaged*.ssp"},
     };
     return entry;
 }

@@ -47,6 +47,15 @@ bool replaceFile(const std::string& target, const std::string& temp, const void*
 // the errno of the failure (EEXIST when the name is taken); a file it could not fill is removed.
 int writeNewFile(const std::string& path, const void* data, size_t size);
 
+// Copies every byte of the file from into the file to, which must not exist yet, forced to
+// disk. Returns 0, or the errno of the failure (EEXIST when to is taken; the failure to read
+// from when from is no file that can be read to its end); a copy it could not finish is
+// removed.
+int copyToNewFile(const std::string& from, const std::string& to);
+
+// True when the files a and b can both be read to their ends and hold the same bytes.
+bool sameFileContents(const std::string& a, const std::string& b);
+
 // Moves from to to unless something already stands at to. Returns 0, or the errno of the
 // failure (EEXIST when to is taken).
 int moveWithoutReplacing(const std::string& from, const std::string& to);

@@ -2,6 +2,7 @@
 #include "engine/core/cIniFile.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/cFileManager.h"
 #include "engine/core/cLogManager.h"
@@ -33,6 +34,7 @@ public:
         return true;
     }
     void back() { m_pos -= 2; }
+    size_t position() const { return m_pos; }
 
 private:
     const uint8_t* m_data;
@@ -40,17 +42,20 @@ private:
     size_t m_pos = 0;
 };
 
-enum SectionResult { kNoSection, kSection, kSectionCutOff };
+enum SectionResult { kNoSection, kSection, kSectionCutOff, kSectionUnclosed };
 
 // Skips up to and including the next "[" and reads the section name up to "]"; the rest of the
 // header's line is skipped up to and including the next CR. kNoSection when the text ends
-// before a "[", kSectionCutOff when it ends before the "]".
-SectionResult readSection(UnitReader& in, cStringW& section) {
+// before a "[", kSectionCutOff when it ends before the "]", kSectionUnclosed when a line break
+// comes before it (the name would take in the lines up to the next "]"). *start, when
+// given: the byte offset of the "[".
+SectionResult readSection(UnitReader& in, cStringW& section, size_t* start = nullptr) {
     section.clear();
     for (;;) {
         if (!in.more()) return kNoSection;
         if (in.get() == L'[') break;
     }
+    if (start) *start = in.position() - 2;
     while (in.more()) {
         wchar_t c = in.get();
         if (c == L']') {
@@ -58,14 +63,16 @@ SectionResult readSection(UnitReader& in, cStringW& section) {
                 if (in.get() == kCr) break;
             return kSection;
         }
+        if (c == kCr || c == kLf) return kSectionUnclosed;
         section.push_back(c);
     }
     return kSectionCutOff;
 }
 
-// kKeyCutOff: the text ends inside a key (before its "="); kValueCutOff: it ends inside a quoted
-// value (before the closing quote and without a line break). Both mean a file cut off.
-enum EntryResult { kNoEntry, kEntry, kNextSection, kKeyCutOff, kValueCutOff };
+// kValueCutOff: the text ends inside a quoted value that the quote opened (before the closing
+// quote and without a line break): a file cut off. A quote after other characters of the value
+// (5" for inches) belongs to a line written by hand, which the end of the text may well end.
+enum EntryResult { kNoEntry, kEntry, kNextSection, kValueCutOff };
 
 // Skips the rest of a comment line up to and including the next CR.
 void skipComment(UnitReader& in) {
@@ -100,12 +107,14 @@ EntryResult readEntry(UnitReader& in, cStringW& key, cStringW& value) {
         }
         if (c == L'=' && !key.empty()) break;
         if (!isBlank(c)) key.push_back(c);
-        if (!in.more()) return key.empty() ? kNoEntry : kKeyCutOff;
+        // A last line without "=" makes no entry: a comment ("; note") is such a line.
+        if (!in.more()) return kNoEntry;
         c = in.get();
     }
 
     wchar_t previous = L'=';
     int quotes = 0;
+    bool quoteOpensValue = false;
     bool escaped = false;
     bool comment = false;
     bool lineEnded = false;
@@ -138,6 +147,7 @@ EntryResult readEntry(UnitReader& in, cStringW& key, cStringW& value) {
                 slash();
             } else if (c == L'"' && previous != L'\\') {
                 quotes = 1;
+                quoteOpensValue = value.empty();
             } else {
                 value.push_back(c);
             }
@@ -167,7 +177,7 @@ EntryResult readEntry(UnitReader& in, cStringW& key, cStringW& value) {
         }
         previous = current;
     }
-    if (!lineEnded && quotes == 1) return kValueCutOff;
+    if (!lineEnded && quotes == 1 && quoteOpensValue) return kValueCutOff;
     return kEntry;
 }
 
@@ -215,6 +225,14 @@ bool encodeValue(const std::wstring& value, std::wstring* out) {
     return false;
 }
 
+// The line (from 1) of the code unit at byte offset at, counted by line feeds.
+size_t lineAt(const uint8_t* bytes, size_t at) {
+    size_t line = 1;
+    for (size_t i = 2; i < at; i += 2)
+        if (readLE16(bytes + i) == kLf) ++line;
+    return line;
+}
+
 cStringA describe(const cStringW& section, const cStringW& key) {
     return cStringA("[") + section.toNarrow() + "] " + key.toNarrow();
 }
@@ -247,25 +265,27 @@ void cIniFile::parse(const void* data, size_t size) {
     m_entries.clear();
     if (size == 0) return;
     UnitReader in(static_cast<const uint8_t*>(data), size);
-    auto damaged = [&](const char* why) { return cStringA("The INI file \"" + getName() + "\" is damaged: " + why); };
+    auto damaged = [&](const std::string& why) { return cStringA("The INI file \"" + getName() + "\" is damaged: " + why); };
     if (!in.more() || in.get() != kMark)
         throw damaged("it does not start with the UTF-16 little-endian byte-order mark.");
-    // A file cut off in the middle must not pass for a complete one that lacks some keys.
+    // A file cut off in the middle must not pass for a complete one that lacks some keys; only
+    // what no whole line can end with tells it (the end of a line whole or cut looks the same).
     if (size % 2 != 0) throw damaged("it is cut off inside a character (its size is an odd number of bytes).");
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    const bool endsWithLineBreak = size >= 4 && readLE16(bytes + size - 4) == kCr && readLE16(bytes + size - 2) == kLf;
     cStringW section, key, value;
     while (in.more()) {
-        SectionResult s = readSection(in, section);
+        size_t start = 0;
+        SectionResult s = readSection(in, section, &start);
         if (s == kNoSection) break;
-        // A header without its "]" would take the rest of the file for its name.
+        // A header without its "]" would take the following lines for its name, and their
+        // entries would be lost without a word.
         if (s == kSectionCutOff) throw damaged("it is cut off inside a section header (its last line has no \"]\").");
+        if (s == kSectionUnclosed)
+            throw damaged("the section header on line " + std::to_string(lineAt(bytes, start)) + " has no \"]\".");
         while (in.more()) {
             EntryResult r = readEntry(in, key, value);
             if (r == kEntry) m_entries.push_back({section, key, value});
             else if (r == kNextSection) break;
-            else if (r == kKeyCutOff && !endsWithLineBreak)
-                throw damaged("it is cut off inside a key (its last line has no \"=\").");
             else if (r == kValueCutOff)
                 throw damaged("it is cut off inside a quoted value (its last line has no closing double quote).");
         }

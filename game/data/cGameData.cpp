@@ -347,6 +347,7 @@ void cGameData::load() {
 
 bool cGameData::readSaveFile() {
     if (m_realSavePath.empty()) return false;
+    clearSaveLeftover();
     std::vector<uint8_t> bytes;
     int error = 0;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
@@ -371,7 +372,7 @@ bool cGameData::readSaveFile() {
     }
     if (error != 0) {
         keepUnusableSave("cannot be read: " + std::string(std::strerror(error)),
-                         "cannot be read (" + std::string(std::strerror(error)) + ")", nullptr);
+                         "cannot be read (" + std::string(std::strerror(error)) + ")");
         return false;
     }
 
@@ -379,7 +380,7 @@ bool cGameData::readSaveFile() {
     try {
         image = decodeSaveFile(bytes.data(), bytes.size());
     } catch (const char* text) {
-        keepUnusableSave(std::string("refused: ") + text, "is damaged (" + std::string(text) + ")", &bytes);
+        keepUnusableSave(std::string("refused: ") + text, "is damaged (" + std::string(text) + ")");
         return false;
     }
     m_lastSaveError.clear();
@@ -402,14 +403,11 @@ bool cGameData::readSaveFile() {
 
 // A save file that cannot be used is kept under a name of its own before a later save
 // replaces it, so the player's data can still be rescued by hand. Until it is kept, nothing
-// is saved over it. bytes: what was read of a damaged file; null when nothing could be read.
-// The player is told what became of it: the game starts as if there were none.
-void cGameData::keepUnusableSave(const std::string& reason, const std::string& playerReason,
-                                 const std::vector<uint8_t>* bytes) {
+// is saved over it. The player is told what became of it: the game starts as if there were
+// none.
+void cGameData::keepUnusableSave(const std::string& reason, const std::string& playerReason) {
     m_lastSaveError = "\"" + std::string(m_savePath) + "\" " + reason;
     log("  " + m_lastSaveError);
-    m_unkeptSave.reset();
-    if (bytes) m_unkeptSave = *bytes;
     m_saveBlocked = true;
     std::string failure;
     const bool kept = keepSaveAside(&failure);
@@ -437,28 +435,25 @@ std::string cGameData::keptPath(const std::string& name) const {
 
 bool cGameData::keepSaveAside(std::string* failure) {
     const std::string folder = std::filesystem::path(m_realSavePath).parent_path().string() + "/";
+    const std::string source = saveTarget();
     m_keptAs.clear();
-    // The same damaged file met at every start until the next save is kept once.
-    if (m_unkeptSave) {
-        for (int n = 1; n <= game::kSaveDamagedCopies; ++n) {
-            std::vector<uint8_t> kept;
-            if (readWholeFile(folder + damagedCopyName(n), kept, m_unkeptSave->size() + 1) != 0 || kept != *m_unkeptSave)
-                continue;
-            log("  the unusable save file is kept already as \"" + damagedCopyName(n) + "\"");
-            m_saveBlocked = false;
-            m_unkeptSave.reset();
-            m_keptAs = damagedCopyName(n);
-            return true;
-        }
+    // The same unusable file met at every start until the next save is kept once.
+    for (int n = 1; n <= game::kSaveDamagedCopies; ++n) {
+        if (!sameFileContents(folder + damagedCopyName(n), source)) continue;
+        log("  the unusable save file is kept already as \"" + damagedCopyName(n) + "\"");
+        m_saveBlocked = false;
+        m_keptAs = damagedCopyName(n);
+        return true;
     }
     // What a link points at belongs to the player's own place: it is copied, never moved.
-    const bool linked = saveTarget() != m_realSavePath;
+    const bool linked = source != m_realSavePath;
     int error = EEXIST;
     for (int n = 1; n <= game::kSaveDamagedCopies && error == EEXIST; ++n) {
         const std::string kept = folder + damagedCopyName(n);
-        // A copy leaves the file in place; when none can be made (nothing could be read, or
-        // there is no room for one), the file itself is moved aside.
-        error = m_unkeptSave ? writeNewFile(kept, m_unkeptSave->data(), m_unkeptSave->size()) : ENOTSUP;
+        // A copy, made file to file whatever the file's size, leaves the file in place; when
+        // none can be made (the file cannot be read, or there is no room for a copy), the file
+        // itself is moved aside.
+        error = copyToNewFile(source, kept);
         if (error != 0 && error != EEXIST && !linked) error = moveWithoutReplacing(m_realSavePath, kept);
         if (error == 0) {
             log("  the unusable save file is kept as \"" + damagedCopyName(n) + "\"");
@@ -468,16 +463,41 @@ bool cGameData::keepSaveAside(std::string* failure) {
     if (error == ENOENT) log("  the unusable save file is gone");
     if (error == 0 || error == ENOENT) {
         m_saveBlocked = false;
-        m_unkeptSave.reset();
         return true;
     }
     std::string why = error == EEXIST ? "every name for a kept copy is taken" : std::strerror(error);
-    if (linked && error != EEXIST)
-        why = (m_unkeptSave ? "no copy could be made: " + why : std::string("nothing of it could be read for a copy")) +
-              "; a file a link points at is not moved";
+    if (linked && error != EEXIST) why = "no copy could be made: " + why + "; a file a link points at is not moved";
     if (failure) *failure = why;
     log("  the unusable save file could not be kept (" + why + "); nothing is saved over it");
     return false;
+}
+
+// A run ended between writing the temporary file and moving it over the save leaves it
+// behind. Beside a save it is only an unfinished copy and goes; without one (a run ended as
+// its first save was made) it is kept like an unusable save, never lost.
+void cGameData::clearSaveLeftover() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Only a file can be the game's own leftover.
+    if (m_realTempPath.empty() || !fs::is_regular_file(fs::symlink_status(m_realTempPath, ec))) return;
+    const std::string shown = "\"" + std::string(m_tempPath) + "\"";
+    if (fs::exists(saveTarget(), ec)) {
+        if (fs::remove(m_realTempPath, ec))
+            log("  " + shown + ", left by a save that did not finish, is removed");
+        else
+            log("  " + shown + ", left by a save that did not finish, cannot be removed: " + ec.message());
+        return;
+    }
+    const std::string folder = std::filesystem::path(m_realTempPath).parent_path().string() + "/";
+    int error = EEXIST;
+    for (int n = 1; n <= game::kSaveDamagedCopies && error == EEXIST; ++n) {
+        error = moveWithoutReplacing(m_realTempPath, folder + damagedCopyName(n));
+        if (error == 0)
+            log("  " + shown + ", left by a save that did not finish, is kept as \"" + damagedCopyName(n) + "\"");
+    }
+    if (error != 0)
+        log("  " + shown + ", left by a save that did not finish, could not be kept (" +
+            (error == EEXIST ? std::string("every name for a kept copy is taken") : std::strerror(error)) + ")");
 }
 
 void cGameData::save() {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +83,10 @@ public:
     // ---- profiles, save file, highscores, volumes
     // Reads "$common$/data.ssp" (normal mode). A missing file is a first start. A file that is
     // there but cannot be read or is damaged is logged and kept beside it under a name of its
-    // own (kSaveDamagedFileName, then numbered); until it is kept, save() writes nothing. The
-    // player is told (warn) that the saved game could not be used and where its copy is.
+    // own (kSaveDamagedFileName, then numbered; a copy of the whole file, or the file moved);
+    // until it is kept, save() writes nothing. The player is told (warn) that the saved game
+    // could not be used and where its copy is. Before that, a temporary file left by a save
+    // that did not finish is removed, or kept the same way (logged only) when there is no save.
     void load();
     // Writes the save file through a temporary file (normal mode, at least one profile); the
     // old file stays whole when anything fails. Failures are logged, never thrown; the first
@@ -182,8 +183,9 @@ private:
     void setValueAt(int array, int32_t v, int32_t level);
     void fillPackList(bool hard);
     bool readSaveFile();
-    void keepUnusableSave(const std::string& reason, const std::string& playerReason, const std::vector<uint8_t>* bytes);
+    void keepUnusableSave(const std::string& reason, const std::string& playerReason);
     bool keepSaveAside(std::string* failure = nullptr);
+    void clearSaveLeftover();
     bool writeSaveFile();
     bool storeProfiles();
     void tellSaveFailure();
@@ -230,7 +232,6 @@ private:
     std::string m_keptAs;
     // An unusable save file is on disk and not yet kept aside: nothing may be saved over it.
     bool m_saveBlocked = false;
-    std::optional<std::vector<uint8_t>> m_unkeptSave;  // what was read of it, when anything was
 };
 
 inline cGameData* getGameData() { return cGameData::instance(); }

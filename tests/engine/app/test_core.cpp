@@ -91,6 +91,17 @@ protected:
         }
     }
 
+    // Runs the game from data once, closed at once, which makes the user folder; its common
+    // folder (empty, and a failure, when the run failed or made no game.log).
+    std::filesystem::path startOnce(const game_test::DataFolder& data) {
+        platform::postMessage(platform::MSG_CLOSE);
+        const int rc = WinMain("", data.path().c_str());
+        EXPECT_EQ(rc, 0);
+        const std::string gameLog = findFile(env.root() / "data", "game.log");
+        EXPECT_FALSE(gameLog.empty()) << "the start made no game.log";
+        return rc != 0 ? std::filesystem::path() : std::filesystem::path(gameLog).parent_path();
+    }
+
     TempEnvironment env;
     LogRecorder log;
     std::unique_ptr<cRenderWren> core;
@@ -480,11 +491,8 @@ TEST_F(CoreTest, EntryRunsTheGameUntilTheWindowCloses) {
 TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     namespace fs = std::filesystem;
     game_test::DataFolder data(env.root());
-    platform::postMessage(platform::MSG_CLOSE);
-    ASSERT_EQ(WinMain("", data.path().c_str()), 0);   // makes the user folder
-    const std::string log = findFile(env.root() / "data", "game.log");
-    ASSERT_FALSE(log.empty());
-    const fs::path common = fs::path(log).parent_path();
+    const fs::path common = startOnce(data);
+    ASSERT_FALSE(common.empty());
 
     // A player's save; its temporary file cannot be made. The start selects the player, which
     // saves.
@@ -538,6 +546,27 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
               std::string::npos)
         << platform::shownMessageBoxes()[0];
     EXPECT_EQ(readAll((common / "data_damaged.ssp").string()), "not a save");
+}
+
+// A run that ended as it made the first save leaves its temporary file; a start that resets the
+// user data (a new version) keeps it like the save, and the game then keeps it aside.
+TEST_F(CoreTest, AnUnfinishedFirstSaveOutlivesAUserDataReset) {
+    namespace fs = std::filesystem;
+    game_test::DataFolder data(env.root());
+    const fs::path common = startOnce(data);
+    ASSERT_FALSE(common.empty());
+    ASSERT_FALSE(fs::exists(common / "data.ssp"));
+    {
+        std::ofstream out(common / "temp_data.ssp", std::ios::binary);
+        out << "a first save";
+    }
+    fs::remove(common / "version.ini");
+    platform::clearShownMessageBoxes();
+    platform::postMessage(platform::MSG_CLOSE);
+    EXPECT_EQ(WinMain("", data.path().c_str()), 0);
+    EXPECT_FALSE(fs::exists(common / "temp_data.ssp"));
+    EXPECT_EQ(readAll((common / "data_damaged.ssp").string()), "a first save");
+    EXPECT_TRUE(platform::shownMessageBoxes().empty()) << platform::shownMessageBoxes()[0];
 }
 
 TEST(CoreCommandLine, FirstWordOnly) {

@@ -94,38 +94,64 @@ TEST(IniDocument, MissingMarkIsRefusedWithAClearTextAndEmptyInputIsEmpty) {
 }
 
 // A file cut off in the middle is refused with a text naming it, never read as a complete
-// file that lacks keys (a menu without its buttons). A file that merely lacks a key is whole.
-TEST(IniDocument, AFileCutOffInsideALineIsDamaged) {
+// file that lacks keys (a menu without its buttons). Only what no whole line can end with
+// tells a cut: a whole last line is read with or without its line break, and a file that
+// merely lacks a key is whole. A header without its "]" is damaged wherever it stands: its
+// name would take in the lines after it.
+TEST(IniDocument, OnlyAFileEndingInsideALineOrAHeaderWithoutItsBracketIsDamaged) {
     const std::wstring whole = L"[Buttons]\r\nplay=\"Play now\"\r\nexit=\"Exit\"\r\n";
     const std::string bytes = utf16(whole);
-    struct Cut {
+    struct File {
         const char* what;
         std::string bytes;
-        const char* reason;
+        const char* reason;   // nullptr: whole, and "exit" reads as exit
+        const wchar_t* exit = L"Exit";
     };
-    const Cut cuts[] = {
+    const File files[] = {
+        {"whole", bytes, nullptr},
+        {"a comment last, without its line break", utf16(whole + L"; note"), nullptr},
+        {"a comment last, with its line break", utf16(whole + L"; note\r\n"), nullptr},
+        {"a slash comment last", utf16(whole + L"// note"), nullptr},
+        {"a value after a quote that closes nothing", utf16(L"[Buttons]\r\nexit=5\" screen"), nullptr, L"5 screen"},
+        {"the same with its line break", utf16(L"[Buttons]\r\nexit=5\" screen\r\n"), nullptr, L"5 screen"},
+        {"text after the closing quote", utf16(L"[Buttons]\r\nexit=\"Exit\" \"now"), nullptr},
+        {"an unquoted value last", utf16(L"[Buttons]\r\nexit=Exit"), nullptr},
+        {"a header last", utf16(whole + L"[Help]"), nullptr},
+        {"LF lines: nothing is read past the first header", utf16(L"[Buttons]\nexit=\"Exit\"\n; note"), nullptr, L""},
+        {"LF lines with their last line break", utf16(L"[Buttons]\nexit=\"Exit\"\n"), nullptr, L""},
+
         {"inside a character", bytes.substr(0, bytes.size() / 2 + 1), "inside a character"},
         {"half the file: an odd length inside a value", bytes.substr(0, bytes.size() - 7), "inside a character"},
-        {"inside a key", utf16(L"[Buttons]\r\nplay=\"Play now\"\r\nex"), "inside a key"},
-        {"a key without its value", utf16(L"[Buttons]\r\nplay=\"Play now\"\r\nexit"), "inside a key"},
         {"inside a quoted value", utf16(L"[Buttons]\r\nplay=\"Play now\"\r\nexit=\"Ex"), "inside a quoted value"},
         {"after an escaped quote", utf16(L"[Buttons]\r\nplay=\"say \\\""), "inside a quoted value"},
         {"between CR and LF of an open quote", utf16(L"[Buttons]\r\nplay=\"Play\r"), "inside a quoted value"},
+        {"an open quote with LF lines", utf16(L"[Buttons]\r\nplay=\"Play\n"), "inside a quoted value"},
         {"inside a section header", utf16(L"[Buttons]\r\nplay=\"Play now\"\r\n[Tex"), "inside a section header"},
+        {"a header without \"]\" in the middle",
+         utf16(L"[Buttons]\r\nplay=\"Play\"\r\n\r\n[PICTURE_MAIN\r\nx=\"1\"\r\n[Help]\r\nk=\"v\"\r\n"),
+         "the section header on line 4 has no \"]\""},
+        {"the first header without \"]\"", utf16(L"[Buttons\r\nexit=\"Exit\"\r\n"), "the section header on line 1"},
+        {"a header without \"]\" before the end", utf16(whole + L"[Help\r\n"), "the section header on line 4"},
+        {"a header without \"]\", LF lines", utf16(L"[Buttons\nexit=\"Exit]\"\n"), "the section header on line 1"},
     };
-    for (const Cut& cut : cuts) {
-        SCOPED_TRACE(cut.what);
+    for (const File& file : files) {
+        SCOPED_TRACE(file.what);
         try {
-            read(cut.bytes);
-            ADD_FAILURE() << "a cut-off file was accepted";
+            auto doc = read(file.bytes);
+            if (file.reason)
+                ADD_FAILURE() << "a damaged file was accepted";
+            else
+                EXPECT_EQ(doc->getValue(L"Buttons", L"exit").str(), file.exit);
         } catch (const cStringA& text) {
+            if (!file.reason) {
+                ADD_FAILURE() << "a whole file was refused: " << text;
+                continue;
+            }
             EXPECT_NE(text.find("\"test.ini\" is damaged"), std::string::npos) << text;
-            EXPECT_NE(text.find(cut.reason), std::string::npos) << text;
+            EXPECT_NE(text.find(file.reason), std::string::npos) << text;
         }
     }
-    auto complete = read(bytes);
-    EXPECT_EQ(complete->getValue(L"Buttons", L"exit").str(), L"Exit");
-    EXPECT_EQ(complete->getValue(L"Buttons", L"help").str(), L"");
+    EXPECT_EQ(read(bytes)->getValue(L"Buttons", L"help").str(), L"");
 }
 
 TEST(IniDocument, LookupsAreExactAndSetValueChangesEveryDuplicateButAddsNothing) {

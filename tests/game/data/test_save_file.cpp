@@ -317,6 +317,107 @@ TEST_F(SaveFile, DamagedSaveStartsAsWithoutOneAndIsKeptAside) {
     EXPECT_FALSE(std::filesystem::exists(m_folder / "data_damaged_2.ssp"));
 }
 
+// A damaged save far larger than any save is still the player's file: its copy is the whole
+// file, not what the reading took of it, and only then does a save replace it.
+TEST_F(SaveFile, ADamagedSaveLargerThanTheReadLimitIsKeptWhole) {
+    namespace fs = std::filesystem;
+    const off_t size = (off_t(64) << 20) + 4096;
+    const std::string end = "the end of a large file";
+    writeSave(encodeSaveFile(twoProfiles()));
+    {
+        fs::resize_file(savePath(), static_cast<uintmax_t>(size));   // the rest reads as zeros
+        std::fstream out(savePath(), std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(size - static_cast<off_t>(end.size()));
+        out << end;
+    }
+    auto tail = [&](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(size - static_cast<off_t>(end.size()));
+        std::string bytes(end.size(), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
+    };
+    const fs::path kept = m_folder / "data_damaged.ssp";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        m_warnings.clear();
+        cGameData& data = make();
+        EXPECT_EQ(data.getProfileCount(), 0);
+        ASSERT_EQ(m_warnings.size(), 1u);
+        EXPECT_NE(m_warnings[0].find("A copy of it is kept as \"" + kept.string() + "\""), std::string::npos) << m_warnings[0];
+        ASSERT_EQ(fs::file_size(kept), static_cast<uintmax_t>(size));
+        EXPECT_EQ(tail(kept), end);
+        EXPECT_FALSE(fs::exists(m_folder / "data_damaged_2.ssp"));   // the same file is kept once
+    }
+    m_data->addProfile(cStringW(L"New"));
+    EXPECT_EQ(readSave().size(), saveFileSize(1));
+    EXPECT_EQ(fs::file_size(kept), static_cast<uintmax_t>(size));
+    fs::remove(kept);
+}
+
+// A run ended between writing "temp_data.ssp" and moving it over the save leaves the file
+// behind, at whatever step it ended: the next start removes it beside a save, and keeps it
+// aside like an unusable save when there is none (it may be the first save of a new player).
+TEST_F(SaveFile, AStartClearsWhatAnUnfinishedSaveLeft) {
+    namespace fs = std::filesystem;
+    const fs::path temp = m_folder / "temp_data.ssp";
+    const std::vector<uint8_t> good = encodeSaveFile(twoProfiles());
+    SaveImage one = twoProfiles();
+    one.profiles.resize(1);
+    one.currentProfile = 0;
+    const std::vector<uint8_t> firstSave = encodeSaveFile(one), half(firstSave.begin(), firstSave.begin() + 500);
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        int profiles;
+        const char* logged;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"beside a save, written whole", [&] { writeSave(good), put(temp, firstSave); }, 2, "is removed",
+         [&] { EXPECT_EQ(readSave(), good); }},
+        {"beside a save, cut short", [&] { writeSave(good), put(temp, half); }, 2, "is removed",
+         [&] { EXPECT_EQ(readSave(), good); }},
+        {"the first save, written whole", [&] { put(temp, firstSave); }, 0, "is kept as \"data_damaged.ssp\"",
+         [&] { EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), firstSave); }},
+        {"the first save, empty", [&] { put(temp, {}); }, 0, "is kept as \"data_damaged.ssp\"",
+         [&] { EXPECT_TRUE(fileBytes(m_folder / "data_damaged.ssp").empty()); }},
+        {"the first save, beside a kept copy",
+         [&] {
+             put(m_folder / "data_damaged.ssp", half);
+             put(temp, firstSave);
+         },
+         0, "is kept as \"data_damaged_2.ssp\"",
+         [&] {
+             EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), half);
+             EXPECT_EQ(fileBytes(m_folder / "data_damaged_2.ssp"), firstSave);
+         }},
+        {"a folder of that name is none of the game's", [&] { fs::create_directory(temp); }, 0, "",
+         [&] { EXPECT_TRUE(fs::is_directory(temp)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_data.reset();
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_log.clear();
+        m_warnings.clear();
+        c.prepare();
+        cGameData& data = make();
+        EXPECT_EQ(data.getProfileCount(), c.profiles);
+        std::string log;
+        for (const std::string& line : m_log) log += line + "\n";
+        if (*c.logged) {
+            EXPECT_NE(log.find("\"$common$/temp_data.ssp\", left by a save that did not finish, " + std::string(c.logged)),
+                      std::string::npos)
+                << log;
+            EXPECT_FALSE(fs::exists(temp));
+        }
+        EXPECT_TRUE(m_warnings.empty()) << m_warnings[0];
+        c.check();
+    }
+}
+
 // What loading and the next save make of each state the save file can be found in. Each
 // row starts from an empty folder; after loading, a new profile is added, which saves.
 TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
@@ -433,69 +534,42 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
 
 // A save that is a symbolic link is read and written where the link leads: the link stays a
 // link, the file there is replaced by one written beside it, and what cannot be used there is
-// told with its path. Each row starts from an empty folder; after loading, a new profile is
+// told with its path. Each case starts from an empty folder; after loading, a new profile is
 // added, which saves.
-TEST_F(SaveFile, ALinkedSaveIsReadAndWrittenWhereTheLinkLeads) {
-    namespace fs = std::filesystem;
-    const std::vector<uint8_t> good = encodeSaveFile(twoProfiles());
-    std::vector<uint8_t> damaged = good;
-    damaged.resize(damaged.size() - 10);
-    const fs::path elsewhere = m_folder / "elsewhere";
-    const fs::path mine = elsewhere / "mine.ssp";
-
-    struct Row {
+class LinkedSave : public GameDataFixture {
+protected:
+    struct Case {
         const char* what;
-        fs::path link;                   // what data.ssp links to
+        std::filesystem::path link;      // what data.ssp links to
         std::function<void()> prepare;   // what stands there
         int profiles;                    // read at the start
         const char* told;                // a text of the warning at the start ("": none)
         std::function<void()> check;     // after the save that follows
     };
-    std::vector<Row> rows = {
-        {"a link to a save", mine, [&] { put(mine, good); }, 2, "",
-         [&] { EXPECT_EQ(fileBytes(mine).size(), saveFileSize(3)); }},
-        {"a relative link to a save", "elsewhere/mine.ssp", [&] { put(mine, good); }, 2, "",
-         [&] { EXPECT_EQ(fileBytes(mine).size(), saveFileSize(3)); }},
-        {"a link to a damaged save", mine, [&] { put(mine, damaged); }, 0, "data_damaged.ssp\"",
-         [&] {
-             EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), damaged);
-             EXPECT_EQ(fileBytes(mine).size(), saveFileSize(1));
-         }},
-        // The place the player keeps the save in is missing: said so at its own path, and
-        // the first save puts the file there.
-        {"a link to nothing", mine, [] {}, 0, "there is no file \"",
-         [&] { EXPECT_EQ(fileBytes(mine).size(), saveFileSize(1)); }},
-        {"a link to a folder", elsewhere / "folder",
-         [&] {
-             fs::create_directories(elsewhere / "folder");
-             put(elsewhere / "folder" / "inside", {'x'});
-         },
-         0, "could not be kept aside",
-         [&] {
-             EXPECT_NE(m_data->getLastSaveError(), "");
-             EXPECT_EQ(fileBytes(elsewhere / "folder" / "inside"), std::vector<uint8_t>{'x'});
-             EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp")));
-         }},
-        // Reading address 0 fails with EIO: nothing to copy, and the link is not moved.
-        {"a link to a file that cannot be read", "/proc/self/mem", [] {}, 0, "could not be kept aside",
-         [&] { EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp"))); }},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        if (row.link == "/proc/self/mem" && !fs::exists("/proc/self/mem")) continue;
+    void SetUp() override {
+        GameDataFixture::SetUp();
+        m_elsewhere = m_folder / "elsewhere";
+        m_mine = m_elsewhere / "mine.ssp";
+        m_good = encodeSaveFile(twoProfiles());
+        m_damaged = m_good;
+        m_damaged.resize(m_damaged.size() - 10);
+    }
+    void run(const Case& c) {
+        namespace fs = std::filesystem;
+        SCOPED_TRACE(c.what);
         m_data.reset();
         fs::remove_all(m_folder);
-        fs::create_directories(elsewhere);
+        fs::create_directories(m_elsewhere);
         m_warnings.clear();
-        row.prepare();
-        fs::create_symlink(row.link, savePath());
-        const fs::path target = row.link.is_absolute() ? row.link : m_folder / row.link;
+        c.prepare();
+        fs::create_symlink(c.link, savePath());
+        const fs::path target = c.link.is_absolute() ? c.link : m_folder / c.link;
 
         cGameData& data = make();
-        EXPECT_EQ(data.getProfileCount(), row.profiles);
-        if (*row.told) {
+        EXPECT_EQ(data.getProfileCount(), c.profiles);
+        if (*c.told) {
             ASSERT_EQ(m_warnings.size(), 1u);
-            EXPECT_NE(m_warnings[0].find(row.told), std::string::npos) << m_warnings[0];
+            EXPECT_NE(m_warnings[0].find(c.told), std::string::npos) << m_warnings[0];
             // The player reads where the save really is.
             EXPECT_NE(m_warnings[0].find("\"" + target.string() + "\""), std::string::npos) << m_warnings[0];
         } else {
@@ -504,11 +578,53 @@ TEST_F(SaveFile, ALinkedSaveIsReadAndWrittenWhereTheLinkLeads) {
         data.addProfile(cStringW(L"New"));
         EXPECT_TRUE(fs::is_symlink(savePath()));
         std::error_code ec;
-        EXPECT_EQ(fs::read_symlink(savePath(), ec), row.link);
-        EXPECT_FALSE(fs::exists(elsewhere / "temp_mine.ssp"));
+        EXPECT_EQ(fs::read_symlink(savePath(), ec), c.link);
+        EXPECT_FALSE(fs::exists(m_elsewhere / "temp_mine.ssp"));
         EXPECT_FALSE(fs::exists(m_folder / "temp_data.ssp"));
-        row.check();
+        c.check();
     }
+
+    std::filesystem::path m_elsewhere, m_mine;
+    std::vector<uint8_t> m_good, m_damaged;
+};
+
+TEST_F(LinkedSave, ItIsReadAndWrittenWhereTheLinkLeads) {
+    namespace fs = std::filesystem;
+    const std::vector<Case> cases = {
+        {"a link to a save", m_mine, [&] { put(m_mine, m_good); }, 2, "",
+         [&] { EXPECT_EQ(fileBytes(m_mine).size(), saveFileSize(3)); }},
+        {"a relative link to a save", "elsewhere/mine.ssp", [&] { put(m_mine, m_good); }, 2, "",
+         [&] { EXPECT_EQ(fileBytes(m_mine).size(), saveFileSize(3)); }},
+        {"a link to a damaged save", m_mine, [&] { put(m_mine, m_damaged); }, 0, "data_damaged.ssp\"",
+         [&] {
+             EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), m_damaged);
+             EXPECT_EQ(fileBytes(m_mine).size(), saveFileSize(1));
+         }},
+        // The place the player keeps the save in is missing: said so at its own path, and
+        // the first save puts the file there.
+        {"a link to nothing", m_mine, [] {}, 0, "there is no file \"",
+         [&] { EXPECT_EQ(fileBytes(m_mine).size(), saveFileSize(1)); }},
+        {"a link to a folder", m_elsewhere / "folder",
+         [&] {
+             fs::create_directories(m_elsewhere / "folder");
+             put(m_elsewhere / "folder" / "inside", {'x'});
+         },
+         0, "could not be kept aside",
+         [&] {
+             EXPECT_NE(m_data->getLastSaveError(), "");
+             EXPECT_EQ(fileBytes(m_elsewhere / "folder" / "inside"), std::vector<uint8_t>{'x'});
+             EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp")));
+         }},
+    };
+    for (const Case& c : cases) run(c);
+}
+
+TEST_F(LinkedSave, AFileThatCannotBeReadThereIsNeitherCopiedNorMoved) {
+    namespace fs = std::filesystem;
+    // Reading address 0 fails with EIO: nothing to copy, and the link is not moved.
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem, a file that opens but cannot be read";
+    run({"a link to a file that cannot be read", "/proc/self/mem", [] {}, 0, "could not be kept aside",
+         [&] { EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp"))); }});
 }
 
 TEST_F(SaveFile, AStoredIndexOutsideTheListSelectsTheFirstProfile) {
@@ -534,19 +650,22 @@ TEST_F(SaveFile, AFailedWriteLeavesTheOldSaveWhole) {
     EXPECT_EQ(m_sleeps.size(), 11u * 2);  // each save tried 11 times
     EXPECT_EQ(readSave(), before);
     std::filesystem::remove(m_folder / "temp_data.ssp");
-    // A full disk: the temporary file opens but cannot be written.
-    if (std::filesystem::exists("/dev/full")) {
-        std::filesystem::create_symlink("/dev/full", m_folder / "temp_data.ssp");
-        m_data->saveNow();
-        EXPECT_NE(m_data->getLastSaveError().find("cannot be written"), std::string::npos) << m_data->getLastSaveError();
-        ASSERT_FALSE(std::filesystem::is_symlink(savePath()));
-        EXPECT_EQ(readSave(), before);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_folder / "temp_data.ssp")));
-    }
     // Once the way is free again, the next save writes everything.
     m_data->saveNow();
     EXPECT_EQ(m_data->getLastSaveError(), "");
-    EXPECT_EQ(readSave().size(), 1340u + 2 * 8304u);
+    before = readSave();
+    EXPECT_EQ(before.size(), 1340u + 2 * 8304u);
+
+    // A full disk: the temporary file opens but cannot be written.
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    std::filesystem::create_symlink("/dev/full", m_folder / "temp_data.ssp");
+    m_data->saveNow();
+    EXPECT_NE(m_data->getLastSaveError().find("cannot be written"), std::string::npos) << m_data->getLastSaveError();
+    ASSERT_FALSE(std::filesystem::is_symlink(savePath()));
+    EXPECT_EQ(readSave(), before);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_folder / "temp_data.ssp")));
+    m_data->saveNow();
+    EXPECT_EQ(m_data->getLastSaveError(), "");
 }
 
 // A failed save is told to the player at once with its reason, once per run of failures (and
@@ -574,17 +693,6 @@ TEST_F(SaveFile, AFailedSaveIsToldAtOnceAndAgainAtTheEndWhileItStillFails) {
     EXPECT_NE(m_unsaved.find(std::strerror(EISDIR)), std::string::npos) << m_unsaved;
     m_data->saveNow();   // the same failure again: logged, not told again
     EXPECT_EQ(m_warnings.size(), 1u);
-    if (fs::exists("/dev/full")) {   // another reason is told
-        fs::remove(temp);
-        fs::create_symlink("/dev/full", temp);
-        m_data->saveNow();
-        ASSERT_EQ(m_warnings.size(), 2u);
-        EXPECT_NE(m_warnings[1].find("cannot be written: " + std::string(std::strerror(ENOSPC))), std::string::npos)
-            << m_warnings[1];
-        fs::remove(temp);
-        fs::create_directory(temp);
-        m_data->saveNow();
-    }
     const size_t toldSoFar = m_warnings.size();
     // A save that succeeds clears what the end would tell; the next failure is told again.
     fs::remove(temp);
@@ -612,6 +720,24 @@ TEST_F(SaveFile, AFailedSaveIsToldAtOnceAndAgainAtTheEndWhileItStillFails) {
     EXPECT_EQ(m_unsaved, "");
     EXPECT_TRUE(m_warnings.empty());
     EXPECT_EQ(readSave().size(), saveFileSize(2));
+}
+
+TEST_F(SaveFile, AFailedSaveIsToldAgainWhenItFailsForAnotherReason) {
+    namespace fs = std::filesystem;
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    const fs::path temp = m_folder / "temp_data.ssp";
+    make().addProfile(cStringW(L"Anna"));
+    fs::create_directory(temp);   // the temporary file cannot be created
+    m_data->saveNow();
+    fs::remove(temp);
+    fs::create_symlink("/dev/full", temp);   // now it cannot be written
+    m_data->saveNow();
+    m_data->saveNow();
+    ASSERT_EQ(m_warnings.size(), 2u);
+    EXPECT_NE(m_warnings[0].find("cannot be created: " + std::string(std::strerror(EISDIR))), std::string::npos)
+        << m_warnings[0];
+    EXPECT_NE(m_warnings[1].find("cannot be written: " + std::string(std::strerror(ENOSPC))), std::string::npos)
+        << m_warnings[1];
 }
 
 TEST_F(SaveFile, SinglePackModeNeitherReadsNorWrites) {
