@@ -559,8 +559,12 @@ private:
             return Box{quad.left + int(std::floor(float(l - x0) * sx)), quad.top + int(std::floor(float(tp - y0) * sy)),
                        quad.left + int(std::ceil(float(r - x0) * sx)), quad.top + int(std::ceil(float(b - y0) * sy))};
         };
-        int l, tp, r, b;
-        if (!inkBounds(o, x0, y0, x1, y1, &l, &tp, &r, &b)) return false;   // nothing drawn
+        // The ink of a texture rectangle, looked up once: a walk reads thousands of frames.
+        auto [ink, added] = m_ink.try_emplace(texture + "|" + std::to_string(x0) + "," + std::to_string(y0) + "," +
+                                              std::to_string(x1) + "," + std::to_string(y1));
+        if (added) ink->second.drawn = inkBounds(o, x0, y0, x1, y1, &ink->second.l, &ink->second.t, &ink->second.r, &ink->second.b);
+        if (!ink->second.drawn) return false;   // nothing drawn
+        const int l = ink->second.l, tp = ink->second.t, r = ink->second.r, b = ink->second.b;
         t->box = onScreen(l, tp, r, b);
         if (hollow) {
             // The clear run through the centre, across and down.
@@ -580,9 +584,15 @@ private:
         return true;
     }
 
+    struct Ink {
+        bool drawn = false;
+        int l = 0, t = 0, r = 0, b = 0;
+    };
+
     std::filesystem::path m_data;
     ArtCatalogue m_art;
     std::map<std::string, Opaque> m_images;
+    std::map<std::string, Ink> m_ink;   // by texture and rectangle
 };
 
 // Overlaps a walk accepts for now: the screens of other work under way.

@@ -220,9 +220,10 @@ protected:
 
     // Frames of play until done() or the limit, each judged by the rules on effects and on what
     // tells (ScreenOverlap.h): no effect lies over the interface, nothing lies over a combo
-    // banner, a star, a message, a flying score or the thief. A combo banner or a message lies
-    // over a guest's order cloud for under a second in its life. After each frame, seen() may
-    // look at it (without advancing). False when the limit ran out.
+    // banner, a star, a message, a flying score or the thief; a message and a combo banner
+    // never meet. A combo banner or a message lies over a guest's order cloud for under a
+    // second in its life. After each frame, seen() may look at it (without advancing). False
+    // when the limit ran out.
     template <class Done, class Seen>
     bool playJudged(const std::string& name, int limit, Done&& done, Seen&& seen) {
         SCOPED_TRACE(name);
@@ -236,12 +237,17 @@ protected:
                 if (aboutEffectsOrWhatTells(o) && judged.insert(name + o.first + o.second).second)
                     report(name, o.first, o.second, describe(o));
             for (const Thing& e : things) {
-                if (!dynamic_cast<cFxFlyScorePic*>(e.node) && !dynamic_cast<cFxMessage*>(e.node)) continue;
+                const bool banner = dynamic_cast<cFxFlyScorePic*>(e.node) != nullptr;
+                if (!banner && !dynamic_cast<cFxMessage*>(e.node)) continue;
                 for (const Thing& cloud : things)
                     if (dynamic_cast<cOrderCloud*>(cloud.node) && OverlapReader::meets(e.box, cloud.box)) {
                         ++overCloud[e.node->getSerial()];
                         break;
                     }
+                for (const Thing& message : things)
+                    if (banner && dynamic_cast<cFxMessage*>(message.node) && OverlapReader::meets(e.box, message.box) &&
+                        judged.insert(name + e.name + message.name).second)
+                        report(name, e.name, message.name, describe(e.box) + " and " + describe(message.box) + ": a message meets a combo banner");
             }
             finished = done();
             seen();
@@ -357,7 +363,8 @@ protected:
     // first guests seated (with served, the first of them served: its order taken, the guest
     // waiting under its cloud for what it ordered), the score halfway between the goal and the
     // expert goal. The frame must show the guests at their tables and the served one's cloud.
-    // With combo, looked at again in the middle of a combo.
+    // The frames of play after the score is set (the goal message coming in) are judged by the
+    // rules on effects and on what tells. With combo, followed through a combo (followCombo).
     void lookAtLevelInPlay(cGameScreen* screen, int n, const std::string& name, const std::string& start = "",
                            size_t guests = 1, bool served = false, bool combo = false) {
         SCOPED_TRACE(name);
