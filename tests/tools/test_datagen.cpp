@@ -427,6 +427,14 @@ TEST_F(DataGenTest, BadArtLinesFailWithListAndLine) {
         EXPECT_NE(errors.find("bad.txt:3: "), std::string::npos) << c.line << ": " << errors;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.line << ": " << errors;
     }
+    // A picture part shows a texture's own shapes and sentences, never a picture that it shows.
+    writeBytes(source / "art/bad.txt", "ui/good.dds 8 8 rect #ffffff x\nui/mid.dds 8 8 rect #ffffff x\n"
+                                       "+ 0 0 8 8 picture ui/good.dds\nui/top.dds 8 8 rect #ffffff x\n+ 0 0 8 8 picture ui/mid.dds\n");
+    {
+        std::string errors;
+        EXPECT_EQ(run(&errors, "art"), 1);
+        EXPECT_NE(errors.find("bad.txt:5: ui/mid.dds shows another picture itself"), std::string::npos) << errors;
+    }
     // A path listed in two lists: the later list is named.
     writeBytes(source / "art/bad.txt", "ui/good.dds 8 8 rect #ffffff x\n");
     writeBytes(source / "art/more.txt", "\nui/good.dds 8 8 circle #ffffff x\n");
@@ -528,6 +536,17 @@ TEST_F(DataGenTest, PicturesOfPartsShowListedTexturesAndSentences) {
     writeBytes(source / "art/demo.txt", readBytes(source / "art/demo.txt").replace(33, 7, "#c02020"));
     ASSERT_EQ(run(&errors, "art"), 0) << errors;
     EXPECT_EQ(readImage(out / "ui/page.dds").at(40, 40), 0xFFC02020u);
+    // A texture with its own sentence, shown on another at twice its size: the sentence shows.
+    writeBytes(source / "art/demo.txt", readBytes(source / "art/demo.txt") +
+                                            "ui/sign.dds     60  30 rect      #ffffff _\n"
+                                            "+   0   5  60  20 centre #000000 12 OPEN\n"
+                                            "ui/board.dds   120  60 rect      #ffffff _\n"
+                                            "+   0   0 120  60 picture ui/sign.dds\n");
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    const Ink sign = inkRows(readImage(out / "ui/board.dds"), 4, 4, 116, 56, 0xFFFFFFFFu);
+    ASSERT_TRUE(sign.any());
+    EXPECT_GE(sign.top, 10u);
+    EXPECT_LE(sign.bottom, 50u);
 }
 
 TEST_F(DataGenTest, OnlyChangedArtLinesAreDrawnAgain) {

@@ -44,9 +44,10 @@
 // box of W by H pixels, drawn in order over the picture's own shape:
 //
 //   + X Y W H <shape> <colour> <label> [options]   a shape as above (one frame)
-//   + X Y W H picture <path>                        a listed texture (its first frame), scaled
-//                                                   into the box as large as fits and centred:
-//                                                   the game's own looks
+//   + X Y W H picture <path>                        a listed texture (its first frame, with
+//                                                   its own shapes and sentences but no
+//                                                   picture), scaled into the box as large as
+//                                                   fits and centred: the game's own looks
 //   + X Y W H text|centre <colour> <size> <words>   sentences in letters of <size> pixels (at
 //                                                   least 12), wrapped to the box's width, left
 //                                                   aligned or centred; "/n" starts a new line.
@@ -1158,11 +1159,13 @@ void paintText(cImage& image, const ArtPart& part, cLabelPainter& painter) {
     }
 }
 
-// Another listed texture's first frame, as large as fits the part's box (at most three times
-// its size), centred in it.
+cImage renderWithParts(const ArtLine& art, cLabelPainter& painter, const ArtIndex& index, InkBox* labelBoxOut);
+
+// Another listed texture's first frame (with its shapes and sentences), as large as fits the
+// part's box (at most three times its size), centred in it.
 void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, const ArtIndex& index) {
-    const ArtLine& shown = *index.at(part.path);   // listed and plain: checked before any is drawn
-    const cImage source = render(shown, painter);
+    const ArtLine& shown = *index.at(part.path);   // listed, and shows no picture itself: checked before any is drawn
+    const cImage source = renderWithParts(shown, painter, index, nullptr);
     const uint32_t rows = (shown.frames + shown.cols - 1) / shown.cols;
     const uint32_t fw = shown.width / shown.cols, fh = shown.height / rows;
     std::vector<uint32_t> first(size_t(fw) * fh);
@@ -1244,7 +1247,8 @@ void makeArt(const DataGenContext& context) {
             if (part.kind == PartKind::Picture) {
                 const auto it = index.find(part.path);
                 if (it == index.end()) fail(part.where, part.path + " is not a listed texture");
-                if (!it->second->parts.empty()) fail(part.where, part.path + " is made of parts itself");
+                for (const ArtPart& inner : it->second->parts)
+                    if (inner.kind == PartKind::Picture) fail(part.where, part.path + " shows another picture itself");
                 shownStamps[i] += " [" + it->second->stamp + "]";
             }
     for (size_t i = 0; i < arts.size(); ++i) arts[i].stamp += shownStamps[i];

@@ -30,14 +30,18 @@
 //   before a picture that covers the whole screen (the dimmed level under a question), a frame
 //   whose opening edge an opaque panel on it hides, the cursor, and the objects of the mini game's picture (hidden among each other on
 //   purpose).
-// - Short-lived effects (combo banners and their glows, combo stars, messages, the waitress's
-//   stars, flying scores, sparkles, trails) hide nothing: one drawn over any part of a thing a
-//   player reads or clicks, or of a panel or the status bar, is a fault; drawn behind it, the
-//   thing stays whole. By where they must go, only these pass over the room: a flying score
-//   (and its icon and sparkles) rising from the table that earned it, a pointer's fading copy
-//   on its target, the bonus-mode flash over its station and a coin flying off its table. None
-//   of them may lie over the interface, nor may the fireworks' particles (drawn by themselves,
-//   they may reach anywhere on the screen).
+// - Short-lived effects (combo banners and their glows, combo stars, score stars, messages,
+//   flying scores, the waitress's stars, sparkles, trails) may pass over the room's things
+//   (its objects, guests, clouds and the waitress), never over the interface: one drawn over
+//   any part of a thing a player reads or clicks of the interface, a panel or the status bar
+//   is a fault, however see-through. The flying stars alone may lie over the status bar's
+//   background, where they land. Nor may the fireworks' particles (drawn by themselves, they
+//   may reach anywhere on the screen) lie over the interface.
+// - What tells a player something is itself seen whole: a combo banner with its glow, a flying
+//   star, a message, a flying score and the thief at work. Anything but another effect drawn
+//   over part of one is a fault (a table over a banner's letters, a guest over the thief),
+//   unless it waits under a question; a flying star sinks into the status bar's parts where it
+//   lands. The thief may pass in front of the room's things and its guests.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,7 @@
 #include "game/flow/cCursor.h"
 #include "game/flow/cLevel.h"
 #include "game/interface/cHints.h"
+#include "game/interface/cPanelStatus.h"
 #include "game/menus/cLevelButton.h"
 #include "game/minigame/cHiddenObject.h"
 #include "game/restaurant/cClickTarget.h"
@@ -155,7 +160,10 @@ struct Thing {
     bool waitress = false;    // the waitress or what she carries
     bool still = false;       // the waitress stands still (no way left to walk)
     bool effect = false;      // a short-lived effect
-    bool roomPass = false;    // an effect whose place makes it pass over the room's things
+    bool tells = false;       // tells a player something: nothing may lie over it
+    bool lands = false;       // a flying star, its glow or its trail: it lands in the status bar
+    bool statusBar = false;   // a picture of the status bar
+    bool statusBackground = false;   // the status bar's background
 };
 
 struct Overlap {
@@ -163,6 +171,11 @@ struct Overlap {
     Box firstBox, secondBox;
     std::string why;
 };
+
+// The faults of the rules on effects and on what tells.
+inline const char* const kOverTheInterface = "a short-lived effect drawn over it";
+inline const char* const kOverWhatTells = "drawn over what tells";
+inline bool aboutEffectsOrWhatTells(const Overlap& o) { return o.why == kOverTheInterface || o.why == kOverWhatTells; }
 
 inline std::string describe(const Overlap& o) {
     return "\"" + o.first + "\" " + describe(o.firstBox) + " and \"" + o.second + "\" " + describe(o.secondBox) + ": " + o.why;
@@ -195,7 +208,8 @@ public:
         for (const TextOnShow& text : texts) {
             Thing t;
             t.effect = isEffect(text.text);
-            t.roomPass = passesOverRoom(text.text);
+            t.tells = tells(text.text);
+            t.statusBar = statusBarOf(text.text) != nullptr;
             t.place = placeOf(text.text);
             t.name = "\"" + narrowText(text.string) + "\"";
             t.box = text.box;
@@ -208,22 +222,28 @@ public:
         return out;
     }
 
-    // The faults of a frame: the rules on what stays, then the effects drawn over any of it.
+    // The faults of a frame: the rules on what stays, then the effects drawn over the interface
+    // and what is drawn over an effect that tells.
     static std::vector<Overlap> faults(const std::vector<Thing>& frame) {
         std::vector<Thing> all, effects;
         for (const Thing& t : frame) (t.effect ? effects : all).push_back(t);
         std::vector<Overlap> out = stayingFaults(all);
         const size_t backdrop = backdropOf(all);
+        auto seeThrough = [](const Thing& t) { return t.kind == Thing::Holder && t.alpha < 128; };
         for (const Thing& e : effects) {
             if (e.box.empty() || e.order < backdrop) continue;
             for (const Thing& t : all) {
-                if (t.order > e.order || t.box.empty() || t.fullScreen || t.order < backdrop || !meets(e.box, t.box)) continue;
-                // What it is drawn over: a thing a player reads or clicks, a frame, or a panel
-                // of the interface (the status bar among them).
-                if (t.kind == Thing::Holder && (t.place != Thing::Interface || t.alpha < 128)) continue;
-                if (underQuestion(all, t)) continue;
-                if (e.roomPass && t.place != Thing::Interface) continue;
-                out.push_back({t.name, e.name, t.box, e.box, "a short-lived effect drawn over it"});
+                if (t.box.empty() || t.fullScreen || t.order < backdrop || seeThrough(t) || !meets(e.box, t.box)) continue;
+                if (t.order < e.order) {
+                    // Drawn over it: the interface (a thing a player reads or clicks, a frame, a
+                    // panel, the status bar), but the status bar's background under a star
+                    // that lands there.
+                    if (t.place != Thing::Interface || underQuestion(all, t)) continue;
+                    if (e.lands && t.statusBackground) continue;
+                    out.push_back({t.name, e.name, t.box, e.box, kOverTheInterface});
+                } else if (e.tells && !underQuestion(all, e) && !(e.lands && t.statusBar)) {
+                    out.push_back({e.name, t.name, e.box, t.box, kOverWhatTells});
+                }
             }
         }
         return out;
@@ -265,8 +285,9 @@ public:
         for (size_t i = 0; i < all.size(); ++i) {
             const Thing& t = all[i];
             if (t.kind == Thing::Holder || t.order < backdrop || t.box.empty() || underQuestion(all, t)) continue;
+            // What tells stays judged however much lies over it.
             bool covered = false;
-            for (size_t j = 0; j < all.size() && !covered; ++j)
+            for (size_t j = 0; j < all.size() && !covered && !t.tells; ++j)
                 covered = all[j].kind == Thing::Holder && !all[j].fullScreen && all[j].alpha >= 128 && all[j].order > t.order &&
                           inside(t.box, all[j].box, 0) && !isWithin(all[j].node, t.node);
             // A frame whose opening edge a plain opaque picture on it hides shows only that
@@ -292,14 +313,14 @@ public:
         std::vector<Overlap> out;
         // A plain picture drawn over part of a thing a player reads or clicks hides that part (a
         // panel over half a label): unless it is the thing's own part or holds it, or the thing
-        // is someone walking among the room's objects.
+        // is someone walking among the room's objects (not the thief at work: he tells).
         for (const Thing& p : all) {
             if (!plainOnShow(all, p, backdrop)) continue;
             for (const Thing* t : shown) {
                 if (t->kind != Thing::Readable || t->order > p.order || !meets(t->box, p.box)) continue;
                 if (isWithin(p.node, t->node) || isWithin(t->node, p.node)) continue;
-                if (t->place == Thing::Walker && p.place == Thing::Room) continue;
-                out.push_back({t->name, p.name, t->box, p.box, "a plain picture drawn over part of it"});
+                if (t->place == Thing::Walker && p.place == Thing::Room && !t->tells) continue;
+                out.push_back({t->name, p.name, t->box, p.box, t->tells ? kOverWhatTells : "a plain picture drawn over part of it"});
             }
         }
         for (size_t i = 0; i < shown.size(); ++i) {
@@ -310,6 +331,13 @@ public:
                     // A thing and its own parts (the waitress and what she carries, a station
                     // and its sign); the waitress and the guests walking among the room's objects.
                     if (isWithin(a.node, b.node) || isWithin(b.node, a.node) || onePile(a.node, b.node)) continue;
+                    // What tells (the thief) is seen whole, and passes in front of the room's
+                    // things and people.
+                    if (a.tells && meets(a.box, b.box)) {
+                        out.push_back({a.name, b.name, a.box, b.box, kOverWhatTells});
+                        continue;
+                    }
+                    if (b.tells && a.place != Thing::Interface) continue;
                     const bool walking = (a.place == Thing::Walker && b.place == Thing::Room) ||
                                          (a.place == Thing::Room && b.place == Thing::Walker);
                     if (walking) continue;
@@ -435,18 +463,28 @@ private:
         }
         return false;
     }
-    // The effects that by their place pass over the room's things (never the interface): a
-    // flying score rising from its table, with its icon and the icon's sparkles, a pointer's
-    // fading copy on its target, the bonus-mode flash on its station, a coin off its table.
-    static bool passesOverRoom(const cSceneNode* n) {
+    // What tells a player something: a combo banner, a flying star, a message, a flying score
+    // (with what belongs to them: a glow, an icon) and the thief.
+    static bool tells(const cSceneNode* n) {
         for (; n; n = n->getParent()) {
             const std::string name = className(n);
-            if (name == "cFxFlyScore" || name == "cFxPointer" || name == "cClickEffect" || name == "cFxMoney") return true;
-            // A sparkle of a flying score's icon wears the icon's picture.
-            if (name == "cFxSparkle")
-                return lowerCase(static_cast<const cSprite*>(n)->getLayerTexture(0).str()).rfind("game/effects/combo_score_", 0) == 0;
+            if (name == "cFxFlyScorePic" || name == "cFxStar" || name == "cFxScoreStar" || name == "cFxMessage" ||
+                name == "cFxFlyScore" || name == "cThief")
+                return true;
         }
         return false;
+    }
+    static const cPanelStatus* statusBarOf(const cSceneNode* n) {
+        for (; n; n = n->getParent())
+            if (const auto* status = dynamic_cast<const cPanelStatus*>(n)) return status;
+        return nullptr;
+    }
+    // A flying star, its glow, or a trail copy of its glow: it lands in the status bar.
+    static bool lands(const cSceneNode* n) {
+        for (const cSceneNode* m = n; m; m = m->getParent())
+            if (className(m) == "cFxStar" || className(m) == "cFxScoreStar") return true;
+        return className(n) == "cFxTrail" &&
+               lowerCase(static_cast<const cSprite*>(n)->getLayerTexture(0).str()) == "game/effects/star_glow.dds";
     }
     static Thing::Place placeOf(const cSceneNode* n) {
         bool walker = false;
@@ -471,7 +509,7 @@ private:
         if (record.drawCallback && isEffect(s)) {
             // An effect that draws itself (the fireworks' particles) may reach anywhere: it
             // must lie behind every panel and the status bar.
-            t->node = s, t->kind = Thing::Holder, t->effect = true, t->roomPass = true;
+            t->node = s, t->kind = Thing::Holder, t->effect = true;
             t->name = className(s);
             t->box = Box{0, 0, int(width), int(height)};
             return true;
@@ -482,8 +520,13 @@ private:
         if (quad.empty()) return false;
         t->node = s;
         t->effect = isEffect(s);
-        t->roomPass = passesOverRoom(s);
+        t->tells = tells(s);
+        t->lands = lands(s);
         t->place = placeOf(s);
+        if (const cPanelStatus* status = statusBarOf(s)) {
+            t->statusBar = true;
+            t->statusBackground = s == status->getBackground();
+        }
         for (const cSceneNode* n = s; n && !t->waitress; n = n->getParent())
             if (const auto* waitress = dynamic_cast<const cWaitress*>(n)) {
                 t->waitress = true;
@@ -516,8 +559,12 @@ private:
             return Box{quad.left + int(std::floor(float(l - x0) * sx)), quad.top + int(std::floor(float(tp - y0) * sy)),
                        quad.left + int(std::ceil(float(r - x0) * sx)), quad.top + int(std::ceil(float(b - y0) * sy))};
         };
-        int l, tp, r, b;
-        if (!inkBounds(o, x0, y0, x1, y1, &l, &tp, &r, &b)) return false;   // nothing drawn
+        // The ink of a texture rectangle, looked up once: a walk reads thousands of frames.
+        auto [ink, added] = m_ink.try_emplace(texture + "|" + std::to_string(x0) + "," + std::to_string(y0) + "," +
+                                              std::to_string(x1) + "," + std::to_string(y1));
+        if (added) ink->second.drawn = inkBounds(o, x0, y0, x1, y1, &ink->second.l, &ink->second.t, &ink->second.r, &ink->second.b);
+        if (!ink->second.drawn) return false;   // nothing drawn
+        const int l = ink->second.l, tp = ink->second.t, r = ink->second.r, b = ink->second.b;
         t->box = onScreen(l, tp, r, b);
         if (hollow) {
             // The clear run through the centre, across and down.
@@ -537,9 +584,15 @@ private:
         return true;
     }
 
+    struct Ink {
+        bool drawn = false;
+        int l = 0, t = 0, r = 0, b = 0;
+    };
+
     std::filesystem::path m_data;
     ArtCatalogue m_art;
     std::map<std::string, Opaque> m_images;
+    std::map<std::string, Ink> m_ink;   // by texture and rectangle
 };
 
 // Overlaps a walk accepts for now: the screens of other work under way.

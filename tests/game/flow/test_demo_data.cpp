@@ -28,10 +28,13 @@
 #include "game/data/GameConstants.h"
 #include "game/data/LevelPack.h"
 #include "game/data/cProfile.h"
+#include "game/characters/cCustomer.h"
 #include "game/characters/cCustomerGenerator.h"
 #include "game/characters/cSandwichMaker.h"
+#include "game/characters/cThief.h"
 #include "game/characters/cWaitress.h"
 #include "game/flow/cLevel.h"
+#include "game/interface/cHints.h"
 #include "game/restaurant/cCoffeeStation.h"
 #include "game/restaurant/cCottonItem.h"
 #include "game/restaurant/cCottonStation.h"
@@ -318,40 +321,53 @@ TEST(DemoData, FaderAndTutorialHintsExist) {
 }
 
 // Tables, guests and the waitress are drawn by where they stand (their depth grows with y, up to
-// the screen's 600 pixels and a little more); the flying scores and the score stars pass over
-// all of that and below the panels; the combo pictures, their stars and the messages lie on the
-// floor (depth 0), behind everything else of the room (the expert and bonus-mode messages 1 and
-// 2 deeper), so they never hide what a player reads or clicks.
-TEST(DemoData, EffectsLieOverTheRestaurantOrOnItsFloorAndUnderThePanels) {
-    auto depths = [](const std::string& file) {
+// the screen's 600 pixels and a little more). The flying scores, the combo pictures and the
+// messages pass over all of that and under the tutorial's bubbles and every panel; the combo
+// and score stars fly over the status bar's background and under its parts, into which they
+// land.
+TEST(DemoData, EffectsLieOverTheRestaurantAndUnderTheInterface) {
+    auto depths = [](const std::string& file, const wchar_t* only = nullptr) {
         std::vector<float> found;
         const auto ini = loadIni(file);
         if (!ini) return found;
         for (const auto& entry : ini->getEntries())
-            if (entry.key.equals(cStringW(L"deep"))) {
+            if (entry.key.equals(cStringW(L"deep")) && (!only || entry.section.equals(cStringW(only)))) {
                 float v = -1;
                 stringToFloat(&v, entry.value);
                 found.push_back(v);
             }
         return found;
     };
-    const std::vector<float> panel = depths("config/game/gi_panel_status.ini");
-    ASSERT_FALSE(panel.empty());
-    const float lowestPanel = *std::min_element(panel.begin(), panel.end());
-    for (const char* file : {"config/game/fx_fly_score.ini", "config/game/fx_score_star.ini"}) {
+    const std::string status = "config/game/gi_panel_status.ini";
+    const std::vector<float> background = depths(status, L"ADD_PANEL");
+    ASSERT_EQ(background.size(), 1u);
+    float lowestPart = 1e9f;
+    const auto statusIni = loadIni(status);
+    ASSERT_NE(statusIni, nullptr);
+    for (const auto& entry : statusIni->getEntries())
+        if (entry.key.equals(cStringW(L"deep")) && !entry.section.equals(cStringW(L"ADD_PANEL")) &&
+            !entry.section.equals(cStringW(L"COMMON"))) {
+            float v = -1;
+            stringToFloat(&v, entry.value);
+            lowestPart = std::min(lowestPart, v);
+        }
+    ASSERT_GT(lowestPart, background[0]);
+    const float firstBubble = cHints::kFirstDeep;
+    ASSERT_LT(firstBubble, background[0]);
+    for (const char* file : {"config/game/fx_fly_score.ini", "config/game/fx_fly_score_pic.ini", "config/game/fx_message.ini"}) {
         const std::vector<float> found = depths(file);
         EXPECT_FALSE(found.empty()) << file;
         for (float deep : found) {
             EXPECT_GT(deep, 800.0f) << file << ": drawn under the tables and guests";
-            EXPECT_LT(deep, lowestPanel) << file << ": drawn over the status panel";
+            EXPECT_LT(deep + 2.0f, firstBubble) << file << ": drawn over the tutorial's bubbles";
         }
     }
-    for (const char* file : {"config/game/fx_fly_score_pic.ini", "config/game/fx_message.ini", "config/game/fx_star.ini"}) {
+    for (const char* file : {"config/game/fx_star.ini", "config/game/fx_score_star.ini"}) {
         const std::vector<float> found = depths(file);
         EXPECT_FALSE(found.empty()) << file;
         for (float deep : found) {
-            EXPECT_GT(deep, 0.0f) << file << ": drawn under the floor";
-            EXPECT_LT(deep, 0.5f) << file << ": drawn over the wall and the room's things";
+            EXPECT_GT(deep - 0.1f, background[0]) << file << ": its trail under the status bar's background";
+            EXPECT_LT(deep, lowestPart) << file << ": drawn over the status bar's parts";
         }
     }
 }
@@ -1037,6 +1053,81 @@ TEST_F(RestaurantLayout, TheStatusTrackCoversNothingOfTheRestaurantAtAnyScore) {
         for (const Thing& t : track)
             for (const Thing& thing : things)
                 EXPECT_FALSE(t.box.overlaps(thing.box)) << t.name << " covers " << thing.name << " at " << text(thing.box);
+    });
+}
+
+// The thief on his way to each table's money, from where he fades in to where he takes it,
+// with a guest seated at every other table: nothing of the restaurant drawn after him (a
+// table, a guest, a mood, a cloud, a station, a counter) lies over him, and he lies over no
+// other guest's mood or order cloud. The waitress, who walks anywhere, is left out.
+TEST_F(RestaurantLayout, TheThiefIsSeenWholeOnHisWayToEveryTable) {
+    const cIniFile* config = getResourceManager()->getIni(cStringA("Config/Game/c_thief.ini"));
+    const cIniFile* guestIni = getResourceManager()->getIni(cStringA("Config/Game/c_01.ini"));
+    ASSERT_TRUE(config && guestIni);
+    float appear = -1;
+    stringToFloat(&appear, config->getValue(cStringW(L"COMMON"), cStringW(L"appear_distance")));
+    ASSERT_GE(appear, 0.0f);
+    eachBuild([&](cLevel* built) {
+        struct Drawn {
+            std::string name;
+            Box box;
+            float deep;
+            bool read;   // a mood or a cloud: read while the thief creeps
+            int table;   // of this table, 0 for none
+        };
+        std::vector<Drawn> all;
+        std::vector<cSprite*> sprites;
+        collectShown(built, &sprites);
+        for (cSprite* s : sprites) {
+            bool walker = false;
+            for (cSceneNode* n = s; n && !walker; n = n->getParent()) walker = n == built->getWaitress();
+            if (s != built->getFader() && !walker) all.push_back({s->getLayerTexture(0).str(), drawnBox(s), s->getDeep(), false, 0});
+        }
+        // A guest at every table, where it sits, with its mood and order cloud.
+        float seat[2] = {0, 0}, off[2] = {0, 0};
+        parseVector2(off, guestIni->getValue(cStringW(L"COMMON"), cStringW(L"off_mood")));
+        for (cTable* table : built->getTables()) {
+            if (!table) continue;
+            const int n = table->getIndex();
+            auto* guest = new cCustomer(built, 0);
+            table->seatCustomer(guest);
+            parseVector2(seat, guestIni->getValue(cStringW(L"COMMON"), cStringW(L"position_") + intToString(n)));
+            cPicture* mood = guest->getMoodPicture();
+            const Box body = translated(drawnBox(guest), seat[0] - guest->getPosition().x, seat[1] - guest->getPosition().y);
+            const Box face = translated(drawnBox(mood), seat[0] + off[0] - mood->getPosition().x, seat[1] + off[1] - mood->getPosition().y);
+            all.push_back({tableName(n) + "'s guest", body, guest->getDeep(), false, n});
+            all.push_back({tableName(n) + "'s guest's mood", face, mood->getDeep(), true, n});
+            all.push_back({tableName(n) + "'s order cloud", boxAtFullSize(table->getCloud()), table->getCloud()->getDeep(), true, n});
+        }
+        for (cTable* target : built->getTables()) {
+            if (!target) continue;
+            const int n = target->getIndex();
+            SCOPED_TRACE("the thief of table " + std::to_string(n));
+            cThief thief(built, target, 6.0f, 3);
+            // Where he stands on his way: sliding in to his start, then each step along at the
+            // height it starts from, and on its point.
+            std::vector<cVector2> points = {thief.getStartPosition(n - 1)};
+            points.insert(points.end(), thief.getPath().begin(), thief.getPath().end());
+            std::vector<cVector2> way;
+            cVector2 from = points.front() - cVector2(appear, 0.0f);
+            for (const cVector2& to : points) {
+                for (float x = from.x; x < to.x; x += 2.0f) way.push_back(cVector2(x, from.y));
+                way.push_back(to);
+                from = to;
+            }
+            const Box figure = drawnBox(&thief);
+            std::set<std::string> reported;
+            for (const cVector2& p : way) {
+                const Box him = translated(figure, p.x - thief.getPosition().x, p.y - thief.getPosition().y);
+                for (const Drawn& d : all) {
+                    if (d.table == n || !him.overlaps(d.box)) continue;
+                    const bool over = d.deep > thief.getDeep();
+                    if ((over || d.read) && reported.insert(d.name).second)
+                        ADD_FAILURE() << "the thief at (" << p.x << "," << p.y << "), drawn at " << text(him)
+                                      << (over ? ", lies under " : ", covers ") << d.name << " at " << text(d.box);
+                }
+            }
+        }
     });
 }
 

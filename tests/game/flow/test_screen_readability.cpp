@@ -2,14 +2,16 @@
 // panel, the menus with each of their screens, prompts and dialogs, the level-start panels of
 // the three worlds, every bubble of the four tutorials, a level in play with guests, the pause
 // panel and its question, the results (failed, between the goals, expert), a level of each world
-// in play between its goal and its expert goal and again in the middle of a combo, and one with
-// every station, oven, sauce and plate with guests seated and one served (the frames must show
-// them), the shop with the description cloud of every offer its list shows and a scrolled list,
+// in play between its goal and its expert goal and through a combo until its stars have reached
+// the bonus bar, the thief taking the money a guest left, the score stars flying to the score,
+// and one with every station, oven, sauce and plate with guests seated and one served (the
+// frames must show them), the shop with the description cloud of every offer its list shows and a scrolled list,
 // its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
 // or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
 // run into each other, nothing a player reads or clicks covers another such thing
 // (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
-// status panel's bar. The frames go onto one contact sheet in the test output.
+// status panel's bar; in the frames of play between them what tells (a combo banner, a star, a
+// message, the thief) stays seen whole. The frames go onto one contact sheet in the test output.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -29,6 +31,11 @@
 #include "game/characters/cWaitress.h"
 #include "game/data/GameConstants.h"
 #include "game/data/cGameData.h"
+#include "game/effects/EffectRegistry.h"
+#include "game/effects/cFxFlyScorePic.h"
+#include "game/effects/cFxMessage.h"
+#include "game/effects/cFxScoreStar.h"
+#include "game/effects/cFxStar.h"
 #include "game/flow/cGameScreen.h"
 #include "game/flow/cLevel.h"
 #include "game/interface/cHint.h"
@@ -55,6 +62,7 @@
 #include "game/menus/cScreenPlayerSetupStart.h"
 #include "game/minigame/cMiniGame.h"
 #include "game/scoring/cScoreTable.h"
+#include "game/scoring/cTempBonuses.h"
 #include "game/minigame/cMiniGameContinuePanel.h"
 #include "game/minigame/cMiniGameNoticePanels.h"
 #include "game/minigame/cMiniGamePausePanel.h"
@@ -108,10 +116,10 @@ protected:
     }
 
     // The frame at rest, read as a player would; its texts judged, what covers what judged,
-    // the frame kept.
-    void look(const std::string& screen) {
+    // the frame kept. With advance false, the frame last drawn.
+    void look(const std::string& screen, bool advance = true) {
         SCOPED_TRACE(screen);
-        genv->frame();
+        if (advance) genv->frame();
         const std::vector<cSprite*> drawn = maskedOut(drawnSprites());
         Frame shown = readFrame();
         const Frame behind = drawWithoutTexts();
@@ -210,6 +218,141 @@ protected:
         }
     }
 
+    // Frames of play until done() or the limit, each judged by the rules on effects and on what
+    // tells (ScreenOverlap.h): no effect lies over the interface, nothing lies over a combo
+    // banner, a star, a message, a flying score or the thief; a message and a combo banner
+    // never meet. A combo banner or a message lies over a guest's order cloud for under a
+    // second in its life. After each frame, seen() may look at it (without advancing). False
+    // when the limit ran out.
+    template <class Done, class Seen>
+    bool playJudged(const std::string& name, int limit, Done&& done, Seen&& seen) {
+        SCOPED_TRACE(name);
+        std::map<uint64_t, int> overCloud;   // frames each banner or message lay over a cloud
+        bool finished = false;
+        for (int frame = 0; frame < limit && !finished; ++frame) {
+            genv->frame();
+            const std::vector<cSprite*> drawn = drawnSprites();
+            const std::vector<Thing> things = overlaps->things(drawn, reader->textsOnShow(drawn, 800, 600), 800, 600);
+            for (const Overlap& o : OverlapReader::faults(things))
+                if (aboutEffectsOrWhatTells(o) && judged.insert(name + o.first + o.second).second)
+                    report(name, o.first, o.second, describe(o));
+            for (const Thing& e : things) {
+                const bool banner = dynamic_cast<cFxFlyScorePic*>(e.node) != nullptr;
+                if (!banner && !dynamic_cast<cFxMessage*>(e.node)) continue;
+                for (const Thing& cloud : things)
+                    if (dynamic_cast<cOrderCloud*>(cloud.node) && OverlapReader::meets(e.box, cloud.box)) {
+                        ++overCloud[e.node->getSerial()];
+                        break;
+                    }
+                for (const Thing& message : things)
+                    if (banner && dynamic_cast<cFxMessage*>(message.node) && OverlapReader::meets(e.box, message.box) &&
+                        judged.insert(name + e.name + message.name).second)
+                        report(name, e.name, message.name, describe(e.box) + " and " + describe(message.box) + ": a message meets a combo banner");
+            }
+            finished = done();
+            seen();
+        }
+        for (const auto& [serial, frames] : overCloud)
+            EXPECT_LT(float(frames) * 0.016f, 1.0f) << name << ": a banner or message over a guest's order cloud for " << frames
+                                                   << " frames";
+        return finished;
+    }
+
+    // The combo just scored, followed until its banner is gone and its stars have reached the
+    // bonus bar: frames of the banner with its stars (name), and of a star reaching the bar.
+    void followCombo(const std::string& name) {
+        ASSERT_EQ(cEffectRegistry<cFxFlyScorePic>::count(), 1u) << name << ": the combo's banner";
+        int frames = 0;
+        bool reached = false;
+        const bool gone = playJudged(
+            name, 400,
+            [] { return cEffectRegistry<cFxFlyScorePic>::count() == 0 && cEffectRegistry<cFxStar>::count() == 0; },
+            [&] {
+                ++frames;
+                if (frames == 60) look(name, false);
+                for (const auto& [serial, node] : cEffectRegistry<cFxStar>::instances()) {
+                    const auto* star = static_cast<const cFxStar*>(node);
+                    if (reached || !star->isFlying() || (star->getPosition() - star->getEnd()).length() > 45.0f) continue;
+                    reached = true;
+                    look(name + "_star", false);
+                }
+            });
+        EXPECT_TRUE(gone) << name << ": the banner or its stars never went";
+        EXPECT_TRUE(reached) << name << ": no star seen reaching the bonus bar";
+        EXPECT_GE(frames, 60) << name;
+    }
+
+    // The level in play timed out with points in the bonus bar: its score stars fly from the
+    // bar to the score, judged frame by frame, and one is looked at reaching the score.
+    void followScoreStars(cGameScreen* screen, const std::string& name) {
+        ASSERT_GT(getTempBonuses()->getBarFill(), 0.0f) << name << ": the bonus bar is empty";
+        screen->cheatTimeOut();
+        parkCursor();
+        bool reached = false, flew = false;
+        playJudged(
+            name, 3000, [&] { return game_test::panelAtRest(screen->getResultPanel()); },
+            [&] {
+                for (const auto& [serial, node] : cEffectRegistry<cFxScoreStar>::instances()) {
+                    const auto* star = static_cast<const cFxScoreStar*>(node);
+                    flew = true;
+                    if (reached || (star->getPosition() - star->getEnd()).length() > 50.0f) continue;
+                    reached = true;
+                    look(name, false);
+                }
+            });
+        EXPECT_TRUE(flew) << name << ": no score star flew";
+        EXPECT_TRUE(reached) << name << ": no score star seen reaching the score";
+    }
+
+    // The thief at work in the level in play: a guest at every table, the one at the first free
+    // of tables 4, 3, 5, 2, 6, 1 served until it leaves its money; the thief sent to that money
+    // creeps past the seated guests and takes it, judged frame by frame. Frames: him creeping
+    // (name_creeps) and taking the money (name_steals).
+    void followThief(cGameScreen* screen, const std::string& name) {
+        SCOPED_TRACE(name);
+        cLevel* level = screen->getLevelObject();
+        ASSERT_NE(level, nullptr);
+        cTable* target = nullptr;
+        for (int n : {4, 3, 5, 2, 6, 1}) {
+            cTable* table = level->getTables()[size_t(n - 1)];
+            if (!target && table && table->isFree()) target = table;
+        }
+        ASSERT_NE(target, nullptr) << "no free table";
+        for (cTable* table : level->getTables())
+            if (table && table->isFree()) {
+                auto* guest = new cCustomer(level, 0);
+                guest->addOrder(ITEM_DRINK);
+                table->seatCustomer(guest);
+            }
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        ASSERT_TRUE(driver.takeOrder(target) && driver.fetchDrink() && driver.deliverDrink(target)) << driver.failure();
+        ASSERT_TRUE(driver.waitFor([&] { return target->getState() == ITEM_MONEY && !target->getCustomer(); }))
+            << "no money left on table " << target->getIndex();
+        parkCursor();
+        if (getThieves().empty()) level->sendThief();
+        ASSERT_EQ(getThieves().size(), 1u);
+        const auto* thief = static_cast<const cThief*>(getThieves().begin()->second);
+        ASSERT_EQ(thief->getTable(), target);
+        bool crept = false, stole = false;
+        playJudged(
+            name, 1200, [&] { return getThieves().empty(); },
+            [&] {
+                if (stole || getThieves().empty()) return;
+                if (!crept && thief->getState() == THIEF_WALK && thief->getPath().size() == 1) {
+                    crept = true;
+                    look(name + "_creeps", false);
+                }
+                if (thief->getState() == THIEF_STEAL) {
+                    stole = true;
+                    EXPECT_EQ(target->getMoneyBox(0)->getState(), ITEM_MONEY) << "the money is on the table";
+                    look(name + "_steals", false);
+                }
+            });
+        EXPECT_TRUE(crept && stole);
+        EXPECT_TRUE(getThieves().empty()) << "the thief never left";
+        EXPECT_NE(target->getMoneyBox(0)->getState(), ITEM_MONEY) << "the money is still there";
+    }
+
     // A question box is centred on the panel it opens over.
     static void expectCentredOn(cSprite* box, cSprite* panel) {
         const Box b = screenBox(box), p = screenBox(panel);
@@ -220,7 +363,8 @@ protected:
     // first guests seated (with served, the first of them served: its order taken, the guest
     // waiting under its cloud for what it ordered), the score halfway between the goal and the
     // expert goal. The frame must show the guests at their tables and the served one's cloud.
-    // With combo, looked at again in the middle of a combo.
+    // The frames of play after the score is set (the goal message coming in) are judged by the
+    // rules on effects and on what tells. With combo, followed through a combo (followCombo).
     void lookAtLevelInPlay(cGameScreen* screen, int n, const std::string& name, const std::string& start = "",
                            size_t guests = 1, bool served = false, bool combo = false) {
         SCOPED_TRACE(name);
@@ -246,7 +390,7 @@ protected:
         }
         cGameData* data = getGameData();
         data->setScore((data->getGoal() + data->getExpertGoal()) / 2);
-        genv->frames(30);
+        playJudged(name + "_goal", 30, [] { return false; }, [] {});
         parkCursor();
         size_t shown = 0;
         for (cTable* table : screen->getLevelObject()->getTables())
@@ -264,17 +408,23 @@ protected:
         look(name);
         checkRestaurant(name, screen);
         if (!combo) return;
-        // Two orders taken in a row at the first guest's table: the combo's banner rises with
-        // its row of stars and its glow, and the stars fly off to the bonus bar.
+        scoreCombo(screen);
+        followCombo(name + "_combo");
+    }
+
+    // Two orders taken in a row at the first seated guest's table: the combo's banner rises
+    // with its row of stars and its glow, and the stars fly off to the bonus bar.
+    void scoreCombo(cGameScreen* screen) {
         cScoreTable* scores = getScores();
         ASSERT_NE(scores, nullptr);
-        const cVector2 at = driver.seatedTables(1).front()->getPosition();   // where the waitress's take scores
+        cTable* table = nullptr;
+        for (cTable* t : screen->getLevelObject()->getTables())
+            if (!table && t && t->getCustomer()) table = t;
+        ASSERT_NE(table, nullptr) << "no guest seated";
+        const cVector2 at = table->getPosition();   // where the waitress's take scores
         scores->breakRun();
         scores->awardTake(at);
         scores->awardTake(at);
-        genv->frames(60);
-        parkCursor();
-        look(name + "_combo");
     }
 
     // Tutorial level n, its start panel closed: the campaign player follows the arrows, and
@@ -325,6 +475,7 @@ protected:
     std::unique_ptr<ScreenReader> reader;
     std::unique_ptr<OverlapReader> overlaps;
     std::set<const Allowance*> used;
+    std::set<std::string> judged;   // faults of the judged frames of play, reported once
     ContactSheet sheet;
     int screens = 0;
 };
@@ -592,6 +743,9 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     // ---- Level 5 in play with a guest seated (its first guests come at once), its pause
     // panel and the question of the pause panel's Menu
     lookAtLevelInPlay(screen, 5, "level_play", "", 1, false, true);
+    // Paused in the middle of another combo: its effects stand still behind the panel.
+    scoreCombo(screen);
+    playJudged("level_play_combo_again", 60, [] { return false; }, [] {});
     ASSERT_TRUE(screen->openPause());
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
     parkCursor();
@@ -613,14 +767,21 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     // ---- A level of worlds 2 and 3 in play, from their start panels; a level of each world
     // with every station, both ovens, three sauces and three plates
     lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2", 1, false, true);
+    followThief(screen, "level_thief_world2");
     lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3", 1, false, true);
-    // Old Town paused in the middle of the combo: its effects stand still behind the panel.
+    // Old Town paused in the middle of another combo: its effects stand still behind the panel.
+    scoreCombo(screen);
+    playJudged("level_play_world3_combo_again", 60, [] { return false; }, [] {});
     ASSERT_TRUE(screen->openPause());
     ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
     parkCursor();
     look("level_pause_world3");
     click(screen->getPausePanel()->getContinueButton());
     ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
+    // Its time out with the combos' points in the bonus bar: the score stars fly to the score.
+    playJudged("level_play_world3_combo_again", 400,
+               [] { return cEffectRegistry<cFxFlyScorePic>::count() == 0 && cEffectRegistry<cFxStar>::count() == 0; }, [] {});
+    followScoreStars(screen, "level_score_stars_world3");
     for (int n : {19, 39, 59}) {
         getGameData()->setLevel(n);
         game_test::installUpgrades(getGameData(), true, 2);
@@ -830,37 +991,59 @@ TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     EXPECT_TRUE(OverlapReader::faults({cook, counter}).empty());
 }
 
-// Short-lived effects hide nothing: one drawn over a thing a player reads or clicks, or over a
-// panel of the interface, is a fault, even when it covers it whole or is see-through; drawn
-// behind it, none. A flying score passes over the room's things, never over the interface.
-TEST(ScreenOverlapRules, EffectsDrawnOverWhatAPlayerReadsOrClicksAreFaults) {
+// Short-lived effects pass over the room's things, never over the interface (a star only over
+// the status bar's background, where it lands); what tells (a banner, a star, the thief) is a
+// fault when anything but another effect lies over it (a star sinks into the status bar).
+TEST(ScreenOverlapRules, EffectsPassOverTheRoomNeverTheInterfaceAndWhatTellsIsSeenWhole) {
     auto thing = [](const char* name, Thing::Kind kind, Thing::Place place, Box b, size_t order) {
         Thing t;
         t.name = name, t.kind = kind, t.place = place, t.box = b, t.order = order;
         return t;
     };
-    const Thing guest = thing("guest", Thing::Readable, Thing::Walker, {200, 300, 240, 380}, 1);
-    const Thing number = thing("table number", Thing::Readable, Thing::Room, {250, 360, 270, 380}, 2);
-    const Thing statusBar = thing("status bar", Thing::Holder, Thing::Interface, {0, 0, 800, 64}, 3);
     const Thing floor = thing("floor", Thing::Holder, Thing::Room, {0, 240, 800, 600}, 0);
+    const Thing guest = thing("guest", Thing::Readable, Thing::Walker, {200, 300, 240, 380}, 2);
+    const Thing number = thing("table number", Thing::Readable, Thing::Room, {250, 360, 270, 380}, 3);
+    Thing background = thing("status bar", Thing::Holder, Thing::Interface, {0, 0, 800, 64}, 5);
+    background.statusBar = background.statusBackground = true;
+    Thing bonusBar = thing("bonus bar", Thing::Readable, Thing::Interface, {190, 16, 410, 48}, 7);
+    bonusBar.statusBar = true;
+    enum Kind { Decoration, Tells, Lands };
     struct Case {
         const char* what;
+        Kind kind;
         Box box;
         size_t order;
-        bool roomPass;
         size_t faults;
     } cases[] = {
-        {"a banner over the whole guest and the number", {180, 290, 300, 400}, 9, false, 2},
-        {"a glow over half the guest", {220, 340, 246, 500}, 9, false, 1},
-        {"the same banner drawn behind them", {180, 290, 300, 400}, 0, false, 0},
-        {"a banner on the bare floor", {400, 420, 560, 480}, 9, false, 0},
-        {"a star over the status bar", {190, 20, 214, 44}, 9, false, 1},
-        {"a flying score over the guest", {180, 290, 300, 400}, 9, true, 0},
-        {"a flying score over the status bar", {190, 20, 260, 44}, 9, true, 1},
+        {"a banner over the whole guest and the number", Tells, {180, 290, 300, 400}, 9, 0},
+        {"a glow over half the guest", Decoration, {220, 340, 246, 500}, 9, 0},
+        {"a banner under the guest and the number", Tells, {180, 290, 300, 400}, 1, 2},
+        {"a trail under the guest and the number", Decoration, {180, 290, 300, 400}, 1, 0},
+        {"a banner on the bare floor", Tells, {400, 420, 528, 484}, 9, 0},
+        {"a banner over the status bar", Tells, {60, 40, 180, 100}, 9, 1},
+        {"a banner under the status bar", Tells, {60, 40, 180, 100}, 4, 1},
+        {"a star over the status bar's background", Lands, {100, 20, 124, 44}, 6, 0},
+        {"a star sinking into the bonus bar", Lands, {190, 20, 214, 44}, 6, 0},
+        {"a star over the bonus bar", Lands, {190, 20, 214, 44}, 9, 1},
+        {"a flying score over the bonus bar", Tells, {190, 20, 260, 44}, 9, 2},
     };
     for (const Case& c : cases) {
         Thing effect = thing(c.what, Thing::Holder, Thing::Room, c.box, c.order);
-        effect.effect = true, effect.roomPass = c.roomPass, effect.alpha = 255;
-        EXPECT_EQ(OverlapReader::faults({floor, guest, number, statusBar, effect}).size(), c.faults) << c.what;
+        effect.effect = true, effect.alpha = 255, effect.tells = c.kind != Decoration, effect.lands = c.kind == Lands;
+        EXPECT_EQ(OverlapReader::faults({floor, guest, number, background, bonusBar, effect}).size(), c.faults) << c.what;
+    }
+
+    // The thief passes in front of a guest and a table; one drawn over him, or a counter over
+    // part of him, hides him.
+    Thing thief = thing("thief", Thing::Readable, Thing::Walker, {190, 280, 238, 360}, 4);
+    thief.tells = true;
+    EXPECT_TRUE(OverlapReader::faults({floor, guest, number, thief}).empty());
+    Thing guestOver = guest, tableOver = thing("table", Thing::Readable, Thing::Room, {220, 340, 316, 404}, 6);
+    guestOver.order = 5;
+    Thing counter = thing("counter", Thing::Holder, Thing::Room, {100, 340, 236, 420}, 6);
+    for (const Thing& over : {guestOver, tableOver, counter}) {
+        const auto hidden = OverlapReader::faults({floor, thief, over});
+        ASSERT_EQ(hidden.size(), 1u) << over.name;
+        EXPECT_EQ(hidden[0].first, "thief");
     }
 }
