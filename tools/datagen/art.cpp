@@ -1,7 +1,7 @@
 // The placeholder art of the Data folder. Every data/art/*.txt lists textures, one a line:
 //
 //   <path> <width> <height> <shape> <colour> <label> [frames=N] [cols=C] [motion=M] [pattern=P]
-//          [icon=I] [face=F] [hole=X,Y,W,H] [tier=T] [rim=#rrggbb]
+//          [icon=I] [label=bottom] [face=F] [hole=X,Y,W,H] [tier=T] [rim=#rrggbb]
 //
 // path      the file under the Data folder, lower case, "/" separators, .dds or .png
 // shape     rect roundrect circle ellipse diamond star ring triangle frame (a hollow border),
@@ -18,8 +18,8 @@
 // frames=N  N animation frames in the engine's grid (cols=C columns, default N in one row):
 //           left to right, then top to bottom, each width/C by height/rows pixels. A frame
 //           never carries a number: a figure bobs, an arrow bobs, a bar (shape bar) fills from
-//           the left over a dark track, a mood runs from a smile to a frown, and any other
-//           shape moves by its motion
+//           the left over a dark track (empty in the first frame, full in the last), a mood runs
+//           from a smile to a frown, and any other shape moves by its motion
 // motion=M  how the frames of a shape move: pulse (the default: shrinks a little and comes
 //           back, for a looped run), grow (from small to its full size, for a run played once),
 //           rise (drifts up and fades, steam), sweep (a shaded wedge turns clockwise from the
@@ -28,6 +28,8 @@
 //           bricks dots; panes on a frame draws the window bars across its opening
 // icon=I    the item look I drawn in the upper part of the shape, the label below it: a station
 //           or a shop icon shows the item it gives
+// label=bottom  the label in the strip along the bottom, where it stands under an icon, clear of
+//           what other pictures show on the shape's upper part
 // face=F    a figure's face: happy, angry, order, exit (guests); s, l, r, u, d, dl, dr, ul, ur,
 //           the way the waitress looks; mood: frames of faces from a green smile (frame 1) to
 //           a red frown (the last frame)
@@ -180,6 +182,7 @@ struct ArtLine {
     Motion motion = Motion::Pulse;
     const Look* look = nullptr;   // the shape is an item look
     const Look* icon = nullptr;   // an item look drawn above the label
+    bool labelBottom = false;     // the label in the bottom strip, with or without an icon
     Pattern pattern = Pattern::None;
     Face face = Face::None;
     uint32_t hole[4] = {0, 0, 0, 0};   // x, y, width, height of the cut-out
@@ -268,6 +271,8 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
         } else if (option.rfind("icon=", 0) == 0) {
             art.icon = findLook(option.substr(5));
             if (!art.icon) fail(where, "unknown item look '" + option.substr(5) + "'");
+        } else if (option == "label=bottom") {
+            art.labelBottom = true;
         } else if (option.rfind("face=", 0) == 0) {
             if (!lookUp(kFaces, option.substr(5), &art.face)) fail(where, "unknown face '" + option.substr(5) + "'");
         } else if (option.rfind("tier=", 0) == 0) {
@@ -284,7 +289,7 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
                 fail(where, "a hole is hole=X,Y,W,H inside the picture");
         } else {
             fail(where, "unknown field '" + option + "' (" + (part ? "" : "frames=N, cols=C, ") +
-                            "motion=M, pattern=P, icon=I, face=F, hole=X,Y,W,H, tier=T or rim=#rrggbb)");
+                            "motion=M, pattern=P, icon=I, label=bottom, face=F, hole=X,Y,W,H, tier=T or rim=#rrggbb)");
         }
     }
     if (!colsGiven) art.cols = art.frames;
@@ -1045,7 +1050,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
     // (a figure's with each step of its own; a mood mark draws none).
     const std::u32string label = widen(art.label);
     TextBox box = labelBox(art.shape, float(fw), float(fh));
-    if (art.icon) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
+    if (art.icon || art.labelBottom) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
     if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
     if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
     auto dress = [&](std::vector<uint32_t> pixels, InkBox* drawnBox) {
@@ -1094,8 +1099,9 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
             }
             frame = canvas.pixels;
         } else if (progress) {
-            // Frame k of n filled to (k + 1) / n of its width; the rest a dark track.
-            const uint32_t filled = fw * (k + 1) / art.frames;
+            // Frame k of n filled to k / (n - 1) of its width, from an empty track in the first
+            // frame (the idle one) to a full bar in the last; the rest a dark track.
+            const uint32_t filled = art.frames > 1 ? fw * k / (art.frames - 1) : fw;
             for (uint32_t y = 0; y < fh; ++y)
                 for (uint32_t x = filled; x < fw; ++x) {
                     uint32_t& pixel = frame[size_t(y) * fw + x];

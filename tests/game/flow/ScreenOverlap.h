@@ -15,7 +15,9 @@
 //   room's objects without fault (never the bubbles, marks and panels). The waitress goes
 //   wherever the player sends her, up to a guest she serves: she meets the guests without
 //   fault, and the bubbles, marks and panels only while she walks; standing still, nothing of
-//   the interface may lie on her or what she carries.
+//   the interface may lie on her or what she carries, and she hides nothing a room's object
+//   tells (a station's or a table's words, an item, a station that shows the item it gives,
+//   the oven's progress): she stands beside or below it.
 // - A hollow picture (a frame or ring) holds what lies in its opening: a thing that reaches into
 //   the opening lies wholly within it, unless the thing holds the whole frame. So does a plain
 //   picture that carries a thing a player reads or clicks (a title's plate), unless it backs
@@ -77,6 +79,7 @@
 #include "game/shop/cCloudButton.h"
 #include "game/shop/cShopButton.h"
 #include "tests/engine/core/test_file_env.h"
+#include "tests/game/flow/ArtLabels.h"
 #include "tests/game/flow/ScreenReadability.h"
 
 namespace readability_test {
@@ -156,6 +159,7 @@ struct Thing {
     bool still = false;       // the waitress stands still (no way left to walk)
     bool effect = false;      // a short-lived effect
     bool roomPass = false;    // an effect whose place makes it pass over the room's things
+    Box told;                 // of a room's object: what it tells (its words, or all of it)
 };
 
 struct Overlap {
@@ -312,6 +316,12 @@ public:
                     if (isWithin(a.node, b.node) || isWithin(b.node, a.node) || onePile(a.node, b.node)) continue;
                     const bool walking = (a.place == Thing::Walker && b.place == Thing::Room) ||
                                          (a.place == Thing::Room && b.place == Thing::Walker);
+                    // Standing still in front of a room's object, the waitress hides nothing it
+                    // tells.
+                    if (walking && b.waitress && b.still && meets(b.box, a.told)) {
+                        out.push_back({a.name, b.name, a.told, b.box, "the waitress, standing still, hides what it tells"});
+                        continue;
+                    }
                     if (walking) continue;
                     // The waitress goes wherever the player sends her, up to a guest she serves
                     // and through a tutorial's pointers: judged only standing still, and only
@@ -500,6 +510,7 @@ private:
         const std::string label = labelOf(s);
         const std::string file = std::filesystem::path(texture).filename().string();
         t->name = className(s) + " " + (!label.empty() ? label : entry && !entry->label.empty() ? entry->label : file);
+        const auto words = art_labels::of(m_data).find(texture);
 
         // The opaque part of the texture rectangle, onto the quad.
         t->box = quad;
@@ -519,6 +530,17 @@ private:
         int l, tp, r, b;
         if (!inkBounds(o, x0, y0, x1, y1, &l, &tp, &r, &b)) return false;   // nothing drawn
         t->box = onScreen(l, tp, r, b);
+        // What a room's object tells: its words where it has words and no item's look, else all
+        // of it.
+        if (t->place == Thing::Room && t->kind == Thing::Readable) {
+            t->told = t->box;
+            if (words != art_labels::of(m_data).end() && !(entry && entry->look)) {
+                const art_labels::Label& w = words->second;
+                const float fx = float(x1 - x0) / w.frameWidth, fy = float(y1 - y0) / w.frameHeight;
+                t->told = onScreen(x0 + int(std::floor(w.left * fx)), y0 + int(std::floor(w.top * fy)),
+                                   x0 + int(std::ceil(w.right * fx)), y0 + int(std::ceil(w.bottom * fy)));
+            }
+        }
         if (hollow) {
             // The clear run through the centre, across and down.
             const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;

@@ -77,7 +77,7 @@ protected:
 // The candy-floss stand reads and clicks whole in every state: idle (lid and choices), working
 // (the machine itself, not a stand-in picture) and with a portion ready. Its body keeps its own
 // colour on its upper left and right (outside the lid, the light's track and the portions),
-// and a click on the upper body (the bowl), on the label or on the lower body reaches the stand:
+// and a click on the upper body (the bowl), on its middle or on the label reaches the stand:
 // a choice while idle (the left or right half with two machines), the body while it works or
 // offers the portion, the ready portion's part in the item-part layout.
 TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
@@ -105,9 +105,9 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
         ASSERT_EQ(stand->hasItemParts(), c.itemParts);
         restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
         const cVector2 pos = stand->getPosition();
-        // Left and right on the bowl, the label and the lower body.
+        // Left and right on the bowl, the middle and the label along the bottom.
         const float xs[2] = {pos.x - 36, pos.x + 36};
-        const float ys[3] = {pos.y - 44, pos.y, pos.y + 44};
+        const float ys[3] = {pos.y - 26, pos.y, pos.y + 26};
         auto expectWhole = [&](const std::string& state, auto&& expected) {
             SCOPED_TRACE(state);
             for (int side = 0; side < 2; ++side)
@@ -117,8 +117,8 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
                 }
             const std::string name = "cotton_stand_" + std::to_string(c.level) + "_" + state;
             const Frame f = shoot(name);
-            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) + 22), kBody)) << name;
-            EXPECT_TRUE(near(f.at(int(pos.x) + 38, int(pos.y) - 44), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) - 14), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) + 40, int(pos.y) - 14), kBody)) << name;
         };
         auto choice = [&](int side) -> cClickTarget* { return stand->getCandy(c.machines == 2 ? side : 0); };
         expectWhole("idle", choice);
