@@ -94,7 +94,8 @@ public:
     };
 
     explicit ArtCatalogue(const std::filesystem::path& folder) {
-        static const char* kLooks[] = {"drink", "cake", "snack", "coffee", "cream", "cotton1", "cotton2", "sub1", "sub2", "sub3"};
+        static const char* kLooks[] = {"drink",   "cake",    "snack",  "coffee", "cream",  "cotton1", "cotton2",
+                                       "sub1",    "sub2",    "sub3",   "sauce1", "sauce2", "sauce3",  "flame"};
         std::error_code ignored;
         for (const auto& file : std::filesystem::directory_iterator(folder, ignored)) {
             if (file.path().extension() != ".txt") continue;
@@ -530,11 +531,12 @@ private:
         int l, tp, r, b;
         if (!inkBounds(o, x0, y0, x1, y1, &l, &tp, &r, &b)) return false;   // nothing drawn
         t->box = onScreen(l, tp, r, b);
-        // What a room's object tells: its words where it has words and no item's look, else all
-        // of it.
+        // What a room's object tells: all of an item's look or of a bar (the oven's progress),
+        // else its words (an empty plate tells nothing).
         if (t->place == Thing::Room && t->kind == Thing::Readable) {
-            t->told = t->box;
-            if (words != art_labels::of(m_data).end() && !(entry && entry->look)) {
+            if (entry && (entry->look || entry->shape == "bar")) {
+                t->told = t->box;
+            } else if (words != art_labels::of(m_data).end()) {
                 const art_labels::Label& w = words->second;
                 const float fx = float(x1 - x0) / w.frameWidth, fy = float(y1 - y0) / w.frameHeight;
                 t->told = onScreen(x0 + int(std::floor(w.left * fx)), y0 + int(std::floor(w.top * fy)),

@@ -1365,3 +1365,50 @@ TEST(DemoData, ASelectedShopPieceShowsItsUpgrade) {
     }
     EXPECT_GT(seen, 40u);
 }
+
+// What a cloud draws of an order is told apart at the size it draws it: the three sauces and
+// the flame of a baked sub, and the three breads, each differ from the others of their kind in
+// colour (the mean of its coloured ink, a white rim left out, apart in RGB) and in shape (their
+// ink laid centre on centre shares at most three quarters of the two together).
+TEST(DemoData, AnOrdersMarksAndBreadsAreToldApartInItsCloud) {
+    struct Look {
+        std::string name;
+        std::vector<bool> ink;   // alpha at least half, on a 64 x 64 canvas centred on the picture
+        float rgb[3] = {0, 0, 0};
+    };
+    auto read = [](const std::string& name) {
+        Look look{name, std::vector<bool>(64 * 64, false)};
+        const cImage image = loadTexture("game/worlds/common/items_cloud/" + name, "the order clouds");
+        EXPECT_TRUE(image.width > 0 && image.width <= 64 && image.height <= 64) << name;
+        size_t n = 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x) {
+                const uint32_t p = image.at(x, y);
+                if ((p >> 24) < 128) continue;
+                look.ink[size_t(32 - int(image.height) / 2 + int(y)) * 64 + size_t(32 - int(image.width) / 2 + int(x))] = true;
+                if (((p >> 16) & 0xFF) >= 230 && ((p >> 8) & 0xFF) >= 230 && (p & 0xFF) >= 230) continue;
+                for (int c = 0; c < 3; ++c) look.rgb[c] += float((p >> (16 - 8 * c)) & 0xFF);
+                ++n;
+            }
+        EXPECT_GT(n, 40u) << name << ": too little ink to read";
+        for (float& c : look.rgb) c /= float(std::max<size_t>(n, 1));
+        return look;
+    };
+    for (const std::vector<std::string>& kind : {std::vector<std::string>{"souse01.dds", "souse02.dds", "souse03.dds", "hot.dds"},
+                                                 std::vector<std::string>{"sub01.dds", "sub02.dds", "sub03.dds"}}) {
+        std::vector<Look> looks;
+        for (const std::string& name : kind) looks.push_back(read(name));
+        for (size_t a = 0; a < looks.size(); ++a)
+            for (size_t b = a + 1; b < looks.size(); ++b) {
+                const Look &p = looks[a], &q = looks[b];
+                const float d = std::hypot(p.rgb[0] - q.rgb[0], std::hypot(p.rgb[1] - q.rgb[1], p.rgb[2] - q.rgb[2]));
+                EXPECT_GT(d, 60.0f) << p.name << " and " << q.name << " are alike in colour";
+                size_t both = 0, either = 0;
+                for (size_t i = 0; i < p.ink.size(); ++i) {
+                    both += p.ink[i] && q.ink[i];
+                    either += p.ink[i] || q.ink[i];
+                }
+                EXPECT_LE(float(both), 0.75f * float(either)) << p.name << " and " << q.name << " are alike in shape";
+            }
+    }
+}
