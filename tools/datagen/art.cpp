@@ -23,7 +23,9 @@
 // motion=M  how the frames of a shape move: pulse (the default: shrinks a little and comes
 //           back, for a looped run), grow (from small to its full size, for a run played once),
 //           rise (drifts up and fades, steam), sweep (a shaded wedge turns clockwise from the
-//           top over the face, a clock), fill (drawn from the left, the rest clear: a stroke)
+//           top over the face, a clock), fill (drawn from the left, the rest clear: a stroke),
+//           count (with an icon: frame 1 as it is, frame k + 1 k items ready on a yellow plate,
+//           the coffee machine's cups)
 // pattern=P a light pattern over the fill, so a surface reads as one: planks tiles stripes
 //           bricks dots; panes on a frame draws the window bars across its opening
 // icon=I    the item look I drawn in the upper part of the shape, the label below it: a station
@@ -119,7 +121,7 @@ const Look kLooks[] = {
     {"cream", LookKind::CreamCup, 0xFFC89A6Au},  {"cotton1", LookKind::Floss, 0xFFB86BFFu},
     {"cotton2", LookKind::Floss, 0xFF3FD0E0u},   {"sub1", LookKind::Baguette, 0xFFE0A040u},
     {"sub2", LookKind::Rye, 0xFF6E4023u},        {"sub3", LookKind::Roll, 0xFFF6E7C4u},
-    {"sauce1", LookKind::Splat, 0xFFE03030u},     {"sauce2", LookKind::Squiggle, 0xFFF5DC28u},
+    {"sauce1", LookKind::Splat, 0xFFE03030u},    {"sauce2", LookKind::Squiggle, 0xFFF5DC28u},
     {"sauce3", LookKind::Leaf, 0xFF40B040u},     {"flame", LookKind::Flame, 0xFFFF5A10u},
 };
 
@@ -156,9 +158,10 @@ bool lookUp(const std::pair<const char*, T> (&table)[N], const std::string& name
 }
 
 // How the frames of a plain shape move.
-enum class Motion { Pulse, Grow, Rise, Sweep, Fill };
+enum class Motion { Pulse, Grow, Rise, Sweep, Fill, Count };
 const std::pair<const char*, Motion> kMotions[] = {
     {"pulse", Motion::Pulse}, {"grow", Motion::Grow}, {"rise", Motion::Rise}, {"sweep", Motion::Sweep}, {"fill", Motion::Fill},
+    {"count", Motion::Count},
 };
 
 struct ArtLine;
@@ -739,6 +742,23 @@ void markHalo(cCanvas& c, float cx, float cy, float side, Distance&& distance) {
 }
 
 // An item look in the box centred at (cx, cy) of size w x h.
+void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h);
+
+// A station's icon in the upper part of its frame on a light plate, so it shows on any
+// station's colour; with ready items (count above 0), that many on a yellow plate.
+void paintIcon(cCanvas& c, const Look& icon, uint32_t count) {
+    const float fw = float(c.width), fh = float(c.height), cy = fh * 0.4f;
+    const float size = std::min(fw * 0.62f, fh * 0.5f);
+    c.part(Shape::Circle, fw / 2, cy, size * 1.2f, size * 1.2f, count ? 0xF8FFE14Du : 0xE0FFFFFFu, 0);
+    if (count <= 1) {
+        paintLook(c, icon, fw / 2, cy, size, size);
+        return;
+    }
+    const float each = size * 0.68f;
+    for (uint32_t i = 0; i < count; ++i)
+        paintLook(c, icon, fw / 2 + (float(i) - float(count - 1) / 2) * each * 0.92f, cy + each * 0.12f, each, each);
+}
+
 void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h) {
     const uint32_t colour = look.colour;
     const float side = std::min(w, h);
@@ -797,7 +817,7 @@ void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float 
             c.part(Shape::Ellipse, cx + d.x * lw, cy + d.y * lh, seed * 1.6f, seed, 0xFFE8D4A8u, 0);
         break;
     }
-    case LookKind::Roll: {   // a short round white bun: a pale dome on a flat foot, a crust rim
+    case LookKind::Roll: {   // a round pale bun: a dome on a flat foot in a brown crust
         const float lw = std::min(w * 0.7f, h * 1.5f), lh = lw * 0.64f;
         const float foot = lh / 2, rim = std::max(1.5f, lh / 9.0f);
         auto bun = [&](Vec p) {
@@ -824,7 +844,7 @@ void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float 
         c.part(Shape::Circle, cx - r * 0.35f, cy - r * 0.35f, r * 0.5f, r * 0.5f, 0xC0FFFFFFu, 0);
         break;
     }
-    case LookKind::Squiggle: {   // a squirt drawn in waves, its darker rim under it
+    case LookKind::Squiggle: {   // a squirt drawn in waves over a darker rim and a white one
         const float thick = std::max(2.2f, side * 0.2f);
         std::vector<Vec> points;
         for (int k = 0; k <= 16; ++k)
@@ -1142,10 +1162,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
             look.colour = art.colour;
             paintLook(canvas, look, float(fw) / 2, float(fh) / 2, float(fw), float(fh));
         } else {
-            const float size = std::min(float(fw) * 0.62f, float(fh) * 0.5f);
-            // A light plate behind the icon, so it shows on any station's colour.
-            canvas.part(Shape::Circle, float(fw) / 2, float(fh) * 0.4f, size * 1.2f, size * 1.2f, 0xE0FFFFFFu, 0);
-            paintLook(canvas, *art.icon, float(fw) / 2, float(fh) * 0.4f, size, size);
+            paintIcon(canvas, *art.icon, 0);
         }
         cell = canvas.pixels;
         if (art.look)
@@ -1204,6 +1221,11 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
                             {cx + v * r * 1.1f, my + bend * r * 0.3f * (0.25f - v * v) * 4 - bend * r * 0.15f}, thick, ink);
             }
             frame = canvas.pixels;
+        } else if (art.icon && art.motion == Motion::Count && k > 0) {
+            cCanvas canvas(fw, fh);
+            canvas.pixels = std::move(frame);
+            paintIcon(canvas, *art.icon, k);
+            frame = std::move(canvas.pixels);
         } else if (progress) {
             // Frame k of n filled to k / (n - 1) of its width, from an empty track in the first
             // frame (the idle one) to a full bar in the last; the rest a dark track.

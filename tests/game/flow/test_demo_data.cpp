@@ -683,7 +683,8 @@ public:
     // she stands beside or below it, and what it tells stays in view.
     bool mayStandBefore(int a, const cVector2& p) const {
         for (int k = a; k >= 0; k = all[size_t(k)].owner)
-            if (const auto it = spots.find(k); served.count(k) && it->second.x == p.x && it->second.y == p.y) return true;
+            if (const auto it = spots.find(k); served.count(k) && it != spots.end() && it->second.x == p.x && it->second.y == p.y)
+                return true;
         return bases.count(a) != 0;
     }
     bool belongs(int a, int b) const {

@@ -5,8 +5,8 @@
 // in play between its goal and its expert goal and again in the middle of a combo, and one with
 // every station, oven, sauce and plate with guests seated and one served (the frames must show
 // them), the waitress at work at the oven, the coffee machine and the candy-floss stand while
-// each tells its work, the shop with the description cloud of every offer its list shows and a scrolled list,
-// its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
+// each tells its work, the shop with the description cloud of every offer its list shows and a
+// scrolled list, its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
 // or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
 // run into each other, nothing a player reads or clicks covers another such thing
 // (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
