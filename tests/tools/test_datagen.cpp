@@ -467,7 +467,9 @@ TEST_F(DataGenTest, LabelsStaySmallSurfacesCarryPatternsAndItemsKeepTheirLook) {
                "ui/planks.dds  200 100 rect      #c08040 _ pattern=planks\n"
                "ui/drink.dds    32  32 drink     -       _\n"
                "ui/station.dds  72 104 roundrect #457b9d Drinks icon=drink\n"
-               "ui/guest.dds    96  80 guest     #e0603c _ face=happy frames=2\n");
+               "ui/guest.dds    96  80 guest     #e0603c _ face=happy frames=2\n"
+               "ui/foot.dds     80  80 roundrect #e0e0e0 Go label=bottom\n"
+               "ui/cups.dds    216  76 roundrect #6f4e37 Coffee icon=coffee frames=3 motion=count\n");
     std::string errors;
     ASSERT_EQ(run(&errors, "art"), 0) << errors;
 
@@ -506,6 +508,23 @@ TEST_F(DataGenTest, LabelsStaySmallSurfacesCarryPatternsAndItemsKeepTheirLook) {
         }
     EXPECT_NE(first, second);
     EXPECT_EQ(guest.at(24, 60) >> 24, 0xFFu);
+
+    // A label asked for at the bottom stands in the bottom strip, clear of the upper part.
+    const Ink foot = inkRows(readImage(out / "ui/foot.dds"), 8, 4, 72, 76, 0xFFE0E0E0u);
+    ASSERT_TRUE(foot.any());
+    EXPECT_GE(foot.top, 52u);
+
+    // Counted items: the station's icon on its light plate, then one and two ready on a yellow
+    // plate.
+    const cImage cups = readImage(out / "ui/cups.dds");
+    auto yellow = [](uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 180 && (argb & 0xFF) < 140; };
+    EXPECT_FALSE(yellow(cups.at(36, 11))) << std::hex << cups.at(36, 11);
+    EXPECT_TRUE(yellow(cups.at(72 + 36, 11))) << std::hex << cups.at(72 + 36, 11);
+    EXPECT_TRUE(yellow(cups.at(144 + 36, 11))) << std::hex << cups.at(144 + 36, 11);
+    size_t differ = 0;
+    for (uint32_t y = 0; y < 76; ++y)
+        for (uint32_t x = 0; x < 72; ++x) differ += cups.at(72 + x, y) != cups.at(144 + x, y);
+    EXPECT_GT(differ, 100u) << "two cups are not one";
 }
 
 TEST_F(DataGenTest, PicturesOfPartsShowListedTexturesAndSentences) {

@@ -1,7 +1,7 @@
 // The placeholder art of the Data folder. Every data/art/*.txt lists textures, one a line:
 //
 //   <path> <width> <height> <shape> <colour> <label> [frames=N] [cols=C] [motion=M] [pattern=P]
-//          [icon=I] [face=F] [hole=X,Y,W,H] [tier=T] [rim=#rrggbb]
+//          [icon=I] [label=bottom] [face=F] [hole=X,Y,W,H] [tier=T] [rim=#rrggbb]
 //
 // path      the file under the Data folder, lower case, "/" separators, .dds or .png
 // shape     rect roundrect circle ellipse diamond star ring triangle frame (a hollow border),
@@ -18,16 +18,20 @@
 // frames=N  N animation frames in the engine's grid (cols=C columns, default N in one row):
 //           left to right, then top to bottom, each width/C by height/rows pixels. A frame
 //           never carries a number: a figure bobs, an arrow bobs, a bar (shape bar) fills from
-//           the left over a dark track, a mood runs from a smile to a frown, and any other
-//           shape moves by its motion
+//           the left over a dark track (empty in the first frame, full in the last), a mood runs
+//           from a smile to a frown, and any other shape moves by its motion
 // motion=M  how the frames of a shape move: pulse (the default: shrinks a little and comes
 //           back, for a looped run), grow (from small to its full size, for a run played once),
 //           rise (drifts up and fades, steam), sweep (a shaded wedge turns clockwise from the
-//           top over the face, a clock), fill (drawn from the left, the rest clear: a stroke)
+//           top over the face, a clock), fill (drawn from the left, the rest clear: a stroke),
+//           count (with an icon: frame 1 as it is, frame k + 1 k items ready on a yellow plate,
+//           the coffee machine's cups)
 // pattern=P a light pattern over the fill, so a surface reads as one: planks tiles stripes
 //           bricks dots; panes on a frame draws the window bars across its opening
 // icon=I    the item look I drawn in the upper part of the shape, the label below it: a station
 //           or a shop icon shows the item it gives
+// label=bottom  the label in the strip along the bottom, where it stands under an icon, clear of
+//           what other pictures show on the shape's upper part
 // face=F    a figure's face: happy, angry, order, exit (guests); s, l, r, u, d, dl, dr, ul, ur,
 //           the way the waitress looks; mood: frames of faces from a green smile (frame 1) to
 //           a red frown (the last frame)
@@ -56,7 +60,10 @@
 // Item looks, one per item kind, shared by its station, the waitress's hands, the order cloud
 // and the shop: drink (blue glass), cake (pink cake with a cherry), snack (yellow pretzel
 // diamond), coffee (dark cup), cream (light cup with a white top), cotton1 and cotton2 (pink and
-// cyan candy floss on a stick), sub1 to sub3 (loaves of three breads).
+// cyan candy floss on a stick), sub1 to sub3 (three breads apart in colour and shape: a long
+// golden baguette with slashes, a dark boxy rye loaf with seeds, a round pale bun in its
+// crust), and the marks a sub carries: sauce1 to sauce3 (a red splash, a yellow squiggle, a
+// green leaf) and flame (the mark of a baked sub: a tall orange flame with a yellow heart).
 //
 // '#' at the start of a field other than the colour starts a comment. Outside the shape the
 // texture is transparent (alpha 0). A texture is rewritten only when its line (its parts and
@@ -103,7 +110,7 @@ const std::pair<const char*, Shape> kShapes[] = {
 };
 
 // The item looks: how an item kind is drawn wherever it shows.
-enum class LookKind { Glass, Cake, Pretzel, Cup, CreamCup, Floss, Loaf };
+enum class LookKind { Glass, Cake, Pretzel, Cup, CreamCup, Floss, Baguette, Rye, Roll, Splat, Squiggle, Leaf, Flame };
 struct Look {
     const char* name;
     LookKind kind;
@@ -113,8 +120,10 @@ const Look kLooks[] = {
     {"drink", LookKind::Glass, 0xFF2E86DEu},     {"cake", LookKind::Cake, 0xFFE85D75u},
     {"snack", LookKind::Pretzel, 0xFFF4B400u},   {"coffee", LookKind::Cup, 0xFF6D3B1Eu},
     {"cream", LookKind::CreamCup, 0xFFC89A6Au},  {"cotton1", LookKind::Floss, 0xFFB86BFFu},
-    {"cotton2", LookKind::Floss, 0xFF3FD0E0u},   {"sub1", LookKind::Loaf, 0xFFE0B060u},
-    {"sub2", LookKind::Loaf, 0xFFA0622Eu},       {"sub3", LookKind::Loaf, 0xFFF2DDA0u},
+    {"cotton2", LookKind::Floss, 0xFF3FD0E0u},   {"sub1", LookKind::Baguette, 0xFFE0A040u},
+    {"sub2", LookKind::Rye, 0xFF6E4023u},        {"sub3", LookKind::Roll, 0xFFF6E7C4u},
+    {"sauce1", LookKind::Splat, 0xFFE03030u},    {"sauce2", LookKind::Squiggle, 0xFFF5DC28u},
+    {"sauce3", LookKind::Leaf, 0xFF40B040u},     {"flame", LookKind::Flame, 0xFFFF5A10u},
 };
 
 const Look* findLook(const std::string& name) {
@@ -150,9 +159,10 @@ bool lookUp(const std::pair<const char*, T> (&table)[N], const std::string& name
 }
 
 // How the frames of a plain shape move.
-enum class Motion { Pulse, Grow, Rise, Sweep, Fill };
+enum class Motion { Pulse, Grow, Rise, Sweep, Fill, Count };
 const std::pair<const char*, Motion> kMotions[] = {
     {"pulse", Motion::Pulse}, {"grow", Motion::Grow}, {"rise", Motion::Rise}, {"sweep", Motion::Sweep}, {"fill", Motion::Fill},
+    {"count", Motion::Count},
 };
 
 struct ArtLine;
@@ -181,6 +191,7 @@ struct ArtLine {
     Motion motion = Motion::Pulse;
     const Look* look = nullptr;   // the shape is an item look
     const Look* icon = nullptr;   // an item look drawn above the label
+    bool labelBottom = false;     // the label in the bottom strip, with or without an icon
     Pattern pattern = Pattern::None;
     Face face = Face::None;
     uint32_t hole[4] = {0, 0, 0, 0};   // x, y, width, height of the cut-out
@@ -269,6 +280,8 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
         } else if (option.rfind("icon=", 0) == 0) {
             art.icon = findLook(option.substr(5));
             if (!art.icon) fail(where, "unknown item look '" + option.substr(5) + "'");
+        } else if (option == "label=bottom") {
+            art.labelBottom = true;
         } else if (option.rfind("face=", 0) == 0) {
             if (!lookUp(kFaces, option.substr(5), &art.face)) fail(where, "unknown face '" + option.substr(5) + "'");
         } else if (option.rfind("tier=", 0) == 0) {
@@ -285,7 +298,7 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
                 fail(where, "a hole is hole=X,Y,W,H inside the picture");
         } else {
             fail(where, "unknown field '" + option + "' (" + (part ? "" : "frames=N, cols=C, ") +
-                            "motion=M, pattern=P, icon=I, face=F, hole=X,Y,W,H, tier=T or rim=#rrggbb)");
+                            "motion=M, pattern=P, icon=I, label=bottom, face=F, hole=X,Y,W,H, tier=T or rim=#rrggbb)");
         }
     }
     if (!colsGiven) art.cols = art.frames;
@@ -671,6 +684,24 @@ public:
                 pixel = blendOver(mix(fill, edge, toEdge), a, pixel);
             }
     }
+    // A shape given by its signed distance (negative inside, in pixels from the centre cx, cy),
+    // filled with argb and outlined `outline` pixels wide in a darker shade.
+    template <class Distance>
+    void field(float cx, float cy, float reach, Distance&& distance, uint32_t argb, float outline) {
+        const uint32_t fill = argb & 0x00FFFFFFu, edge = darker(argb) & 0x00FFFFFFu;
+        const float alpha = float(channel(argb, 24)) / 255.0f;
+        const int x0 = std::max(0, int(cx - reach) - 1), x1 = std::min(int(width), int(cx + reach) + 2);
+        const int y0 = std::max(0, int(cy - reach) - 1), y1 = std::min(int(height), int(cy + reach) + 2);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const float d = distance(Vec{float(x) + 0.5f - cx, float(y) + 0.5f - cy});
+                const float a = coverage(d) * alpha;
+                if (a <= 0.0f) continue;
+                const float toEdge = outline > 0 ? std::clamp(d + outline + 0.5f, 0.0f, 1.0f) : 0.0f;
+                uint32_t& pixel = pixels[size_t(y) * width + size_t(x)];
+                pixel = blendOver(mix(fill, edge, toEdge), a, pixel);
+            }
+    }
     // A stroke from a to b, `thick` pixels wide, with round ends.
     void line(Vec a, Vec b, float thick, uint32_t argb) {
         const int x0 = std::max(0, int(std::min(a.x, b.x) - thick) - 1), x1 = std::min(int(width), int(std::max(a.x, b.x) + thick) + 2);
@@ -704,7 +735,31 @@ public:
 
 constexpr float kPi = 3.14159265f;
 
+// A white rim around a sub's mark, so it stands out on the darkest bread and the palest alike.
+template <class Distance>
+void markHalo(cCanvas& c, float cx, float cy, float side, Distance&& distance) {
+    const float rim = std::max(1.0f, side / 12.0f);
+    c.field(cx, cy, side * 0.5f + rim, [&](Vec p) { return distance(p) - rim; }, 0xFFFFFFFFu, 0);
+}
+
 // An item look in the box centred at (cx, cy) of size w x h.
+void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h);
+
+// A station's icon in the upper part of its frame on a light plate, so it shows on any
+// station's colour; with ready items (count above 0), that many on a yellow plate.
+void paintIcon(cCanvas& c, const Look& icon, uint32_t count) {
+    const float fw = float(c.width), fh = float(c.height), cy = fh * 0.4f;
+    const float size = std::min(fw * 0.62f, fh * 0.5f);
+    c.part(Shape::Circle, fw / 2, cy, size * 1.2f, size * 1.2f, count ? 0xF8FFE14Du : 0xE0FFFFFFu, 0);
+    if (count <= 1) {
+        paintLook(c, icon, fw / 2, cy, size, size);
+        return;
+    }
+    const float each = size * 0.68f;
+    for (uint32_t i = 0; i < count; ++i)
+        paintLook(c, icon, fw / 2 + (float(i) - float(count - 1) / 2) * each * 0.92f, cy + each * 0.12f, each, each);
+}
+
 void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h) {
     const uint32_t colour = look.colour;
     const float side = std::min(w, h);
@@ -747,11 +802,87 @@ void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float 
         c.part(Shape::Circle, cx, cy - side * 0.2f, side * 0.56f, side * 0.56f, colour);
         break;
     }
-    case LookKind::Loaf: {   // a sub: the loaf and three cuts
-        c.part(Shape::Ellipse, cx, cy, w * 0.96f, std::min(h * 0.9f, w * 0.6f), colour);
-        const uint32_t cut = darker(colour) | 0xFF000000u;
-        for (float k : {-0.22f, 0.0f, 0.22f})
-            c.line({cx + w * (k - 0.05f), cy + h * 0.12f}, {cx + w * (k + 0.05f), cy - h * 0.12f}, std::max(1.0f, h * 0.07f), cut);
+    case LookKind::Baguette: {   // a long thin loaf with pointed ends and pale slashes
+        const float lw = w * 0.98f, lh = std::min(h * 0.56f, w * 0.34f);
+        c.part(Shape::Ellipse, cx, cy, lw, lh, colour);
+        const uint32_t cut = lighter(colour, 0.55f);
+        for (float k : {-0.26f, 0.0f, 0.26f})
+            c.line({cx + lw * (k - 0.07f), cy + lh * 0.16f}, {cx + lw * (k + 0.07f), cy - lh * 0.2f}, std::max(1.2f, lh * 0.16f), cut);
+        break;
+    }
+    case LookKind::Rye: {   // a dark boxy loaf with light seeds
+        const float lw = w * 0.84f, lh = std::min(h * 0.8f, w * 0.52f);
+        c.part(Shape::RoundRect, cx, cy, lw, lh, colour);
+        const float seed = std::max(1.5f, lh * 0.12f);
+        for (Vec d : {Vec{-0.3f, -0.18f}, Vec{-0.08f, 0.16f}, Vec{0.12f, -0.2f}, Vec{0.32f, 0.12f}, Vec{-0.32f, 0.2f}, Vec{0.08f, -0.02f}})
+            c.part(Shape::Ellipse, cx + d.x * lw, cy + d.y * lh, seed * 1.6f, seed, 0xFFE8D4A8u, 0);
+        break;
+    }
+    case LookKind::Roll: {   // a round pale bun: a dome on a flat foot in a brown crust
+        const float lw = std::min(w * 0.7f, h * 1.5f), lh = lw * 0.64f;
+        const float foot = lh / 2, rim = std::max(1.5f, lh / 9.0f);
+        auto bun = [&](Vec p) {
+            const float dome = length({p.x / (lw / 2), (p.y - foot) / lh}) - 1.0f;
+            return std::max(dome * lh * 0.7f, p.y - foot);
+        };
+        c.field(cx, cy, lw, bun, 0xFFA8743Au, 0);
+        c.field(cx, cy, lw, [&](Vec p) { return bun(p) + rim; }, colour, 0);
+        c.arc({cx, cy + foot}, lh * 0.62f, kPi * 1.2f, kPi * 1.45f, std::max(1.0f, rim * 0.7f), 0xFFFFFFFFu);
+        break;
+    }
+    case LookKind::Splat: {   // a round splash with drops around its rim
+        const float r = side * 0.3f, lobe = side * 0.12f, ring = side * 0.3f;
+        auto splat = [&](Vec p) {
+            float d = length(p) - r;
+            for (int k = 0; k < 6; ++k) {
+                const float angle = float(k) * kPi / 3 + 0.3f;
+                d = std::min(d, length({p.x - ring * std::cos(angle), p.y - ring * std::sin(angle)}) - lobe);
+            }
+            return d;
+        };
+        markHalo(c, cx, cy, side, splat);
+        c.field(cx, cy, side * 0.5f, splat, colour, std::max(1.0f, side / 14.0f));
+        c.part(Shape::Circle, cx - r * 0.35f, cy - r * 0.35f, r * 0.5f, r * 0.5f, 0xC0FFFFFFu, 0);
+        break;
+    }
+    case LookKind::Squiggle: {   // a squirt drawn in waves over a darker rim and a white one
+        const float thick = std::max(2.2f, side * 0.2f);
+        std::vector<Vec> points;
+        for (int k = 0; k <= 16; ++k)
+            points.push_back({cx + side * (-0.38f + 0.76f * float(k) / 16), cy + side * 0.2f * std::sin(float(k) / 16 * 3 * kPi)});
+        const float widths[3] = {thick + 3.5f, thick + 1.5f, thick};
+        const uint32_t colours[3] = {0xFFFFFFFFu, darker(colour) | 0xFF000000u, colour};
+        for (int pass = 0; pass < 3; ++pass)
+            for (size_t k = 0; k + 1 < points.size(); ++k) c.line(points[k], points[k + 1], widths[pass], colours[pass]);
+        break;
+    }
+    case LookKind::Leaf: {   // a leaf with a pale vein, leaning to the right
+        const float half = side * 0.6f, r = side * 0.56f, off = r - side * 0.24f;
+        const float cs = 0.7071f;
+        auto leaf = [&](Vec p) {
+            const Vec q{(p.x - p.y) * cs, (p.x + p.y) * cs};   // along the leaf, across it
+            if (std::fabs(q.x) > half) return std::fabs(q.x) - half + std::fabs(q.y);
+            return std::max(length({q.x, q.y - off}) - r, length({q.x, q.y + off}) - r);
+        };
+        markHalo(c, cx, cy, side, leaf);
+        c.field(cx, cy, side * 0.5f, leaf, colour, std::max(1.0f, side / 14.0f));
+        c.line({cx - half * cs * 0.7f, cy + half * cs * 0.7f}, {cx + half * cs * 0.7f, cy - half * cs * 0.7f}, std::max(1.0f, side * 0.07f),
+               lighter(colour, 0.5f));
+        break;
+    }
+    case LookKind::Flame: {   // three tongues of fire over a round base, a yellow heart inside
+        auto tongue = [](Vec p, float baseY, float r, float tipY, float x) {
+            const std::vector<Vec> cone = {{x, tipY}, {x + r * 0.95f, baseY - r * 0.3f}, {x - r * 0.95f, baseY - r * 0.3f}};
+            return std::min(length({p.x - x, p.y - baseY}) - r, polygonDistance(p, cone));
+        };
+        const float baseY = side * 0.2f, r = side * 0.28f;
+        auto outer = [&](Vec p) {
+            return std::min({tongue(p, baseY, r, -side * 0.48f, 0.0f), tongue(p, baseY + side * 0.04f, r * 0.75f, -side * 0.22f, -side * 0.2f),
+                             tongue(p, baseY + side * 0.04f, r * 0.75f, -side * 0.18f, side * 0.21f)});
+        };
+        markHalo(c, cx, cy, side, outer);
+        c.field(cx, cy, side * 0.5f, outer, colour, std::max(1.0f, side / 16.0f));
+        c.field(cx, cy, side * 0.5f, [&](Vec p) { return tongue(p, baseY + side * 0.06f, r * 0.6f, -side * 0.12f, 0.0f); }, 0xFFFFC21Fu, 0);
         break;
     }
     }
@@ -1032,10 +1163,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
             look.colour = art.colour;
             paintLook(canvas, look, float(fw) / 2, float(fh) / 2, float(fw), float(fh));
         } else {
-            const float size = std::min(float(fw) * 0.62f, float(fh) * 0.5f);
-            // A light plate behind the icon, so it shows on any station's colour.
-            canvas.part(Shape::Circle, float(fw) / 2, float(fh) * 0.4f, size * 1.2f, size * 1.2f, 0xE0FFFFFFu, 0);
-            paintLook(canvas, *art.icon, float(fw) / 2, float(fh) * 0.4f, size, size);
+            paintIcon(canvas, *art.icon, 0);
         }
         cell = canvas.pixels;
         if (art.look)
@@ -1046,7 +1174,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
     // (a figure's with each step of its own; a mood mark draws none).
     const std::u32string label = widen(art.label);
     TextBox box = labelBox(art.shape, float(fw), float(fh));
-    if (art.icon) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
+    if (art.icon || art.labelBottom) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
     if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
     if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
     auto dress = [&](std::vector<uint32_t> pixels, InkBox* drawnBox) {
@@ -1094,9 +1222,15 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
                             {cx + v * r * 1.1f, my + bend * r * 0.3f * (0.25f - v * v) * 4 - bend * r * 0.15f}, thick, ink);
             }
             frame = canvas.pixels;
+        } else if (art.icon && art.motion == Motion::Count && k > 0) {
+            cCanvas canvas(fw, fh);
+            canvas.pixels = std::move(frame);
+            paintIcon(canvas, *art.icon, k);
+            frame = std::move(canvas.pixels);
         } else if (progress) {
-            // Frame k of n filled to (k + 1) / n of its width; the rest a dark track.
-            const uint32_t filled = fw * (k + 1) / art.frames;
+            // Frame k of n filled to k / (n - 1) of its width, from an empty track in the first
+            // frame (the idle one) to a full bar in the last; the rest a dark track.
+            const uint32_t filled = art.frames > 1 ? fw * k / (art.frames - 1) : fw;
             for (uint32_t y = 0; y < fh; ++y)
                 for (uint32_t x = filled; x < fw; ++x) {
                     uint32_t& pixel = frame[size_t(y) * fw + x];

@@ -15,7 +15,9 @@
 //   room's objects without fault (never the bubbles, marks and panels). The waitress goes
 //   wherever the player sends her, up to a guest she serves: she meets the guests without
 //   fault, and the bubbles, marks and panels only while she walks; standing still, nothing of
-//   the interface may lie on her or what she carries.
+//   the interface may lie on her or what she carries, and she hides nothing a room's object
+//   tells (a station's or a table's words, an item, a station that shows the item it gives,
+//   the oven's progress): she stands beside or below it.
 // - A hollow picture (a frame or ring) holds what lies in its opening: a thing that reaches into
 //   the opening lies wholly within it, unless the thing holds the whole frame. So does a plain
 //   picture that carries a thing a player reads or clicks (a title's plate), unless it backs
@@ -82,6 +84,7 @@
 #include "game/shop/cCloudButton.h"
 #include "game/shop/cShopButton.h"
 #include "tests/engine/core/test_file_env.h"
+#include "tests/game/flow/ArtLabels.h"
 #include "tests/game/flow/ScreenReadability.h"
 
 namespace readability_test {
@@ -96,7 +99,8 @@ public:
     };
 
     explicit ArtCatalogue(const std::filesystem::path& folder) {
-        static const char* kLooks[] = {"drink", "cake", "snack", "coffee", "cream", "cotton1", "cotton2", "sub1", "sub2", "sub3"};
+        static const char* kLooks[] = {"drink",   "cake",    "snack",  "coffee", "cream",  "cotton1", "cotton2",
+                                       "sub1",    "sub2",    "sub3",   "sauce1", "sauce2", "sauce3",  "flame"};
         std::error_code ignored;
         for (const auto& file : std::filesystem::directory_iterator(folder, ignored)) {
             if (file.path().extension() != ".txt") continue;
@@ -164,6 +168,7 @@ struct Thing {
     bool lands = false;       // a flying star, its glow or its trail: it lands in the status bar
     bool statusBar = false;   // a picture of the status bar
     bool statusBackground = false;   // the status bar's background
+    Box told;                 // of a room's object: what it tells (its words, or all of it)
 };
 
 struct Overlap {
@@ -340,6 +345,12 @@ public:
                     if (b.tells && a.place != Thing::Interface) continue;
                     const bool walking = (a.place == Thing::Walker && b.place == Thing::Room) ||
                                          (a.place == Thing::Room && b.place == Thing::Walker);
+                    // Standing still in front of a room's object, the waitress hides nothing it
+                    // tells.
+                    if (walking && b.waitress && b.still && meets(b.box, a.told)) {
+                        out.push_back({a.name, b.name, a.told, b.box, "the waitress, standing still, hides what it tells"});
+                        continue;
+                    }
                     if (walking) continue;
                     // The waitress goes wherever the player sends her, up to a guest she serves
                     // and through a tutorial's pointers: judged only standing still, and only
@@ -543,6 +554,7 @@ private:
         const std::string label = labelOf(s);
         const std::string file = std::filesystem::path(texture).filename().string();
         t->name = className(s) + " " + (!label.empty() ? label : entry && !entry->label.empty() ? entry->label : file);
+        const auto words = art_labels::of(m_data).find(texture);
 
         // The opaque part of the texture rectangle, onto the quad.
         t->box = quad;
@@ -566,6 +578,18 @@ private:
         if (!ink->second.drawn) return false;   // nothing drawn
         const int l = ink->second.l, tp = ink->second.t, r = ink->second.r, b = ink->second.b;
         t->box = onScreen(l, tp, r, b);
+        // What a room's object tells: all of an item's look or of a bar (the oven's progress),
+        // else its words (an empty plate tells nothing).
+        if (t->place == Thing::Room && t->kind == Thing::Readable) {
+            if (entry && (entry->look || entry->shape == "bar")) {
+                t->told = t->box;
+            } else if (words != art_labels::of(m_data).end()) {
+                const art_labels::Label& w = words->second;
+                const float fx = float(x1 - x0) / w.frameWidth, fy = float(y1 - y0) / w.frameHeight;
+                t->told = onScreen(x0 + int(std::floor(w.left * fx)), y0 + int(std::floor(w.top * fy)),
+                                   x0 + int(std::ceil(w.right * fx)), y0 + int(std::ceil(w.bottom * fy)));
+            }
+        }
         if (hollow) {
             // The clear run through the centre, across and down.
             const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;

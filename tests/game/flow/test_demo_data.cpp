@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstring>
 #include <cmath>
@@ -36,10 +35,13 @@
 #include "game/flow/cLevel.h"
 #include "game/interface/cHints.h"
 #include "game/restaurant/cCoffeeStation.h"
+#include "game/restaurant/cCottonCandy.h"
 #include "game/restaurant/cCottonItem.h"
 #include "game/restaurant/cCottonStation.h"
+#include "game/restaurant/cItemHolder.h"
 #include "game/restaurant/cOrderCloud.h"
 #include "game/restaurant/cOven.h"
+#include "game/restaurant/cOvenProgress.h"
 #include "game/restaurant/cRoom.h"
 #include "game/restaurant/cServingStation.h"
 #include "game/restaurant/cSouseStation.h"
@@ -51,6 +53,7 @@
 #include "game/scoring/cScoreTable.h"
 #include "game/scoring/cTempBonuses.h"
 #include "platform/audio/Audio.h"
+#include "tests/game/flow/ArtLabels.h"
 #include "tests/game/flow/LevelFixture.h"
 #include "tests/game/flow/TestPack.h"
 #include "tests/game/flow/Upgrades.h"
@@ -637,25 +640,13 @@ Box translated(Box b, float dx, float dy) { return {b.left + dx, b.top + dy, b.r
 // the box of the words it inked, as it wrote them into Data/.art-labels (in pixels of the
 // texture's first frame), stretched onto b; false for a picture without words.
 bool labelBox(cSprite* sprite, const Box& b, Box* out) {
-    static const std::map<std::string, std::array<float, 6>> boxes = [] {
-        std::map<std::string, std::array<float, 6>> read;
-        std::ifstream in(kData / ".art-labels");
-        std::string line;
-        while (std::getline(in, line)) {
-            const size_t tab = line.find('\t');
-            std::array<float, 6> v{};
-            std::istringstream words(line.substr(tab == std::string::npos ? line.size() : tab + 1));
-            if (tab != std::string::npos && words >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5])
-                read[line.substr(0, tab)] = v;
-        }
-        EXPECT_GT(read.size(), 100u) << "the label boxes of the art generator in " << (kData / ".art-labels");
-        return read;
-    }();
-    const auto it = boxes.find(lower(sprite->getLayerTexture(0).str()));
-    if (it == boxes.end()) return false;
-    const auto& [fw, fh, l, t, r, bottom] = it->second;
-    const float sx = (b.right - b.left) / fw, sy = (b.bottom - b.top) / fh;
-    *out = {b.left + l * sx, b.top + t * sy, b.left + r * sx, b.top + bottom * sy};
+    const std::map<std::string, art_labels::Label>& labels = art_labels::of(kData);
+    EXPECT_GT(labels.size(), 100u) << "the label boxes of the art generator in " << (kData / ".art-labels");
+    const auto it = labels.find(lower(sprite->getLayerTexture(0).str()));
+    if (it == labels.end()) return false;
+    const art_labels::Label& l = it->second;
+    const float sx = (b.right - b.left) / l.frameWidth, sy = (b.bottom - b.top) / l.frameHeight;
+    *out = {b.left + l.left * sx, b.top + l.top * sy, b.left + l.right * sx, b.top + l.bottom * sy};
     return true;
 }
 
@@ -674,6 +665,7 @@ struct Thing {
     std::string name;
     Box box;
     int owner = -1;
+    bool label = false;   // the words written on its owner
 };
 
 class Things {
@@ -689,16 +681,27 @@ public:
         const int k = add(name, box, owner);
         if (auto* target = dynamic_cast<cClickTarget*>(sprite)) spots[k] = target->getControlPoint();
         Box label;
-        if (labelBox(sprite, box, &label)) add(name + "'s label", label, k);
+        if (labelBox(sprite, box, &label)) all[size_t(add(name + "'s label", label, k))].label = true;
         return k;
     }
-    // Whether the waitress standing at p may stand in front of the thing a: she uses it, or
-    // the thing it belongs to, there; or it is only the base that other things stand on (a
-    // counter, the plates' table), which nobody clicks.
+    // A table: the waitress serves it standing in front of it, at its control point.
+    int addTable(const std::string& name, cTable* table) {
+        const int k = addSprite(name, table);
+        if (k >= 0) served.insert(k);
+        return k;
+    }
+    // A base that other things stand on and nobody clicks (a counter, the plates' table).
+    void markBase(int k) {
+        if (k >= 0) bases.insert(k);
+    }
+    // Whether the waitress standing at p may stand in front of the thing a: a table she serves
+    // there, or what belongs to it (its guest, cloud and number); or a base. Never a station:
+    // she stands beside or below it, and what it tells stays in view.
     bool mayStandBefore(int a, const cVector2& p) const {
         for (int k = a; k >= 0; k = all[size_t(k)].owner)
-            if (const auto it = spots.find(k); it != spots.end() && it->second.x == p.x && it->second.y == p.y) return true;
-        return !spots.count(a) && std::any_of(all.begin(), all.end(), [&](const Thing& t) { return t.owner == a; });
+            if (const auto it = spots.find(k); served.count(k) && it != spots.end() && it->second.x == p.x && it->second.y == p.y)
+                return true;
+        return bases.count(a) != 0;
     }
     bool belongs(int a, int b) const {
         for (int k = all[size_t(a)].owner; k >= 0; k = all[size_t(k)].owner)
@@ -716,6 +719,7 @@ public:
     std::vector<Thing> all;
     // Where the waitress stands to use a thing that a click sends her to, by its index.
     std::map<int, cVector2> spots;
+    std::set<int> served, bases;   // the tables, the bases
 };
 
 // Table n (1 to 6): the name everything of it starts with.
@@ -791,18 +795,30 @@ Things restaurantThings(cLevel* level, cSceneNode* root) {
     if (cCakeStation* cake = level->getCakeStation()) {
         // The cakes' cover stands on its table.
         const int k = things.addSprite("the cake station's table", cake->getTable());
+        things.markBase(k);
         things.addSprite("the cake station", cake, k);
     }
     if (cCottonStation* cotton = level->getCottonStation()) {
+        // The stand and a finished portion where it waits (on its own part where each machine's
+        // choice stands, or in the bowl).
         const int k = things.addSprite("the cotton candy stand", cotton);
-        for (int m = 0; m < cotton->getMachineCount(); ++m)
-            if (cCottonItem* item = cotton->getItemPart(m)) things.addSprite("the cotton candy choice " + std::to_string(m + 1), item, k);
+        for (int m = 0; m < cotton->getMachineCount(); ++m) {
+            if (cCottonItem* item = cotton->getItemPart(m)) things.addSprite("the cotton candy portion " + std::to_string(m + 1), item, k);
+            else if (m == 0) things.addSprite("the cotton candy portion in the bowl", cotton->getItemPicture(0), k);
+        }
     }
-    // Oven 2 stands on a base that lies on oven 1.
+    // Oven 2 stands on a base that lies on oven 1. Each oven shows its progress while it bakes
+    // and pushes the baked sub out in front of its door.
     int below = -1;
     for (int n = 1; n <= 2; ++n)
         if (cOven* oven = level->getOven(n)) {
-            const int k = things.addSprite("oven " + std::to_string(n), oven);
+            const std::string name = "oven " + std::to_string(n);
+            const int k = things.addSprite(name, oven);
+            things.addSprite(name + "'s progress", oven->getProgress(), k);
+            cItemHolder* sub = oven->getItem();
+            sub->setState(ITEM_FIRST_SUB + 1);
+            things.addSprite(name + "'s baked sub", sub, k);
+            sub->setState(0);
             if (oven->getBase() && oven->getBase()->isVisible()) things.addSprite("oven 2's base", oven->getBase(), below);
             below = k;
         }
@@ -811,7 +827,7 @@ Things restaurantThings(cLevel* level, cSceneNode* root) {
     for (cTable* table : level->getTables()) {
         if (!table) continue;
         const int n = table->getIndex();
-        const int k = things.addSprite(tableName(n), table);
+        const int k = things.addTable(tableName(n), table);
         // The second bubble of a double order hangs on the first.
         const int cloud = things.add(tableName(n) + "'s order cloud", boxAtFullSize(table->getCloud()), k);
         things.add(tableName(n) + "'s second order cloud", boxAtFullSize(table->getCloud()->getSecondBubble()), cloud);
@@ -822,6 +838,8 @@ Things restaurantThings(cLevel* level, cSceneNode* root) {
     if (room) {
         counter = things.addSprite("the sub counter", room->getPart("SUBS_COUNTER"));
         plates = things.addSprite("the plates' table", room->getSubTable(), counter);
+        things.markBase(counter);
+        things.markBase(plates);
         // The stations on the back counter stand in front of the windows' lower half; the upper
         // half, with the view through it, stays clear.
         if (cPicture* windows = room->getPart("DOORS_WINDOWS"); windows && !windows->getLayerTexture(0).isEmpty()) {
@@ -846,7 +864,8 @@ Things restaurantThings(cLevel* level, cSceneNode* root) {
             int rests = -1;
             for (const cVector2 d : {cVector2(), work}) {
                 const int k = things.add(rests < 0 ? "the cook" : "the cook at work", translated(seen, d.x, d.y), rests);
-                if (labelled) things.add(things.all[size_t(k)].name + "'s label", translated(label, d.x, d.y), k);
+                if (labelled)
+                    things.all[size_t(things.add(things.all[size_t(k)].name + "'s label", translated(label, d.x, d.y), k))].label = true;
                 if (rests < 0) rests = k;
             }
         }
@@ -1005,10 +1024,11 @@ TEST_F(RestaurantLayout, NothingAPlayerReadsOrClicksCoversAnother) {
 }
 
 // Wherever the waitress stands to use something (and at the start, table 1's place), her
-// whole figure stands clear of everything else a player reads or clicks: another station or
-// its label, a table's number, a guest, a cloud, a bread or a plate. Only what she uses there
-// (a station, all sauces at their one place, a table with its guest) and the counters things
-// stand on lie behind her, and the point she stands on lies outside what she uses.
+// whole figure stands clear of everything a player reads or clicks: every station with its
+// label and what it tells (the oven's progress and the sub it pushes out, the floss stand's
+// portions), the one she uses too, for she stands beside or below it; a table's number, a
+// guest, a cloud, a bread or a plate. Only a table she serves there (with its guest) and the
+// counters things stand on lie behind her, and the point she stands on lies outside it all.
 TEST_F(RestaurantLayout, TheWaitressCoversNothingButWhatSheUses) {
     eachBuild([&](cLevel* built) {
         ASSERT_NE(built->getWaitress(), nullptr);
@@ -1026,6 +1046,36 @@ TEST_F(RestaurantLayout, TheWaitressCoversNothingButWhatSheUses) {
                               << " at " << text(t.box);
             }
         }
+    });
+}
+
+// The marks a queued click shows on its target sit on no label (a station's, a table's number,
+// the cook's where he rests and where he works) and below the status bar.
+TEST_F(RestaurantLayout, NoPointerMarkSitsOnALabel) {
+    const float top = barBottom();
+    ASSERT_GT(top, 0.0f);
+    eachBuild([&](cLevel* built) {
+        const Things things = restaurantThings(built, root);
+        std::vector<cClickTarget*> targets = built->getBlockableTargets();
+        if (cSubStation* subs = built->getSubStation()) {
+            for (int i = 0; i < subs->getSubCount(); ++i) targets.push_back(subs->getSub(i));
+            for (int i = 0; i < subs->getPlaceCount(); ++i) targets.push_back(subs->getPlace(i));
+        }
+        if (cCottonStation* cotton = built->getCottonStation())
+            for (int m = 0; m < cotton->getMachineCount(); ++m)
+                for (cClickTarget* part : {static_cast<cClickTarget*>(cotton->getCandy(m)), static_cast<cClickTarget*>(cotton->getItemPart(m))})
+                    if (part) targets.push_back(part);
+        int marks = 0;
+        for (cClickTarget* target : targets)
+            for (int i = 0; i < 2; ++i) {
+                const Box mark = drawnBox(target->getPointer(i));
+                const std::string name = "the mark " + std::to_string(i + 1) + " of kind " + std::to_string(target->getKind()) + " at " + text(mark);
+                ++marks;
+                EXPECT_GE(mark.top, top) << name << " reaches into the status bar";
+                for (const Thing& t : things.all)
+                    if (t.label && mark.overlaps(t.box)) ADD_FAILURE() << name << " sits on " << t.name << " at " << text(t.box);
+            }
+        EXPECT_GT(marks, 12);
     });
 }
 
@@ -1406,4 +1456,51 @@ TEST(DemoData, ASelectedShopPieceShowsItsUpgrade) {
         ++seen;
     }
     EXPECT_GT(seen, 40u);
+}
+
+// What a cloud draws of an order is told apart at the size it draws it: the three sauces and
+// the flame of a baked sub, and the three breads, each differ from the others of their kind in
+// colour (the mean of its coloured ink, a white rim left out, apart in RGB) and in shape (their
+// ink laid centre on centre shares at most three quarters of the two together).
+TEST(DemoData, AnOrdersMarksAndBreadsAreToldApartInItsCloud) {
+    struct Look {
+        std::string name;
+        std::vector<bool> ink;   // alpha at least half, on a 64 x 64 canvas centred on the picture
+        float rgb[3] = {0, 0, 0};
+    };
+    auto read = [](const std::string& name) {
+        Look look{name, std::vector<bool>(64 * 64, false)};
+        const cImage image = loadTexture("game/worlds/common/items_cloud/" + name, "the order clouds");
+        EXPECT_TRUE(image.width > 0 && image.width <= 64 && image.height <= 64) << name;
+        size_t n = 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x) {
+                const uint32_t p = image.at(x, y);
+                if ((p >> 24) < 128) continue;
+                look.ink[size_t(32 - int(image.height) / 2 + int(y)) * 64 + size_t(32 - int(image.width) / 2 + int(x))] = true;
+                if (((p >> 16) & 0xFF) >= 230 && ((p >> 8) & 0xFF) >= 230 && (p & 0xFF) >= 230) continue;
+                for (int c = 0; c < 3; ++c) look.rgb[c] += float((p >> (16 - 8 * c)) & 0xFF);
+                ++n;
+            }
+        EXPECT_GT(n, 40u) << name << ": too little ink to read";
+        for (float& c : look.rgb) c /= float(std::max<size_t>(n, 1));
+        return look;
+    };
+    for (const std::vector<std::string>& kind : {std::vector<std::string>{"souse01.dds", "souse02.dds", "souse03.dds", "hot.dds"},
+                                                 std::vector<std::string>{"sub01.dds", "sub02.dds", "sub03.dds"}}) {
+        std::vector<Look> looks;
+        for (const std::string& name : kind) looks.push_back(read(name));
+        for (size_t a = 0; a < looks.size(); ++a)
+            for (size_t b = a + 1; b < looks.size(); ++b) {
+                const Look &p = looks[a], &q = looks[b];
+                const float d = std::hypot(p.rgb[0] - q.rgb[0], std::hypot(p.rgb[1] - q.rgb[1], p.rgb[2] - q.rgb[2]));
+                EXPECT_GT(d, 60.0f) << p.name << " and " << q.name << " are alike in colour";
+                size_t both = 0, either = 0;
+                for (size_t i = 0; i < p.ink.size(); ++i) {
+                    both += p.ink[i] && q.ink[i];
+                    either += p.ink[i] || q.ink[i];
+                }
+                EXPECT_LE(float(both), 0.75f * float(either)) << p.name << " and " << q.name << " are alike in shape";
+            }
+    }
 }

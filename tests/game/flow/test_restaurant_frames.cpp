@@ -1,7 +1,7 @@
 // What a player sees of the restaurant's parts, checked in the drawn frames and kept in the test
 // output: the candy-floss stand of each layout idle, working and with a portion ready, its body
-// read and clicked whole; the first of two orders in a full cloud; the fireworks behind the status
-// bar. Levels in play and the tutorial bubbles are frames of the screen walk
+// read and clicked whole; the first of two orders in a full cloud; a sub thrown away on its way
+// to the trash; the fireworks behind the status bar. Levels in play and the tutorial bubbles are frames of the screen walk
 // (test_screen_readability.cpp); the layout rules are checked by RestaurantLayout.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,11 @@
 #include "game/restaurant/cCottonItem.h"
 #include "game/restaurant/cCottonStation.h"
 #include "game/restaurant/cOrderCloud.h"
+#include "game/restaurant/cSub.h"
+#include "game/restaurant/cSubPlace.h"
+#include "game/restaurant/cSubStation.h"
 #include "game/restaurant/cTable.h"
+#include "game/restaurant/cTrash.h"
 #include "platform/input/Input.h"
 #include "tests/game/flow/GameScreenSupport.h"
 #include "tests/game/flow/RestaurantDriver.h"
@@ -77,7 +81,7 @@ protected:
 // The candy-floss stand reads and clicks whole in every state: idle (lid and choices), working
 // (the machine itself, not a stand-in picture) and with a portion ready. Its body keeps its own
 // colour on its upper left and right (outside the lid, the light's track and the portions),
-// and a click on the upper body (the bowl), on the label or on the lower body reaches the stand:
+// and a click on the upper body (the bowl), on its middle or on the label reaches the stand:
 // a choice while idle (the left or right half with two machines), the body while it works or
 // offers the portion, the ready portion's part in the item-part layout.
 TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
@@ -105,9 +109,9 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
         ASSERT_EQ(stand->hasItemParts(), c.itemParts);
         restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
         const cVector2 pos = stand->getPosition();
-        // Left and right on the bowl, the label and the lower body.
+        // Left and right on the bowl, the middle and the label along the bottom.
         const float xs[2] = {pos.x - 36, pos.x + 36};
-        const float ys[3] = {pos.y - 44, pos.y, pos.y + 44};
+        const float ys[3] = {pos.y - 26, pos.y, pos.y + 26};
         auto expectWhole = [&](const std::string& state, auto&& expected) {
             SCOPED_TRACE(state);
             for (int side = 0; side < 2; ++side)
@@ -117,8 +121,8 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
                 }
             const std::string name = "cotton_stand_" + std::to_string(c.level) + "_" + state;
             const Frame f = shoot(name);
-            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) + 22), kBody)) << name;
-            EXPECT_TRUE(near(f.at(int(pos.x) + 38, int(pos.y) - 44), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) - 14), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) + 40, int(pos.y) - 14), kBody)) << name;
         };
         auto choice = [&](int side) -> cClickTarget* { return stand->getCandy(c.machines == 2 ? side : 0); };
         expectWhole("idle", choice);
@@ -161,6 +165,63 @@ TEST_F(RestaurantFrames, TheFirstOfTwoOrdersShowsInAFullCloud) {
     // The middle of the first bubble: the item's ink, not the bubble's white.
     const cVector2 middle = cloud->getPosition();
     EXPECT_FALSE(near(f.at(int(middle.x), int(middle.y)), 0xF8F8F8)) << "an empty bubble at " << middle.x << "," << middle.y;
+}
+
+// A sub thrown away is seen going: with one plate, a second sub finished while the first still
+// waits pushes the first off to the trash. It flies there for most of a second, fading, drawn in
+// front of everything of the room (most of its picture shows in the frame: drawn again without
+// it, the frame differs there), and the trash runs its use meanwhile.
+TEST_F(RestaurantFrames, ASubThrownAwayIsSeenGoingToTheTrash) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    cGameData* data = getGameData();
+    data->setLevel(19);
+    game_test::installUpgrades(data, true, 2);
+    data->setSubPlace2Level(0, 0);
+    data->setSubPlace3Level(0, 0);
+    screen->restartLevel(-1);
+    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+    cLevel* level = screen->getLevelObject();
+    cSubStation* subs = level->getSubStation();
+    ASSERT_TRUE(subs && subs->getPlaceCount() == 1 && subs->getSub(0));
+    cSubPlace* discard = subs->getDiscardPlace();
+    cTrash* trash = level->getTrash();
+    restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+    ASSERT_TRUE(driver.click(subs->getSub(0))) << driver.failure();
+    ASSERT_TRUE(driver.click(subs->getSub(0))) << driver.failure();
+    ASSERT_TRUE(genv->framesUntil([&] { return discard->getState() != 0; }, 3000)) << "no sub was thrown away";
+    platform::input::injectCursor(795, 595);
+    // The share of the sub's picture that shows: pixels that change when it is drawn again
+    // without it, among those its picture covers.
+    auto seenShare = [&] {
+        const Frame with = readability_test::readFrame();
+        const uint32_t alpha = discard->getVertexAlpha(0);
+        discard->setAlpha(0);
+        const Frame without = readability_test::drawWithoutTexts();
+        discard->setAlpha(alpha);
+        const readability_test::Box b = readability_test::screenBox(discard);
+        int inside = 0, changed = 0;
+        for (int y = std::max(0, b.top + b.height() / 4); y < std::min(int(with.height), b.bottom - b.height() / 4); ++y)
+            for (int x = std::max(0, b.left + b.width() / 4); x < std::min(int(with.width), b.right - b.width() / 4); ++x) {
+                ++inside;
+                changed += !near(with.at(x, y), without.at(x, y));
+            }
+        return inside ? float(changed) / float(inside) : 0.0f;
+    };
+    int frames = 0, looked = 0;
+    bool trashUsed = false;
+    for (; discard->getState() != 0 && frames < 600; ++frames) {
+        trashUsed = trashUsed || trash->getLayer0Time() > 0.0f;
+        if (frames % 12 == 6 && frames < 40) {
+            genv->saveFrame("restaurant/sub_thrown_away_" + std::to_string(++looked) + ".png");
+            EXPECT_GT(seenShare(), 0.5f) << "the thrown-away sub hides behind the room or is gone after " << frames * 16 << " ms";
+        }
+        genv->frame();
+    }
+    EXPECT_GE(frames * 16, 700) << "the thrown-away sub is gone too soon";
+    EXPECT_LE(frames * 16, 1500) << "the thrown-away sub lingers";
+    EXPECT_TRUE(trashUsed) << "the trash never ran its use";
+    EXPECT_EQ(looked, 3);
 }
 
 // The fireworks of a night level burst in the sky behind the restaurant: where the status bar

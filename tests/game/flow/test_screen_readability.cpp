@@ -5,7 +5,9 @@
 // in play between its goal and its expert goal and through a combo until its stars have reached
 // the bonus bar, the thief taking the money a guest left, the score stars flying to the score,
 // and one with every station, oven, sauce and plate with guests seated and one served (the
-// frames must show them), the shop with the description cloud of every offer its list shows and a scrolled list,
+// frames must show them), the waitress at work at the oven, the coffee machine and the
+// candy-floss stand while each tells its work, the shop with the description cloud of every
+// offer its list shows and a scrolled list,
 // its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
 // or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
 // run into each other, nothing a player reads or clicks covers another such thing
@@ -69,7 +71,14 @@
 #include "game/minigame/cMiniGameScene.h"
 #include "game/minigame/cMiniGameStatusPanel.h"
 #include "game/restaurant/cCloudItem.h"
+#include "game/restaurant/cCoffeeStation.h"
+#include "game/restaurant/cCottonCandy.h"
+#include "game/restaurant/cCottonStation.h"
 #include "game/restaurant/cOrderCloud.h"
+#include "game/restaurant/cOven.h"
+#include "game/restaurant/cSub.h"
+#include "game/restaurant/cSubPlace.h"
+#include "game/restaurant/cSubStation.h"
 #include "game/restaurant/cTable.h"
 #include "game/shop/cAppearingCloud.h"
 #include "game/shop/cShop.h"
@@ -425,6 +434,49 @@ protected:
         scores->breakRun();
         scores->awardTake(at);
         scores->awardTake(at);
+    }
+
+    // Level n with every station, the waitress at work where a station tells what it does: at
+    // the oven while it bakes (a sub from the counter put in), at the coffee machine while it
+    // brews and at the candy-floss stand while it spins. She stands below or beside what each
+    // tells; the frames are judged with her standing still.
+    void lookAtWaitressAtWork(cGameScreen* screen, int n) {
+        SCOPED_TRACE("the waitress at work in level " + std::to_string(n));
+        getGameData()->setLevel(n);
+        game_test::installUpgrades(getGameData(), true, 2);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
+        cLevel* level = screen->getLevelObject();
+        cWaitress* waitress = level->getWaitress();
+        cSubStation* subs = level->getSubStation();
+        cOven* oven = level->getOven(1);
+        cCoffeeStation* coffee = level->getCoffeeStation();
+        cCottonStation* stand = level->getCottonStation();
+        ASSERT_TRUE(waitress && subs && subs->getSub(0) && subs->getPlace(0) && oven && coffee && stand && stand->getCandy(0));
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        auto standsAt = [&](const cClickTarget* target) {
+            const cVector2 at = target->getControlPoint(), p = waitress->getPosition();
+            return waitress->getWaypoints().empty() && waitress->getQueue().empty() && p.x == at.x && p.y == at.y;
+        };
+        ASSERT_TRUE(driver.click(subs->getSub(0))) << driver.failure();
+        ASSERT_TRUE(driver.waitFor([&] { return subs->getPlaceState(0) != 0; }, 3000)) << "no sub on the plate";
+        ASSERT_TRUE(driver.click(subs->getPlace(0))) << driver.failure();
+        ASSERT_TRUE(driver.click(oven)) << driver.failure();
+        ASSERT_TRUE(driver.waitFor([&] { return oven->getPhase() == 5 && standsAt(oven); }, 3000)) << "the oven never bakes";
+        parkCursor();
+        EXPECT_EQ(oven->getPhase(), 5);
+        look("level_waitress_at_oven");
+        ASSERT_TRUE(driver.click(coffee)) << driver.failure();
+        ASSERT_TRUE(driver.waitFor([&] { return coffee->isWorking() && standsAt(coffee); }, 3000)) << "the coffee machine never brews";
+        parkCursor();
+        EXPECT_TRUE(coffee->isWorking());
+        look("level_waitress_at_coffee");
+        ASSERT_TRUE(driver.click(stand->getCandy(0))) << driver.failure();
+        ASSERT_TRUE(driver.waitFor([&] { return stand->getPhase() == 1 && standsAt(stand->getCandy(0)); }, 3000))
+            << "the candy-floss stand never spins";
+        parkCursor();
+        EXPECT_EQ(stand->getPhase(), 1);
+        look("level_waitress_at_candy_floss");
     }
 
     // Tutorial level n, its start panel closed: the campaign player follows the arrows, and
@@ -787,6 +839,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
         game_test::installUpgrades(getGameData(), true, 2);
         lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 2, true);
     }
+    lookAtWaitressAtWork(screen, 59);
     getGameData()->setLevel(5);
     screen->restartLevel(-1);
     ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
@@ -966,6 +1019,19 @@ TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     EXPECT_EQ(onHer[0].first, "the waitress");
     waitress.still = false;
     EXPECT_EQ(OverlapReader::faults({table, waitress, guest, bubble}).size(), 1u);
+    // Standing still in front of a station, she hides nothing it tells: over its body she may
+    // stand, over its words not; walking past, she may.
+    Thing oven = readable("oven", {280, 200, 360, 330}, 0);
+    oven.place = Thing::Room, oven.told = {296, 300, 344, 320};
+    waitress.still = true;
+    const auto overWords = OverlapReader::faults({oven, waitress});
+    ASSERT_EQ(overWords.size(), 1u);
+    EXPECT_EQ(overWords[0].first, "oven");
+    oven.told = {296, 210, 344, 240};
+    EXPECT_TRUE(OverlapReader::faults({oven, waitress}).empty());
+    oven.told = {296, 300, 344, 320};
+    waitress.still = false;
+    EXPECT_TRUE(OverlapReader::faults({oven, waitress}).empty());
 
     // A plain picture drawn over a thing hides it from the comparison (a panel over a page).
     Thing panel;
