@@ -436,7 +436,7 @@ void duck(cPen& p, uint32_t c, uint32_t) {
 }
 
 void wateringCan(cPen& p, uint32_t c, uint32_t) {
-    p.arc({-6, -6}, 9, 3.3f, 6.1f, 2.5f, c);
+    p.arc({-6, -6}, 9, 3.14f, 6.28f, 2.5f, c);
     p.line({8, 4}, {21, -10}, 3.5f, c);
     p.part(Shape::Ellipse, 22, -11, 6, 8, tone(c, -0.2f));
     p.part(Shape::RoundRect, -6, 5, 24, 20, c);

@@ -43,6 +43,7 @@ constexpr int kRoomDeep = 10, kBlurDeep = 500;
 // At most this share of a thing to find (or of the hint) lies under things drawn over it, and
 // at least kPartlyHidden things to find of a picture have a tenth of them or more covered.
 constexpr float kMostCovered = 0.4f;
+constexpr float kAimCovered = kMostCovered - 0.05f;   // what the composer keeps to, edges aside
 constexpr int kPartlyHidden = 3;
 const char* kWordsFile = ".minigame-labels";
 constexpr float kWidest = 90.0f;
@@ -189,12 +190,12 @@ int footRow(const cImage& image) {
     return int(image.height) - 1;
 }
 
-// The share of the seeker's polygon that things drawn over it cover.
+// The share of the seeker's polygon that the polygons of objects drawn over it cover.
 float coveredShare(const std::vector<Thing>& things, size_t seeker) {
     const Thing& s = things[seeker];
     std::vector<const Thing*> over;
     for (const Thing& t : things)
-        if (t.key > s.key && t.meets(s)) over.push_back(&t);
+        if (t.key > s.key && !t.baked && t.meets(s)) over.push_back(&t);
     int area = 0, covered = 0;
     for (int y = s.top; y < s.top + int(s.image.height); ++y)
         for (int x = s.left; x < s.left + int(s.image.width); ++x) {
@@ -375,7 +376,7 @@ std::vector<Thing> compose(const Level& level, const fs::path& source) {
     for (int guard = 0; guard < 400; ++guard) {
         bool moved = false;
         for (size_t s : seekers)
-            if (coveredShare(things, s) > kMostCovered) {
+            if (coveredShare(things, s) > kAimCovered) {
                 things[s].key = things[worstCover(things, s)].key + 0.001f;
                 moved = true;
             }
@@ -396,7 +397,7 @@ std::vector<Thing> compose(const Level& level, const fs::path& source) {
             t.key = things[s].key + 0.001f;
             const float share = coveredShare(things, s);
             const bool fine = share >= 0.1f && std::all_of(seekers.begin(), seekers.end(), [&](size_t o) {
-                                  return coveredShare(things, o) <= kMostCovered;
+                                  return coveredShare(things, o) <= kAimCovered;
                               });
             if (fine) break;
             t.key = before;
@@ -558,12 +559,17 @@ void generateMiniGames(const DataGenContext& context) {
     if (std::ifstream in(wordsFile); in)
         for (std::string line; std::getline(in, line);)
             if (const size_t tab = line.find('\t'); tab != std::string::npos) words[line.substr(0, tab)] = line.substr(tab + 1);
-    bool changed = false;
+    // Every level to write is composed and checked before anything is written.
+    std::vector<std::pair<const Level*, std::vector<Thing>>> composed;
     for (const Level& level : levels) {
         const fs::path ini = context.out / "config" / "minigame1" / ("level" + levelName(level) + ".ini");
         if (!isOutOfDate(ini, {source, context.generator}) && fs::exists(wordsFile)) continue;
-        std::vector<Thing> things = compose(level, source);
-        check(source, level, things);
+        composed.push_back({&level, compose(level, source)});
+        check(source, level, composed.back().second);
+    }
+    for (const auto& [at, things] : composed) {
+        const Level& level = *at;
+        const fs::path ini = context.out / "config" / "minigame1" / ("level" + levelName(level) + ".ini");
         // Pictures first, the level file last: a build cut short leaves the level out of date.
         const std::string prefix = levelName(level) + "_";
         for (auto it = words.begin(); it != words.end();)
@@ -588,9 +594,8 @@ void generateMiniGames(const DataGenContext& context) {
         }
         const std::string text = levelIni(level, objects);
         writeUtf16File(ini, std::u16string(text.begin(), text.end()));   // the text is ASCII
-        changed = true;
     }
-    if (changed || !fs::exists(wordsFile)) {
+    if (!composed.empty() || !fs::exists(wordsFile)) {
         std::string text;
         for (const auto& [picture, what] : words) text += picture + "\t" + what + "\n";
         writeFileAtomically(wordsFile, text.data(), text.size());
