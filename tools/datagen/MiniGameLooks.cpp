@@ -634,11 +634,12 @@ void lamp(cPen& p, uint32_t c, uint32_t) {
 }
 
 void cloth(cPen& p, uint32_t c, uint32_t) {
+    // Folded cloths: soft rounded folds, each with a checked band across it.
     for (int k = 0; k < 3; ++k) {
-        const uint32_t fold = tone(c, -0.1f * float(k));
-        p.part(Shape::RoundRect, float(k % 2) * 3 - 1, 8 - float(k) * 7, 50, 8, fold);
+        const float y = 8 - float(k) * 7, x = float(k % 2) * 3 - 1;
+        p.part(Shape::RoundRect, x, y, 50, 9, tone(c, -0.08f * float(k)));
+        for (float t = -18; t <= 18; t += 9) p.part(Shape::Rect, x + t, y, 3, 7, kWhite);
     }
-    p.line({-20, 1}, {20, 1}, 1, tone(c, 0.4f));
 }
 
 void bread(cPen& p, uint32_t c, uint32_t) {

@@ -24,6 +24,12 @@ void planks(cCanvas& c, float x0, float y0, float x1, float y1, float width, boo
     }
 }
 
+// A floor of boards from y down, seen from a little above, with a dark line where it meets the wall.
+void boardFloor(cCanvas& c, float y, float width, uint32_t wood) {
+    planks(c, 0, y, kRoomWidth, kRoomHeight, width, true, wood);
+    c.line({0, y + 1}, {float(kRoomWidth), y + 1}, 4, darker(wood));
+}
+
 // A shelf board whose top is at y: a lighter top, a darker front, brackets below.
 void shelf(cCanvas& c, float x0, float x1, float y, uint32_t wood) {
     const uint32_t front = (wood & 0xFF000000u) | mix(wood, 0x000000u, 0.25f);
@@ -78,8 +84,7 @@ void shed(cCanvas& c) {
     c.line({14, 20}, {240, 20}, 4, 0xFF6B4F3Fu);
     shelf(c, 8, 400, 200, 0xFF6B4F3Fu);
     shelf(c, 200, 616, 320, 0xFF6B4F3Fu);
-    planks(c, 0, 450, kRoomWidth, kRoomHeight, 30, true, 0xFF5E6E78u);
-    c.line({0, 451}, {float(kRoomWidth), 451}, 4, 0xFF3C4850u);
+    boardFloor(c, 450, 30, 0xFF5E6E78u);
 }
 
 void boathouse(cCanvas& c) {
@@ -97,8 +102,7 @@ void boathouse(cCanvas& c) {
     for (float y : {332.0f, 348.0f, 362.0f}) c.line({20, y}, {604, y}, 1, 0xFF9C7656u);
     fill(c, 20, 372, 604, 392, 0xFF7F5539u);
     for (float x : {40.0f, 584.0f}) fill(c, x - 9, 392, x + 9, 590, 0xFF7F5539u);
-    planks(c, 0, 480, kRoomWidth, kRoomHeight, 32, true, 0xFF6B705Cu);
-    c.line({0, 481}, {float(kRoomWidth), 481}, 4, 0xFF4A4E3Fu);
+    boardFloor(c, 480, 32, 0xFF6B705Cu);
 }
 
 void attic(cCanvas& c) {
@@ -118,8 +122,7 @@ void attic(cCanvas& c) {
     }
     fill(c, 0, 176, kRoomWidth, 192, 0xFF3E2C23u);
     shelf(c, 150, 474, 300, 0xFF5C4030u);
-    planks(c, 0, 430, kRoomWidth, kRoomHeight, 28, true, 0xFF8B6B4Au);
-    c.line({0, 431}, {float(kRoomWidth), 431}, 4, 0xFF4A3428u);
+    boardFloor(c, 430, 28, 0xFF8B6B4Au);
 }
 
 void study(cCanvas& c) {

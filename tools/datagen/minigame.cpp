@@ -404,6 +404,36 @@ std::vector<Thing> compose(const Level& level, const fs::path& source) {
         }
     }
     std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.key < b.key; });
+    // Only things that meet keep their order; the others come in any order. The things to find
+    // come in an order of their own, as far as what lies under them allows, so the names on show
+    // (greatest depth first) are not listed front to back: each thing goes as early as the
+    // earliest thing to find that lies over it.
+    {
+        const size_t n = things.size();
+        std::vector<std::vector<size_t>> above(n);
+        std::vector<int> below(n, 0);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (things[i].meets(things[j])) above[i].push_back(j), ++below[j];
+        std::vector<float> chance(n);
+        for (size_t i = 0; i < n; ++i) chance[i] = things[i].seeks() ? random.in(0, 1) : 2.0f + random.in(0, 1);
+        for (size_t i = n; i-- > 0;)
+            for (size_t j : above[i]) chance[i] = std::min(chance[i], chance[j]);
+        std::vector<size_t> ready, order;
+        for (size_t i = 0; i < n; ++i)
+            if (below[i] == 0) ready.push_back(i);
+        while (!ready.empty()) {
+            const auto next = std::min_element(ready.begin(), ready.end(), [&](size_t a, size_t b) { return chance[a] < chance[b]; });
+            const size_t i = *next;
+            ready.erase(next);
+            order.push_back(i);
+            for (size_t j : above[i])
+                if (--below[j] == 0) ready.push_back(j);
+        }
+        std::vector<Thing> ordered;
+        for (size_t i : order) ordered.push_back(std::move(things[i]));
+        things = std::move(ordered);
+    }
     for (size_t i = 0; i < things.size(); ++i) {
         things[i].deep = kRoomDeep + 1 + int(i);
         things[i].key = float(things[i].deep);

@@ -750,7 +750,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
             if (m > 1 && v == 1) scene->cheatNext();
             else scene->cheatRestart();
             ASSERT_TRUE(until([&] { return scene->getMiniGameObject() == nullptr; }));
-            ASSERT_TRUE(until([&] { return panelUp(scene->getStartPanel()); }));
+            ASSERT_TRUE(until([&] { return scene->getStartPanel() && panelUp(scene->getStartPanel()); }));
             EXPECT_EQ(scene->getMiniGameObject()->getLevelFile(), minigame_files::levelFile(m, v));
             key(KEY_ENTER);
             ASSERT_TRUE(until([&] { return !scene->getStartPanel()->isVisible() && scene->getStatus()->isComplete(); }));
