@@ -92,7 +92,6 @@ const char* kLabelFile = ".art-labels";
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxFrames = 1024;
 
-
 const std::pair<const char*, Shape> kShapes[] = {
     {"rect", Shape::Rect},       {"roundrect", Shape::RoundRect}, {"circle", Shape::Circle},
     {"ellipse", Shape::Ellipse}, {"diamond", Shape::Diamond},     {"star", Shape::Star},

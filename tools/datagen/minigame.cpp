@@ -12,8 +12,9 @@
 // Every level is checked before anything is written: all twelve are there, each object lies in
 // the play field right of the status panel, each polygon runs clockwise on the screen and splits
 // into triangles that fill it, the names to find are unique and more than the names on show, no
-// two objects share a depth, and each thing to find shows at least 1 - kMostCovered of its
-// polygon. Data/.minigame-labels lists every picture written with the words drawn on it: none.
+// two objects share a depth, each thing to find and the hint shows at least 1 - kMostCovered of
+// its polygon, and kPartlyHidden things to find or more are partly hidden. Data/.minigame-labels
+// lists every picture written with the words drawn on it: none.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -46,7 +47,7 @@ constexpr float kMostCovered = 0.4f;
 constexpr float kAimCovered = kMostCovered - 0.05f;   // what the composer keeps to, edges aside
 constexpr int kPartlyHidden = 3;
 const char* kWordsFile = ".minigame-labels";
-constexpr float kWidest = 90.0f;
+constexpr float kWidest = 90.0f;   // no thing of the room is drawn wider
 // The things to find are drawn this much larger than their looks' own size times their scale.
 constexpr float kSeekerScale = 1.3f;
 
@@ -251,6 +252,124 @@ float angleFor(const MiniGameLook& look, bool onShelf, cRandom& random) {
     return random.in(-75, 75) + (random.below(3) == 0 ? 180.0f : 0.0f);
 }
 
+// Things to find lie apart: one that shares much of its box with another moves aside; then
+// every thing is kept on the screen, right of the status panel.
+void separate(std::vector<Thing>& things) {
+    for (size_t i = 0; i < things.size(); ++i)
+        for (size_t j = i + 1; j < things.size(); ++j) {
+            Thing &a = things[i], &b = things[j];
+            if (!a.seeks() || !b.seeks()) continue;
+            const int smaller = int(std::min(a.image.width * a.image.height, b.image.width * b.image.height));
+            const int away = b.left + int(b.image.width) / 2 >= a.left + int(a.image.width) / 2 ? 6 : -6;
+            for (int step = 0; step < 30; ++step) {
+                const int w = std::min(a.left + int(a.image.width), b.left + int(b.image.width)) - std::max(a.left, b.left);
+                const int h = std::min(a.top + int(a.image.height), b.top + int(b.image.height)) - std::max(a.top, b.top);
+                if (w <= 0 || h <= 0 || w * h * 10 < smaller) break;
+                const int room = away > 0 ? kScreenWidth - (b.left + int(b.image.width)) : b.left - (kRoomLeft + 2);
+                (room >= 6 ? b : a).left += room >= 6 ? away : -away;
+            }
+        }
+    for (Thing& t : things) {
+        t.left = std::clamp(t.left, kRoomLeft + 2, kScreenWidth - int(t.image.width));
+        t.top = std::clamp(t.top, 0, kScreenHeight - int(t.image.height));
+    }
+}
+
+// A thing to find that lies too far under others comes up over the one that covers it most;
+// then, while too few are partly hidden, a thing beside one that shows whole goes over it.
+void balanceCover(std::vector<Thing>& things) {
+    std::vector<size_t> seekers;
+    for (size_t i = 0; i < things.size(); ++i)
+        if (things[i].seeks()) seekers.push_back(i);
+    for (int guard = 0; guard < 400; ++guard) {
+        bool moved = false;
+        for (size_t s : seekers)
+            if (coveredShare(things, s) > kAimCovered) {
+                things[s].key = things[worstCover(things, s)].key + 0.001f;
+                moved = true;
+            }
+        if (!moved) break;
+    }
+    auto partlyHidden = [&] {
+        int n = 0;
+        for (size_t s : seekers) n += things[s].kind == "find" && coveredShare(things, s) >= 0.1f;
+        return n;
+    };
+    for (size_t s : seekers) {
+        if (partlyHidden() >= kPartlyHidden) break;
+        if (things[s].kind != "find" || coveredShare(things, s) >= 0.1f) continue;
+        for (size_t d = 0; d < things.size(); ++d) {
+            Thing& t = things[d];
+            if (t.seeks() || t.key >= things[s].key || !t.meets(things[s])) continue;
+            const float before = t.key;
+            t.key = things[s].key + 0.001f;
+            const float share = coveredShare(things, s);
+            const bool fine = share >= 0.1f && std::all_of(seekers.begin(), seekers.end(), [&](size_t o) {
+                                  return coveredShare(things, o) <= kAimCovered;
+                              });
+            if (fine) break;
+            t.key = before;
+        }
+    }
+}
+
+// The depths, from the drawing order: only things that meet keep their order, the others come in
+// any order. The things to find come in an order of their own, as far as what lies under them
+// allows, so the names on show (greatest depth first) are not listed front to back: each thing
+// goes as early as the earliest thing to find that lies over it.
+void orderDepths(std::vector<Thing>& things, cRandom& random) {
+    std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.key < b.key; });
+    const size_t n = things.size();
+    std::vector<std::vector<size_t>> above(n);
+    std::vector<int> below(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (things[i].meets(things[j])) above[i].push_back(j), ++below[j];
+    std::vector<float> chance(n);
+    for (size_t i = 0; i < n; ++i) chance[i] = things[i].seeks() ? random.in(0, 1) : 2.0f + random.in(0, 1);
+    for (size_t i = n; i-- > 0;)
+        for (size_t j : above[i]) chance[i] = std::min(chance[i], chance[j]);
+    std::vector<size_t> ready, order;
+    for (size_t i = 0; i < n; ++i)
+        if (below[i] == 0) ready.push_back(i);
+    while (!ready.empty()) {
+        const auto next = std::min_element(ready.begin(), ready.end(), [&](size_t a, size_t b) { return chance[a] < chance[b]; });
+        const size_t i = *next;
+        ready.erase(next);
+        order.push_back(i);
+        for (size_t j : above[i])
+            if (--below[j] == 0) ready.push_back(j);
+    }
+    std::vector<Thing> ordered;
+    for (size_t i : order) ordered.push_back(std::move(things[i]));
+    things = std::move(ordered);
+    for (size_t i = 0; i < things.size(); ++i) {
+        things[i].deep = kRoomDeep + 1 + int(i);
+        things[i].key = float(things[i].deep);
+    }
+}
+
+// What lies over nothing that stays an object is painted into the room, in drawing order.
+void bake(std::vector<Thing>& things) {
+    std::vector<const Thing*> objects;
+    for (Thing& t : things) {
+        if (t.seeks()) {
+            objects.push_back(&t);
+            continue;
+        }
+        bool over = false;
+        for (const Thing* o : objects) {
+            if (!t.meets(*o)) continue;
+            for (int y = std::max(t.top, o->top); !over && y < std::min(t.top + int(t.image.height), o->top + int(o->image.height)); ++y)
+                for (int x = std::max(t.left, o->left); !over && x < std::min(t.left + int(t.image.width), o->left + int(o->image.width)); ++x)
+                    over = t.shows(x, y) && o->shows(x, y);
+            if (over) break;
+        }
+        if (over) objects.push_back(&t);
+        else t.baked = true;
+    }
+}
+
 // The level's picture: its things placed on the room's shelves and floors, in drawing order.
 std::vector<Thing> compose(const Level& level, const fs::path& source) {
     const MiniGameRoom& room = *level.room;
@@ -264,7 +383,7 @@ std::vector<Thing> compose(const Level& level, const fs::path& source) {
         if (!families.count(look->family)) decor.push_back(look);
     }
     if (decor.size() < 4) fail(source, level.line, "too few things of the room are unlike the things to find");
-    // A thing of the room about `tall` pixels high as it stands or lies, none wider than kWidest.
+    // A thing of the room about `tall` pixels high as it stands or lies.
     auto decorThing = [&](float tall, bool onShelf) {
         const MiniGameLook& look = *decor[random.below(uint32_t(decor.size()))];
         const float degrees = angleFor(look, onShelf, random);
@@ -296,7 +415,7 @@ std::vector<Thing> compose(const Level& level, const fs::path& source) {
         for (size_t p = 0; p < places; ++p) {
             if (p < room.shelves.size()) {
                 const float tall = s->look->stance == Stance::Stands ? s->look->height : std::min(s->look->width, s->look->height);
-                if (tall * s->scale > room.shelves[p].room) continue;
+                if (tall * s->scale * kSeekerScale > room.shelves[p].room) continue;
             }
             if (best == places || float(at[p].size() + 1) / weight[p] < float(at[best].size() + 1) / weight[best]) best = p;
         }
@@ -349,114 +468,10 @@ std::vector<Thing> compose(const Level& level, const fs::path& source) {
         }
     }
 
-    // Things to find lie apart: one that shares much of its box with another moves aside.
-    for (size_t i = 0; i < things.size(); ++i)
-        for (size_t j = i + 1; j < things.size(); ++j) {
-            Thing &a = things[i], &b = things[j];
-            if (!a.seeks() || !b.seeks()) continue;
-            const int smaller = int(std::min(a.image.width * a.image.height, b.image.width * b.image.height));
-            const int away = b.left + int(b.image.width) / 2 >= a.left + int(a.image.width) / 2 ? 6 : -6;
-            for (int step = 0; step < 30; ++step) {
-                const int w = std::min(a.left + int(a.image.width), b.left + int(b.image.width)) - std::max(a.left, b.left);
-                const int h = std::min(a.top + int(a.image.height), b.top + int(b.image.height)) - std::max(a.top, b.top);
-                if (w <= 0 || h <= 0 || w * h * 10 < smaller) break;
-                const int room = away > 0 ? kScreenWidth - (b.left + int(b.image.width)) : b.left - (kRoomLeft + 2);
-                (room >= 6 ? b : a).left += room >= 6 ? away : -away;
-            }
-        }
-    for (Thing& t : things) {
-        t.left = std::clamp(t.left, kRoomLeft + 2, kScreenWidth - int(t.image.width));
-        t.top = std::clamp(t.top, 0, kScreenHeight - int(t.image.height));
-    }
-    // A thing to find that lies too far under others comes up over the one that covers it most;
-    // then, while too few are partly hidden, a thing beside one that shows whole goes over it.
-    std::vector<size_t> seekers;
-    for (size_t i = 0; i < things.size(); ++i)
-        if (things[i].seeks()) seekers.push_back(i);
-    for (int guard = 0; guard < 400; ++guard) {
-        bool moved = false;
-        for (size_t s : seekers)
-            if (coveredShare(things, s) > kAimCovered) {
-                things[s].key = things[worstCover(things, s)].key + 0.001f;
-                moved = true;
-            }
-        if (!moved) break;
-    }
-    auto partlyHidden = [&] {
-        int n = 0;
-        for (size_t s : seekers) n += things[s].kind == "find" && coveredShare(things, s) >= 0.1f;
-        return n;
-    };
-    for (size_t s : seekers) {
-        if (partlyHidden() >= kPartlyHidden) break;
-        if (things[s].kind != "find" || coveredShare(things, s) >= 0.1f) continue;
-        for (size_t d = 0; d < things.size(); ++d) {
-            Thing& t = things[d];
-            if (t.seeks() || t.key >= things[s].key || !t.meets(things[s])) continue;
-            const float before = t.key;
-            t.key = things[s].key + 0.001f;
-            const float share = coveredShare(things, s);
-            const bool fine = share >= 0.1f && std::all_of(seekers.begin(), seekers.end(), [&](size_t o) {
-                                  return coveredShare(things, o) <= kAimCovered;
-                              });
-            if (fine) break;
-            t.key = before;
-        }
-    }
-    std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.key < b.key; });
-    // Only things that meet keep their order; the others come in any order. The things to find
-    // come in an order of their own, as far as what lies under them allows, so the names on show
-    // (greatest depth first) are not listed front to back: each thing goes as early as the
-    // earliest thing to find that lies over it.
-    {
-        const size_t n = things.size();
-        std::vector<std::vector<size_t>> above(n);
-        std::vector<int> below(n, 0);
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n; ++j)
-                if (things[i].meets(things[j])) above[i].push_back(j), ++below[j];
-        std::vector<float> chance(n);
-        for (size_t i = 0; i < n; ++i) chance[i] = things[i].seeks() ? random.in(0, 1) : 2.0f + random.in(0, 1);
-        for (size_t i = n; i-- > 0;)
-            for (size_t j : above[i]) chance[i] = std::min(chance[i], chance[j]);
-        std::vector<size_t> ready, order;
-        for (size_t i = 0; i < n; ++i)
-            if (below[i] == 0) ready.push_back(i);
-        while (!ready.empty()) {
-            const auto next = std::min_element(ready.begin(), ready.end(), [&](size_t a, size_t b) { return chance[a] < chance[b]; });
-            const size_t i = *next;
-            ready.erase(next);
-            order.push_back(i);
-            for (size_t j : above[i])
-                if (--below[j] == 0) ready.push_back(j);
-        }
-        std::vector<Thing> ordered;
-        for (size_t i : order) ordered.push_back(std::move(things[i]));
-        things = std::move(ordered);
-    }
-    for (size_t i = 0; i < things.size(); ++i) {
-        things[i].deep = kRoomDeep + 1 + int(i);
-        things[i].key = float(things[i].deep);
-    }
-
-    // What lies over nothing that stays an object is painted into the room, in drawing order.
-    std::vector<const Thing*> objects;
-    for (Thing& t : things) {
-        if (t.seeks()) {
-            objects.push_back(&t);
-            continue;
-        }
-        bool over = false;
-        for (const Thing* o : objects) {
-            if (!t.meets(*o)) continue;
-            for (int y = std::max(t.top, o->top); !over && y < std::min(t.top + int(t.image.height), o->top + int(o->image.height)); ++y)
-                for (int x = std::max(t.left, o->left); !over && x < std::min(t.left + int(t.image.width), o->left + int(o->image.width)); ++x)
-                    over = t.shows(x, y) && o->shows(x, y);
-            if (over) break;
-        }
-        if (over) objects.push_back(&t);
-        else t.baked = true;
-    }
+    separate(things);
+    balanceCover(things);
+    orderDepths(things, random);
+    bake(things);
     return things;
 }
 
