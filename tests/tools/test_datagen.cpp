@@ -252,30 +252,39 @@ TEST_F(DataGenTest, PadlockFontsDrawOnePadlockForAWholeText) {
     EXPECT_EQ(padlocks, 2);
 }
 
-// A mini-game object's label lies wholly inside its outline, whatever its shape: every letter
-// pixel (a colour other than the fill) has solid pixels all round, on a triangle and an L.
-TEST_F(DataGenTest, MiniGameLabelsStayInsideTheirObjects) {
-    // The demo's own list (every level is required), whose first picture has both shapes.
-    fs::create_directories(source / "minigame");
-    fs::copy_file(fs::path(RW_SOURCE_DIR) / "data/minigame/levels.txt", source / "minigame/levels.txt",
-                  fs::copy_options::overwrite_existing);
+// A fault in the mini game's list stops the step with the list's name and line, and every
+// level written before stays as it was: all levels are composed and checked before any is written.
+TEST_F(DataGenTest, BadMiniGameListsFailWithTheirLineAndKeepTheLevels) {
+    const std::string good = readBytes(fs::path(RW_SOURCE_DIR) / "data/minigame/levels.txt");
+    writeBytes(source / "minigame/levels.txt", good);
     std::string errors;
     ASSERT_EQ(run(&errors, "minigame"), 0) << errors;
-    for (const char* name : {"101_cup", "101_bell"}) {
-        SCOPED_TRACE(name);
-        const cImage image = readImage(out / "minigame1/objects" / (std::string(name) + ".dds"));
-        ASSERT_GT(image.width, 0u);
-        const uint32_t fill = image.at(image.width / 2, image.height - 2) & 0xFFFFFFu;
-        int letters = 0;
-        for (uint32_t y = 1; y + 1 < image.height; ++y)
-            for (uint32_t x = 1; x + 1 < image.width; ++x) {
-                const uint32_t p = image.at(x, y);
-                if ((p >> 24) < 250 || (p & 0xFFFFFFu) == fill) continue;
-                ++letters;
-                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
-                    EXPECT_GE(image.at(x + dx, y + dy) >> 24, 250u) << "a letter at the edge, " << x << "," << y;
-            }
-        EXPECT_GT(letters, 20);
+    const std::string written = readBytes(out / "config/minigame1/level101.ini");
+    ASSERT_FALSE(written.empty());
+    auto lineOf = [&](const std::string& text) {
+        const size_t at = good.find(text);
+        return std::to_string(std::count(good.begin(), good.begin() + std::ptrdiff_t(at), '\n') + 1);
+    };
+    struct Case {
+        const char* name;
+        std::string from, to;
+        std::string message;
+    } cases[] = {
+        {"an unknown look", "find Cup        cup", "find Cup        saucer", ":" + lineOf("find Cup") + ": no look is called 'saucer'"},
+        {"an unknown room", "kitchen 11", "garage 11", ":" + lineOf("kitchen 11") + ": no room is called 'garage'"},
+        {"a name twice", "find Cup        cup", "find Key        cup", ":" + lineOf("kitchen 11") + ": the name Key is given twice"},
+        {"a level twice", "level 6 2", "level 6 1", ":" + lineOf("level 6 2") + ": this level is given twice"},
+        {"a scale too small", "find Key        key 0.8", "find Key        key 0.1", ":" + lineOf("find Key") + ": a scale is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bad = good;
+        ASSERT_NE(bad.find(c.from), std::string::npos);
+        bad.replace(bad.find(c.from), c.from.size(), c.to);
+        writeBytes(source / "minigame/levels.txt", bad);
+        EXPECT_EQ(run(&errors, "minigame"), 1);
+        EXPECT_NE(errors.find("levels.txt" + c.message), std::string::npos) << errors;
+        EXPECT_EQ(readBytes(out / "config/minigame1/level101.ini"), written);
     }
 }
 

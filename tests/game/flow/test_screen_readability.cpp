@@ -8,7 +8,7 @@
 // frames must show them), the waitress at work at the oven, the coffee machine and the
 // candy-floss stand while each tells its work, the shop with the description cloud of every
 // offer its list shows and a scrolled list,
-// its pause panel, the mini game with each of its panels. On each, every text on show stands 3:1
+// its pause panel, the mini game with each of its panels and each of its twelve pictures. On each, every text on show stands 3:1
 // or more (WCAG contrast) from what is drawn behind its glyph cells, the lines of a text do not
 // run into each other, nothing a player reads or clicks covers another such thing
 // (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
@@ -62,6 +62,7 @@
 #include "game/menus/cScreenPlay.h"
 #include "game/menus/cScreenPlayerSetup.h"
 #include "game/menus/cScreenPlayerSetupStart.h"
+#include "game/minigame/MiniGameFiles.h"
 #include "game/minigame/cMiniGame.h"
 #include "game/scoring/cScoreTable.h"
 #include "game/scoring/cTempBonuses.h"
@@ -949,6 +950,27 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     ASSERT_TRUE(until([&] { return panelUp(scene->getContinuePanel()); }, 1500));
     parkCursor();
     look("minigame_results");
+    // Every picture of the mini game as play starts, its start panel closed: each mini game
+    // from its first variant (the debug restart plays the next variant, the next mini game
+    // starts at the first).
+    getGameData()->setMiniGameNumber(1);
+    getGameData()->setMiniGameVariant(-1, -1);
+    for (int m = 1; m <= minigame_files::kMiniGameCount; ++m)
+        for (int v = 1; v <= minigame_files::kVariantCount; ++v) {
+            const std::string name = "minigame_picture_" + std::to_string(m) + "_" + std::to_string(v);
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(until([&] { return scene->isReady(); }));
+            if (m > 1 && v == 1) scene->cheatNext();
+            else scene->cheatRestart();
+            ASSERT_TRUE(until([&] { return scene->getMiniGameObject() == nullptr; }));
+            ASSERT_TRUE(until([&] { return scene->getStartPanel() && panelUp(scene->getStartPanel()); }));
+            EXPECT_EQ(scene->getMiniGameObject()->getLevelFile(), minigame_files::levelFile(m, v));
+            key(KEY_ENTER);
+            ASSERT_TRUE(until([&] { return !scene->getStartPanel()->isVisible() && scene->getStatus()->isComplete(); }));
+            genv->frames(30);
+            parkCursor();
+            look(name);
+        }
     // Every object of the mini game's picture, the room behind them too, has a click polygon.
     const std::string log = file_test::readDiskFile(getFileManager()->getCommonPath() + "game.log");
     EXPECT_EQ(log.find("gives no triangle"), std::string::npos) << log;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/app/cLogic.h"
 #include "engine/scene/cButton.h"
@@ -76,19 +78,49 @@ protected:
         ASSERT_TRUE(until([&] { return !scene->getStartPanel()->isVisible() && !getLogic()->isPaused(); }));
         ASSERT_TRUE(until([&] { return scene->getStatus()->isVisible() && scene->getStatus()->isComplete(); }));
     }
-    // The middle of the object's click polygon on the screen (area centroid of its triangles).
-    static cVector2 centreOf(const cHiddenObject* object) {
+    // The object's click polygon on the screen, as triangles.
+    static std::vector<cTriangle> onScreen(const cHiddenObject* object) {
         cVector2 origin = object->getPosition();
         if (object->testTransformFlags(4)) origin = origin - object->getLayerFrameSize(0) / 2.0f;
-        float area = 0.0f;
-        cVector2 sum;
-        for (const cTriangle& t : object->getTriangles()) {
+        std::vector<cTriangle> out;
+        for (const cTriangle& t : object->getTriangles()) out.push_back({t.a + origin, t.b + origin, t.c + origin});
+        return out;
+    }
+    static bool within(const cHiddenObject* object, const cVector2& p) {
+        auto cross = [](cVector2 u, cVector2 w) { return u.x * w.y - w.x * u.y; };
+        for (const cTriangle& t : onScreen(object))
+            if (cross(t.b - t.a, p - t.a) >= 0 && cross(t.c - t.b, p - t.b) >= 0 && cross(t.a - t.c, p - t.c) >= 0) return true;
+        return false;
+    }
+    // A point where the game takes the object: the middle of one of its triangles (the largest
+    // first) that nothing drawn over it covers, found by moving the cursor there.
+    cVector2 takenPointOf(const cHiddenObject* object) {
+        std::vector<cTriangle> triangles = onScreen(object);
+        auto area = [](const cTriangle& t) {
             const cVector2 u = t.b - t.a, w = t.c - t.a;
-            const float a = std::fabs(u.x * w.y - w.x * u.y) / 2.0f;
-            sum = sum + (t.a + t.b + t.c) * (a / 3.0f);
-            area += a;
+            return std::fabs(u.x * w.y - w.x * u.y);
+        };
+        std::stable_sort(triangles.begin(), triangles.end(), [&](const cTriangle& a, const cTriangle& b) { return area(a) > area(b); });
+        for (const cTriangle& t : triangles) {
+            const cVector2 p = (t.a + t.b + t.c) / 3.0f;
+            moveTo(p);
+            if (mini()->getHovered() == object) return p;
         }
-        return origin + sum / area;
+        ADD_FAILURE() << "no point of " << object->getName().toNarrow() << " is taken";
+        return object->getPosition();
+    }
+    // A point of the picture on no object to find and no hint object: a click there is a miss.
+    cVector2 missPoint() {
+        for (float y = 20.0f; y < 600.0f; y += 20.0f)
+            for (float x = 200.0f; x < 800.0f; x += 20.0f) {
+                const cVector2 p(x, y);
+                bool onOne = false;
+                for (const auto* list : {&mini()->getObjectsToFind(), &mini()->getHintObjects()})
+                    for (const cHiddenObject* o : *list) onOne = onOne || within(o, p);
+                if (!onOne) return p;
+            }
+        ADD_FAILURE() << "every point of the picture lies on a thing to find";
+        return cVector2(0.0f, 0.0f);
     }
     // Waits out the click delay, so the next click counts.
     void waitClickDelay() { ASSERT_TRUE(until([&] { return mini()->getClickTimer() <= 0.0f; }, 100)); }

@@ -3,15 +3,22 @@
 // on show, hint counts and miss limits in range; panels built hidden and disabled above the
 // effects; the status panel left of the play field; a struck-through name that ends and a
 // curve that fades out); every click polygon splits into triangles and lies in the play field.
+// The pictures: no thing to find carries words, each click polygon follows what is drawn, and
+// the things to find lie partly under others but show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 
 #include "engine/core/cCurveSet.h"
 #include "engine/core/cFileManager.h"
 #include "engine/core/cIniFile.h"
 #include "engine/core/cResourceManager.h"
+#include "engine/media/ImageDecoder.h"
 #include "engine/scene/cSceneServices.h"
 #include "game/minigame/MiniGameFiles.h"
 #include "game/minigame/cHiddenObject.h"
@@ -125,9 +132,157 @@ TEST_F(MiniGameData, LevelKeysAreWithinTheirLimitsAndEveryPolygonSplits) {
                 ++decor;
             }
         }
-        EXPECT_EQ(toFind, 8);
+        EXPECT_EQ(toFind, 10);
         EXPECT_EQ(hintObjects, 1);
-        EXPECT_EQ(decor, 2);   // the backdrop and the cover
+        EXPECT_GE(decor, 4) << "the room and things of it over what is to be found";
+    }
+}
+
+// One object of a level as the game takes it and as it is drawn.
+struct Placed {
+    std::string section, picture, kind;   // kind: find, hint, decor
+    std::wstring name;
+    int deep = 0;
+    cVector2 origin;                      // the picture's top-left corner on the screen
+    cImage image;
+    std::vector<cVector2> vertices;
+    std::vector<cTriangle> triangles;     // in pixels of the picture
+    // The game's hit test, in pixels of the picture: on an edge counts.
+    bool takes(const cVector2& p) const {
+        auto cross = [](cVector2 u, cVector2 w) { return u.x * w.y - w.x * u.y; };
+        for (const cTriangle& t : triangles)
+            if (cross(t.b - t.a, p - t.a) >= 0 && cross(t.c - t.b, p - t.b) >= 0 && cross(t.a - t.c, p - t.c) >= 0) return true;
+        return false;
+    }
+    bool takesOnScreen(const cVector2& p) const { return takes(p - origin); }
+};
+
+// The pictures of the mini game, read from the built Data folder: every level's objects with
+// their click polygons and pictures, and where the generator drew words (Data/.minigame-labels:
+// "<picture>\t<kind>\t<box of the words or ->").
+class MiniGamePictures : public MiniGameData {
+protected:
+    std::vector<Placed> level(const cStringA& file) {
+        const cIniFile& f = ini(file);
+        std::vector<Placed> out;
+        for (int n = 1; f.hasSection(cStringW(L"OBJECT_") + intToString(n)); ++n) {
+            const cStringW section = cStringW(L"OBJECT_") + intToString(n);
+            cHiddenObject object(nullptr);
+            object.loadFromIni(f, section);
+            Placed p;
+            p.section = section.toNarrow();
+            p.picture = cStringA(toNarrowWord(f.getValue(section, L"picture"))).makeLower().str();
+            p.kind = f.getValue(section, L"hint") == L"1" ? "hint" : f.getValue(section, L"active") == L"1" ? "find" : "decor";
+            p.name = object.getName();
+            p.deep = int(object.getDeep());
+            p.origin = object.getPosition() - object.getLayerFrameSize(0) / 2.0f;
+            p.vertices = object.getVertices();
+            p.triangles = object.getTriangles();
+            std::ifstream in(fs::path(RW_DIST_DIR) / "Data" / p.picture, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            try {
+                p.image = decodeImage(bytes.data(), bytes.size());
+            } catch (const std::string& why) {
+                ADD_FAILURE() << p.picture << ": " << why;
+            }
+            EXPECT_EQ(object.getLayerFrameSize(0), cVector2(float(p.image.width), float(p.image.height))) << p.picture;
+            out.push_back(std::move(p));
+        }
+        return out;
+    }
+    static std::map<std::string, std::string> wordsDrawn() {
+        std::map<std::string, std::string> out;
+        std::ifstream in(fs::path(RW_DIST_DIR) / "Data" / ".minigame-labels");
+        for (std::string line; std::getline(in, line);)
+            if (const size_t tab = line.find('\t'); tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
+        return out;
+    }
+};
+
+// No name is written on a thing to find or on the hint: the list is the only place the names
+// are; the generator lists every picture it wrote with the words it drew on it.
+TEST_F(MiniGamePictures, NoThingToFindCarriesWords) {
+    const std::map<std::string, std::string> words = wordsDrawn();
+    ASSERT_FALSE(words.empty()) << "Data/.minigame-labels";
+    for (const cStringA& file : levelFiles())
+        for (const Placed& p : level(file)) {
+            const auto at = words.find(p.picture);
+            ASSERT_NE(at, words.end()) << file << " " << p.section << ": " << p.picture << " is not listed";
+            EXPECT_EQ(at->second, p.kind + "\t-") << file << " " << p.section << ": " << p.picture;
+        }
+}
+
+// Each click polygon lies inside its picture and follows what is drawn: the solid pixels lie
+// within it, and no point of it beside the thing is more than three pixels from what is drawn
+// (a hole the thing closes, a cup's handle, counts as the thing), so a click on the thing is
+// taken and a click beside it is not.
+TEST_F(MiniGamePictures, ClickPolygonsFollowWhatIsDrawn) {
+    for (const cStringA& file : levelFiles())
+        for (const Placed& p : level(file)) {
+            SCOPED_TRACE(std::string(file.str()) + " " + p.section + " " + p.picture);
+            const int w = int(p.image.width), h = int(p.image.height);
+            for (const cVector2& v : p.vertices) {
+                EXPECT_TRUE(v.x >= 0 && v.y >= 0 && v.x <= float(w) && v.y <= float(h)) << v.x << "," << v.y;
+            }
+            auto alpha = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0u : p.image.at(uint32_t(x), uint32_t(y)) >> 24; };
+            // The clear pixels reached from the picture's edge: beside the thing, not in a hole
+            // it closes (a cup's handle).
+            std::vector<bool> beside(size_t(w) * size_t(h), false);
+            std::vector<std::pair<int, int>> todo;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && alpha(x, y) < 96) todo.push_back({x, y});
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                if (x < 0 || y < 0 || x >= w || y >= h || beside[size_t(y) * size_t(w) + size_t(x)] || alpha(x, y) >= 96) continue;
+                beside[size_t(y) * size_t(w) + size_t(x)] = true;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) todo.push_back({x + dx, y + dy});
+            }
+            int solid = 0, solidIn = 0, far = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool in = p.takes(cVector2(float(x) + 0.5f, float(y) + 0.5f));
+                    if (alpha(x, y) >= 128) {
+                        ++solid;
+                        solidIn += in;
+                    }
+                    if (!in || !beside[size_t(y) * size_t(w) + size_t(x)]) continue;
+                    bool near = false;
+                    for (int dy = -3; dy <= 3 && !near; ++dy)
+                        for (int dx = -3; dx <= 3 && !near; ++dx) near = alpha(x + dx, y + dy) >= 96;
+                    far += !near;
+                }
+            ASSERT_GT(solid, 0);
+            EXPECT_GE(float(solidIn), 0.98f * float(solid)) << "of " << solid << " solid pixels";
+            EXPECT_EQ(far, 0) << "points of the polygon far from what is drawn";
+        }
+}
+
+// Every thing to find and the hint shows: at most 40 % of its polygon lies under the polygons
+// of things drawn over it, and in every picture at least three things to find are partly hidden
+// (a tenth of them or more).
+TEST_F(MiniGamePictures, ThingsToFindArePartlyHiddenButShow) {
+    for (const cStringA& file : levelFiles()) {
+        SCOPED_TRACE(file);
+        const std::vector<Placed> objects = level(file);
+        int partlyHidden = 0;
+        for (const Placed& p : objects) {
+            if (p.kind == "decor") continue;
+            int area = 0, covered = 0;
+            for (int y = 0; y < int(p.image.height); ++y)
+                for (int x = 0; x < int(p.image.width); ++x) {
+                    const cVector2 at = p.origin + cVector2(float(x) + 0.5f, float(y) + 0.5f);
+                    if (!p.takesOnScreen(at)) continue;
+                    ++area;
+                    covered += std::any_of(objects.begin(), objects.end(),
+                                           [&](const Placed& o) { return o.deep > p.deep && o.takesOnScreen(at); });
+                }
+            ASSERT_GT(area, 0) << p.section;
+            EXPECT_LE(float(covered), 0.4f * float(area)) << p.section << " " << cStringW(p.name).toNarrow();
+            partlyHidden += p.kind == "find" && covered * 10 >= area;
+        }
+        EXPECT_GE(partlyHidden, 3);
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(MiniGameTest, AFlyingObjectStandsWhilePausedAndItsSparklesFadeOut) {
     startAtLevel8();
     play();
     waitClickDelay();
-    clickAt(centreOf(mini()->getObjectsToFind().front()));
+    clickAt(takenPointOf(mini()->getObjectsToFind().front()));
     auto* flight = newest<cFlyingObject>(getFlyingObjects());
     ASSERT_NE(flight, nullptr);
     frames(3);
@@ -130,7 +130,7 @@ TEST_F(MiniGameTest, FoundObjectsFlyToThePanelTheirNamesLeaveAndAHintObjectBring
 
     // The hint object keeps its size on the way and brings the spent button back; no points.
     ASSERT_EQ(mini()->getHintObjects().size(), 1u);
-    clickAt(centreOf(mini()->getHintObjects().front()));
+    clickAt(takenPointOf(mini()->getHintObjects().front()));
     ASSERT_TRUE(mini()->getHintObjects().empty());
     auto* flight = newest<cFlyingObject>(getFlyingObjects());
     ASSERT_NE(flight, nullptr);
@@ -152,7 +152,7 @@ TEST_F(MiniGameTest, FoundObjectsFlyToThePanelTheirNamesLeaveAndAHintObjectBring
     std::vector<cText*>& lines = status->getNameLines();
     const size_t count = lines.size();
     const cVector2 origin = lines[0]->getPosition();
-    clickAt(centreOf(mini()->getObjectsToFind().front()));
+    clickAt(takenPointOf(mini()->getObjectsToFind().front()));
     ASSERT_EQ(lines.size(), count);
     EXPECT_EQ(lines[0], nullptr);
     flight = newest<cFlyingObject>(getFlyingObjects());
@@ -192,7 +192,7 @@ TEST_F(MiniGameTest, FoundObjectsFlyToThePanelTheirNamesLeaveAndAHintObjectBring
 
     // Flights cleared before they land pay nothing.
     waitClickDelay();
-    clickAt(centreOf(mini()->getObjectsToFind().front()));
+    clickAt(takenPointOf(mini()->getObjectsToFind().front()));
     ASSERT_FALSE(getFlyingObjects().empty());
     clearFlyingObjects();
     frames(120);

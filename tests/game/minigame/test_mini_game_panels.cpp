@@ -167,7 +167,7 @@ TEST_F(MiniGameTest, TheFirstMiniGameStartedAtLevelOneShowsItsOwnTexts) {
     scene = game->getMiniGame();
     // No level before level 1 keeps a variant: variant 1 is played, and the panels say so.
     EXPECT_EQ(mini()->getLevelFile(), "Config/MiniGame1/level101.ini");
-    EXPECT_EQ(scene->getStartPanel()->getTitle()->getString(), L"Mini game 1, picture 1");
+    EXPECT_EQ(scene->getStartPanel()->getTitle()->getString(), L"The kitchen shelves");
     ASSERT_NE(scene->getStartPanel()->getPicture(), nullptr);
     play();
     scene->cheatTimeOver();

@@ -1,5 +1,5 @@
 // The mini game played through the input layer on the built Data folder: mini game 1 after
-// level 7, a wrong click on the cover, every object found, the score stored for level 7, the
+// level 7, a wrong click on a thing of the room, every object found, the score stored for level 7, the
 // continue panel after the last effect, Enter to the shop with the mini game marked played and
 // saved; and the alert after too many misses with its time penalty, while misses far apart
 // never raise it. The strip left of the picture before Start, in play and while the status
@@ -84,25 +84,20 @@ TEST_F(MiniGameTest, EveryObjectFoundPaysTheCostsAndTheBonusAndLeadsToTheShop) {
     play();
     genv->saveFrame("minigame_playing.png");
 
-    // A wrong click on the cover over the first object: no points, no alert.
-    const cHiddenObject* cover = nullptr;
-    for (const cHiddenObject* o : mini()->getDecor())   // deepest first: the cover, then the backdrop
-        if (!cover && !o->getTriangles().empty()) cover = o;
-    ASSERT_NE(cover, nullptr);
+    // A wrong click on a thing of the room: no points, no alert.
     const size_t objects = mini()->getObjectsToFind().size();
-    ASSERT_EQ(objects, 8u);
-    const cVector2 onCover = cover->getPosition() + cVector2(15.0f, 15.0f);   // the corner over the key
-    clickAt(onCover);
+    ASSERT_EQ(objects, 10u);
+    clickAt(missPoint());
     EXPECT_EQ(mini()->getObjectsToFind().size(), objects);
     EXPECT_EQ(mini()->getMisses(), 1);
     EXPECT_FALSE(scene->getAlertPanel()->isVisible());
     EXPECT_EQ(getGameData()->getMiniGameScore(), 0);
 
-    // Each object at its polygon's centre, in list order.
+    // Each object where it shows, in list order.
     for (size_t found = 1; found <= objects; ++found) {
         waitClickDelay();
         const cHiddenObject* next = mini()->getObjectsToFind().front();
-        clickAt(centreOf(next));
+        clickAt(takenPointOf(next));
         ASSERT_EQ(mini()->getObjectsToFind().size(), objects - found) << "object " << found;
         if (found == 4) genv->saveFrame("minigame_finding.png");
     }
@@ -123,7 +118,7 @@ TEST_F(MiniGameTest, EveryObjectFoundPaysTheCostsAndTheBonusAndLeadsToTheShop) {
     EXPECT_EQ(getGameData()->getTotalScore(7), totalBefore + int32_t(objects) * 100 + 500);
     ASSERT_TRUE(until([&] { return scene->getContinuePanel()->isComplete(); }));
     genv->saveFrame("minigame_continue.png");
-    EXPECT_NE(scene->getContinuePanel()->getScoreText()->getString().find(L"1300"), std::wstring::npos);
+    EXPECT_NE(scene->getContinuePanel()->getScoreText()->getString().find(L"1500"), std::wstring::npos);
 
     // Enter: the shop (level 8 is the reached level), marked played and saved.
     key(KEY_ENTER);
@@ -134,14 +129,14 @@ TEST_F(MiniGameTest, EveryObjectFoundPaysTheCostsAndTheBonusAndLeadsToTheShop) {
     makeGame("");
     EXPECT_EQ(getGameData()->getLevel(), 8);
     EXPECT_TRUE(getGameData()->isMiniGamePlayed(0)) << "saved";
-    EXPECT_EQ(getGameData()->getTotalScore(7), totalBefore + 1300);
+    EXPECT_EQ(getGameData()->getTotalScore(7), totalBefore + 1500);
 }
 
 TEST_F(MiniGameTest, MissesToTheLimitRaiseTheAlertWhoseClosingCostsThePenaltyOverThreeSeconds) {
     startAtLevel8();
     play();
     // Misses 2.5 s apart never raise it: every 2 s the count drops by one.
-    const cVector2 empty(300.0f, 320.0f);
+    const cVector2 empty = missPoint();
     for (int i = 0; i < 3; ++i) {
         clickAt(empty);
         EXPECT_EQ(mini()->getMisses(), 1);
