@@ -105,16 +105,21 @@ TEST(MenuData, EveryNamedFileAndSectionExists) {
 }
 
 // A world has one name wherever it is shown: in the level-start panels of its pack (both
-// packs of world 1) and on the titles of its two pages of the play screen.
+// packs of world 1) and on the titles of its two pages of the play screen. Each pack of world
+// 1 says on its start panels which game mode it is.
 TEST(MenuData, EachWorldHasOneName) {
     std::unique_ptr<cIniFile> pages = loadIni("Config/Menu/preview_panel.ini");
     auto nameIn = [](const std::wstring& title) { return title.substr(0, title.find(L':')); };
-    const char* const packs[][2] = {{"Config/Game/world_1.ini", "Config/Game/world_12.ini"},
-                                    {"Config/Game/world_2.ini", nullptr},
-                                    {"Config/Game/world_3.ini", nullptr}};
+    struct Pack {
+        const char* file;
+        const wchar_t* mode;   // after the world's name, or nothing
+    };
+    const Pack packs[][2] = {{{"Config/Game/world_1.ini", L" (easy)"}, {"Config/Game/world_12.ini", L" (hard)"}},
+                             {{"Config/Game/world_2.ini", L""}, {nullptr, nullptr}},
+                             {{"Config/Game/world_3.ini", L""}, {nullptr, nullptr}}};
     for (int world = 1; world <= 3; ++world) {
         std::wstring name;
-        for (const char* file : packs[world - 1]) {
+        for (const auto& [file, mode] : packs[world - 1]) {
             if (!file) continue;
             std::unique_ptr<cIniFile> ini = loadIni(file);
             for (const wchar_t* key : {L"start_title_1", L"start_title_2"}) {
@@ -122,7 +127,7 @@ TEST(MenuData, EachWorldHasOneName) {
                 if (name.empty()) name = nameIn(title);
                 EXPECT_EQ(nameIn(title), name) << file << " " << std::string(key, key + wcslen(key));
             }
-            EXPECT_NE(ini->getValue(L"COMMON", L"start_world_desc").str().find(name), std::wstring::npos) << file;
+            EXPECT_NE(ini->getValue(L"COMMON", L"start_world_desc").str().find(name + mode), std::wstring::npos) << file;
         }
         ASSERT_FALSE(name.empty()) << world;
         for (int page = 2 * world - 1; page <= 2 * world; ++page)
