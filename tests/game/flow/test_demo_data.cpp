@@ -1170,9 +1170,9 @@ bool isOf(const std::string& name, const std::string& target) {
 
 // Every bubble and arrow of the tutorial levels, as a player reaches them (no shop comes before
 // level 5): on the play field; clear of every label and table number and of the guests, moods,
-// order clouds and money of every table seated during the lesson; clear of what its hint names and of
-// the waitress where she stands to use it; each arrow pointing from beside it at the drawn
-// centre of what the hint has the player click or look at (a station, a table, its money).
+// order clouds and money of every table seated during the lesson; clear of what its hint names
+// and of the waitress where she stands to use it; each arrow pointing from beside it at the
+// drawn centre of what the hint has the player click or look at (a station, a table, its money).
 TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
     const float top = barBottom();
     data->setDifficulty(0);
@@ -1246,17 +1246,19 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
             };
             for (const Thing* thing : onShow) expectClear(thing->name, thing->box);
             if (!target) continue;
-            size_t aims = 0;
+            size_t named = 0, aims = 0;
             for (size_t i = 0; i < things.all.size(); ++i) {
                 const Thing& thing = things.all[i];
-                bool named = false;
-                for (const std::string& t : target->targets) named = named || isOf(thing.name, t);
-                if (!named) continue;
+                bool isNamed = false;
+                for (const std::string& t : target->targets) isNamed = isNamed || isOf(thing.name, t);
+                if (!isNamed) continue;
+                ++named;
                 expectClear(thing.name, thing.box);
                 if (const auto spot = things.spots.find(int(i)); spot != things.spots.end())
                     expectClear("the waitress at " + thing.name, waitressAt(built, spot->second));
                 aims += std::count(target->aims.begin(), target->aims.end(), thing.name);
             }
+            EXPECT_GT(named, 0u) << hint << " names nothing the level built";
             EXPECT_EQ(aims, target->aims.size()) << hint << ": an aim that is not among what it names";
         }
     }
