@@ -636,6 +636,11 @@ protected:
 
 Box translated(Box b, float dx, float dy) { return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy}; }
 
+// The box around both (an empty box, as Box starts, adds nothing).
+Box united(const Box& a, const Box& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 // Where the art generator drew the picture's label (or table number) inside the drawn frame b:
 // the box of the words it inked, as it wrote them into Data/.art-labels (in pixels of the
 // texture's first frame), stretched onto b; false for a picture without words.
@@ -740,11 +745,8 @@ void addGuests(Things* things, cSceneNode* root, int n, int table) {
         guest.setPosition(cVector2(seat[0], seat[1]));
         mood.loadFromIni(*ini, cStringW(L"MOOD"));
         mood.setPosition(cVector2(seat[0] + off[0], seat[1] + off[1]));
-        const Box g = drawnBox(&guest), m = drawnBox(&mood);
-        for (auto [into, from] : {std::pair{&guests, g}, std::pair{&moods, m}}) {
-            into->left = std::min(into->left, from.left), into->top = std::min(into->top, from.top);
-            into->right = std::max(into->right, from.right), into->bottom = std::max(into->bottom, from.bottom);
-        }
+        guests = united(guests, drawnBox(&guest));
+        moods = united(moods, drawnBox(&mood));
     }
     const int guest = things->add(tableName(n) + "'s guest", guests, table);
     things->add(tableName(n) + "'s guest's mood", moods, guest);
@@ -1184,25 +1186,121 @@ TEST_F(RestaurantLayout, TheThiefIsSeenWholeOnHisWayToEveryTable) {
 namespace {
 
 // What each hint of the tutorial levels talks about (the names of restaurantThings; a name
-// stands for the thing and everything of it: a table with its number, clouds, guest and mood).
+// stands for the thing and everything of it: a table with its number, clouds, guest, mood and
+// money), and what its arrows point at: each arrow at the drawn centre of one of the aims, and
+// a hint without aims has no arrow.
 struct HintTarget {
     int file, hint;
     std::vector<std::string> targets;
+    std::vector<std::string> aims;
 };
 
 const HintTarget kHintTargets[] = {
-    {1, 1, {"bread 1"}}, {1, 3, {"table 2"}}, {1, 4, {"table 2"}}, {1, 5, {"bread 2"}}, {1, 6, {"plate 1", "the cook"}},
-    {1, 7, {"plate 1"}}, {1, 8, {"table 2"}}, {1, 9, {"table 2"}}, {1, 10, {"the cake station"}}, {1, 11, {"the trash"}},
-    {2, 1, {"table 2"}}, {2, 2, {"table 2"}}, {2, 3, {"the coffee machine"}}, {2, 4, {"the coffee machine"}},
-    {2, 5, {"the coffee machine", "table 2"}}, {2, 6, {"table 2"}}, {2, 7, {"table 3"}}, {2, 8, {"table 3"}},
-    {2, 9, {"the coffee machine"}}, {2, 10, {"the coffee machine"}}, {2, 11, {"the coffee machine"}},
-    {2, 12, {"the cream station"}}, {2, 13, {"table 3"}}, {2, 14, {"table 3"}},
-    {3, 1, {"table 2"}}, {3, 2, {"table 2"}}, {3, 3, {"bread 1"}}, {3, 4, {"plate 1", "the cook"}}, {3, 5, {"plate 1"}},
-    {3, 6, {"oven 1"}}, {3, 7, {"oven 1"}}, {3, 8, {"oven 1", "table 2"}}, {3, 9, {"table 2"}},
-    {4, 1, {"table 2", "table 3"}}, {4, 2, {"table 2"}}, {4, 3, {"table 3"}}, {4, 4, {"table 2", "table 3"}},
-    {4, 5, {"the drink station"}}, {4, 6, {"the cake station"}}, {4, 7, {"table 2", "table 3"}}, {4, 8, {"table 2"}},
-    {4, 9, {"table 3"}},
+    {1, 1, {"bread 1"}, {"bread 1"}},
+    {1, 2, {"plate 1"}, {"plate 1"}},
+    {1, 3, {"table 2"}, {"table 2"}},
+    {1, 4, {"table 2"}, {}},
+    {1, 5, {"bread 2", "table 2"}, {"bread 2"}},
+    {1, 6, {"plate 1", "the cook", "the trash"}, {"plate 1"}},
+    {1, 7, {"plate 1"}, {"plate 1"}},
+    {1, 8, {"table 2"}, {"table 2"}},
+    {1, 9, {"table 2"}, {"table 2's money"}},
+    {1, 10, {"the cake station"}, {"the cake station"}},
+    {1, 11, {"the trash"}, {"the trash"}},
+    {2, 1, {"table 2"}, {"table 2"}},
+    {2, 2, {"table 2"}, {}},
+    {2, 3, {"the coffee machine", "table 2"}, {"the coffee machine"}},
+    {2, 4, {"the coffee machine"}, {"the coffee machine"}},
+    {2, 5, {"the coffee machine", "table 2"}, {"the coffee machine"}},
+    {2, 6, {"table 2"}, {"table 2's money"}},
+    {2, 7, {"table 3"}, {"table 3"}},
+    {2, 8, {"table 3"}, {}},
+    {2, 9, {"the coffee machine", "table 3"}, {"the coffee machine"}},
+    {2, 10, {"the coffee machine"}, {"the coffee machine"}},
+    {2, 11, {"the coffee machine"}, {"the coffee machine"}},
+    {2, 12, {"the cream station"}, {"the cream station"}},
+    {2, 13, {"table 3"}, {"table 3"}},
+    {2, 14, {"table 3"}, {"table 3's money"}},
+    {3, 1, {"table 2"}, {"table 2"}},
+    {3, 2, {"table 2"}, {}},
+    {3, 3, {"bread 1", "table 2"}, {"bread 1"}},
+    {3, 4, {"plate 1", "the cook"}, {"plate 1"}},
+    {3, 5, {"plate 1"}, {"plate 1"}},
+    {3, 6, {"oven 1"}, {"oven 1"}},
+    {3, 7, {"oven 1"}, {"oven 1"}},
+    {3, 8, {"oven 1", "table 2"}, {"oven 1"}},
+    {3, 9, {"table 2"}, {"table 2's money"}},
+    {4, 1, {"table 2", "table 3"}, {"table 2", "table 3"}},
+    {4, 2, {"table 2"}, {"table 2"}},
+    {4, 3, {"table 3"}, {"table 3"}},
+    {4, 4, {"table 2", "table 3"}, {"table 2", "table 3"}},
+    {4, 5, {"the drink station", "table 2"}, {"the drink station"}},
+    {4, 6, {"the cake station", "table 3"}, {"the cake station"}},
+    {4, 7, {"table 2's money", "table 3's money"}, {"table 2's money", "table 3's money"}},
+    {4, 8, {"table 2"}, {"table 2's money"}},
+    {4, 9, {"table 3"}, {"table 3's money"}},
 };
+
+// Whether an arrow drawn in the box a, turned to direction, points at the drawn centre of b:
+// the centre lies on the arrow's line and its tip stops just short of b.
+bool aimsAtCentre(const Box& a, const std::string& direction, const Box& b) {
+    const float slack = 6.0f, reach = 24.0f, touch = 8.0f;
+    const float ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
+    const float bx = (b.left + b.right) / 2, by = (b.top + b.bottom) / 2;
+    if (direction == "UP") return std::fabs(ax - bx) <= slack && a.top >= b.bottom - touch && a.top - b.bottom <= reach;
+    if (direction == "LEFT") return std::fabs(ay - by) <= slack && a.left >= b.right - touch && a.left - b.right <= reach;
+    if (direction == "RIGHT") return std::fabs(ay - by) <= slack && a.right <= b.left + touch && b.left - a.right <= reach;
+    return std::fabs(ax - bx) <= slack && a.bottom <= b.top + touch && b.top - a.bottom <= reach;   // down
+}
+
+// The tables of the guests written for tutorial level n (data/levels/world1.lvl): the only
+// guests that come while its bubbles show (the level's crowd comes once the script has ended).
+std::set<int> lessonTables(int n) {
+    std::ifstream in(fs::path(RW_SOURCE_DIR) / "data" / "levels" / "world1.lvl");
+    std::set<int> tables;
+    int level = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        int number = 0;
+        if (!(words >> word >> number)) continue;
+        if (word == "level") level = number;
+        if (word == "guest" && level == n) tables.insert(number);
+    }
+    EXPECT_FALSE(tables.empty()) << "the guests of tutorial level " << n;
+    return tables;
+}
+
+// Whether the thing is gone from its table by the time the aim, a table's money, lies there:
+// the guest who paid has taken her order clouds and her mood with her.
+bool goneWhenMoneyLies(const std::string& thing, const std::string& aim) {
+    const size_t money = aim.rfind("'s money");
+    if (money == std::string::npos || money + 8 != aim.size()) return false;
+    const std::string table = aim.substr(0, money);
+    for (const char* part : {"'s order cloud", "'s second order cloud", "'s guest's mood"})
+        if (thing == table + part) return true;
+    return false;
+}
+
+// The money a happy guest leaves on each table: all three coins where the table lays them.
+void addMoney(Things* things, cLevel* level) {
+    for (cTable* table : level->getTables()) {
+        if (!table) continue;
+        Box pile;
+        for (int k = 0; k < 3; ++k) {
+            cItemHolder* coin = table->getMoneyBox(k);
+            coin->setPosition(table->getItemPlace(k));
+            coin->setState(ITEM_MONEY);
+            pile = united(pile, drawnBox(coin));
+            coin->setState(ITEM_NONE);
+        }
+        const std::string name = tableName(table->getIndex());
+        int owner = -1;
+        for (size_t i = 0; i < things->all.size() && owner < 0; ++i)
+            if (things->all[i].name == name) owner = int(i);
+        things->add(name + "'s money", pile, owner);
+    }
+}
 
 bool isOf(const std::string& name, const std::string& target) {
     return name == target || name.rfind(target + "'s ", 0) == 0 || name.rfind(target + " at ", 0) == 0;
@@ -1211,9 +1309,10 @@ bool isOf(const std::string& name, const std::string& target) {
 }  // namespace
 
 // Every bubble and arrow of the tutorial levels, as a player reaches them (no shop comes before
-// level 5): on the play field; clear of every label and table number and of the guests, moods
-// and order clouds of every table the level seats guests at; clear of what its hint names and of
-// the waitress where she stands to use it; each arrow pointing at what the hint names.
+// level 5): on the play field; clear of every label and table number and of the guests, moods,
+// order clouds and money of every table seated during the lesson; clear of what its hint names
+// and of the waitress where she stands to use it; each arrow pointing from beside it at the
+// drawn centre of what the hint has the player click or look at (a station, a table, its money).
 TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
     const float top = barBottom();
     data->setDifficulty(0);
@@ -1227,14 +1326,15 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
         cLevel* built = buildCurrent();
         ASSERT_NE(built, nullptr);
         ASSERT_TRUE(built->getGenerator() && built->getWaitress());
-        const Things things = restaurantThings(built, root);
+        Things things = restaurantThings(built, root);
+        addMoney(&things, built);
+        const std::set<int> seated = lessonTables(n);
         std::vector<const Thing*> onShow;
         for (const Thing& t : things.all) {
             bool shows = t.name.ends_with("'s label");
-            for (int table = 1; table <= 6 && !shows; ++table)
-                if (!built->getGenerator()->getLine(table - 1).empty())
-                    for (const char* part : {"'s guest", "'s order cloud", "'s second order cloud"})
-                        shows = shows || t.name.rfind(tableName(table) + part, 0) == 0;
+            for (int table : seated)
+                for (const char* part : {"'s guest", "'s order cloud", "'s second order cloud", "'s money"})
+                    shows = shows || t.name.rfind(tableName(table) + part, 0) == 0;
             if (shows) onShow.push_back(&t);
         }
         EXPECT_GT(onShow.size(), 10u);
@@ -1258,47 +1358,48 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                 arrows.push_back({drawnBox(&arrow), ini->getValue(section, cStringW(L"direction")).toNarrow()});
                 EXPECT_FALSE(arrows.back().first.overlaps(bubble)) << hint << a << " lies on its bubble";
             }
-            auto expectClear = [&](const std::string& what, const Box& box) {
-                EXPECT_FALSE(bubble.overlaps(box)) << hint << " at " << text(bubble) << " covers " << what << " at " << text(box);
-                for (const auto& [a, direction] : arrows)
-                    EXPECT_FALSE(a.overlaps(box)) << hint << "'s arrow at " << text(a) << " covers " << what << " at " << text(box);
-            };
-            for (const Thing* thing : onShow) expectClear(thing->name, thing->box);
             const HintTarget* target = nullptr;
             for (const HintTarget& t : kHintTargets)
                 if (t.file == n && t.hint == k) target = &t;
-            if (!target) {
+            if (!target || target->aims.empty()) {
                 EXPECT_TRUE(arrows.empty()) << hint << " points, but at nothing the test knows";
-                continue;
             }
-            std::vector<const Thing*> aimed;
+            // Each arrow points at the drawn centre of one of the aims (its name, "" for none).
+            std::vector<std::string> aimedAt(arrows.size());
+            for (size_t a = 0; target && a < arrows.size(); ++a) {
+                std::string centres;
+                for (const Thing& thing : things.all) {
+                    if (std::find(target->aims.begin(), target->aims.end(), thing.name) == target->aims.end()) continue;
+                    if (aimsAtCentre(arrows[a].first, arrows[a].second, thing.box)) aimedAt[a] = thing.name;
+                    const Box& b = thing.box;
+                    centres += " " + thing.name + " (" + std::to_string(int((b.left + b.right) / 2)) + "," +
+                               std::to_string(int((b.top + b.bottom) / 2)) + ")";
+                }
+                EXPECT_NE(aimedAt[a], "") << hint << "'s arrow at " << text(arrows[a].first) << " (" << arrows[a].second
+                                          << ") points at the centre of none of" << centres;
+            }
+            auto expectClear = [&](const std::string& what, const Box& box) {
+                EXPECT_FALSE(bubble.overlaps(box)) << hint << " at " << text(bubble) << " covers " << what << " at " << text(box);
+                for (size_t a = 0; a < arrows.size(); ++a)
+                    EXPECT_TRUE(!arrows[a].first.overlaps(box) || goneWhenMoneyLies(what, aimedAt[a]))
+                        << hint << "'s arrow at " << text(arrows[a].first) << " covers " << what << " at " << text(box);
+            };
+            for (const Thing* thing : onShow) expectClear(thing->name, thing->box);
+            if (!target) continue;
+            size_t named = 0, aims = 0;
             for (size_t i = 0; i < things.all.size(); ++i) {
                 const Thing& thing = things.all[i];
-                bool named = false;
-                for (const std::string& t : target->targets) named = named || isOf(thing.name, t);
-                if (!named) continue;
-                aimed.push_back(&thing);
+                bool isNamed = false;
+                for (const std::string& t : target->targets) isNamed = isNamed || isOf(thing.name, t);
+                if (!isNamed) continue;
+                ++named;
                 expectClear(thing.name, thing.box);
                 if (const auto spot = things.spots.find(int(i)); spot != things.spots.end())
                     expectClear("the waitress at " + thing.name, waitressAt(built, spot->second));
+                aims += std::count(target->aims.begin(), target->aims.end(), thing.name);
             }
-            ASSERT_FALSE(aimed.empty()) << hint;
-            // Each arrow points at one of the things the hint talks about, from beside it.
-            for (const auto& [box, direction] : arrows) {
-                const float cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-                bool pointsAtOne = false;
-                for (const Thing* thing : aimed) {
-                    const Box& b = thing->box;
-                    const bool acrossX = cx >= b.left && cx <= b.right, acrossY = cy >= b.top && cy <= b.bottom;
-                    if ((direction == "UP" && acrossX && box.top >= b.bottom - 8 && box.top - b.bottom < 120) ||
-                        (direction == "LEFT" && acrossY && box.left >= b.right - 8 && box.left - b.right < 120) ||
-                        (direction == "RIGHT" && acrossY && box.right <= b.left + 8 && b.left - box.right < 120) ||
-                        (direction != "UP" && direction != "LEFT" && direction != "RIGHT" && acrossX && box.bottom <= b.top + 8 &&
-                         b.top - box.bottom < 120))
-                        pointsAtOne = true;
-                }
-                EXPECT_TRUE(pointsAtOne) << hint << "'s arrow at " << text(box) << " (" << direction << ") points at none of what the hint names";
-            }
+            EXPECT_GT(named, 0u) << hint << " names nothing the level built";
+            EXPECT_EQ(aims, target->aims.size()) << hint << ": an aim that is not among what it names";
         }
     }
 }
@@ -1382,6 +1483,8 @@ std::string notThePlayersWord(const std::string& text) {
         {"cotton", "Candy floss"},  {"souse", "Sauce"},             {"sub place", "Plates"},
         {"subs tables", "Plates"},  {"interior", "Windows, Hand rail"}, {"lvl", "Level"},
         {"upg", "a tier I, II, III"},
+        // What a player clicks at the counter is a bread; the sub is what the cook makes of it.
+        {"first sub", "bread"},     {"second sub", "bread"},      {"third sub", "bread"},
     };
     std::string lower;   // "/n" breaks a configured text's line
     for (size_t i = 0; i < text.size(); ++i)
@@ -1415,9 +1518,10 @@ std::string notThePlayersWord(const std::string& text) {
 TEST(DemoData, EveryWordAPlayerReadsIsThePlayersWord) {
     // The rule itself, on what it must catch and let pass.
     for (const char* bad : {"Harold 2", "Cotton candy II", "Souse 301", "help_page1.dds", "Subs Tables 101",
-                            "Interior1", "combo_order_glow", "Sandwich maker II"})
+                            "Interior1", "combo_order_glow", "Sandwich maker II", "Click the first sub"})
         EXPECT_NE(notThePlayersWord(bad), "") << bad;
-    for (const char* good : {"Cook II", "Candy floss", "Level #LEVEL#", "Levels 1-10", "Table 2: take the money", "Sauce"})
+    for (const char* good : {"Cook II", "Candy floss", "Level #LEVEL#", "Levels 1-10", "Table 2: take the money", "Sauce",
+                             "Click the first bread/nto make a sub"})
         EXPECT_EQ(notThePlayersWord(good), "") << good;
 
     size_t read = 0;

@@ -93,6 +93,7 @@
 #include "tests/game/flow/RestaurantDriver.h"
 #include "tests/game/flow/ScreenOverlap.h"
 #include "tests/game/flow/ScreenReadability.h"
+#include "tests/game/flow/TutorialSight.h"
 #include "tests/game/flow/Upgrades.h"
 #include "tests/game/flow/test_game_fixture.h"
 #include "tests/game/menus/test_walk_support.h"
@@ -481,8 +482,9 @@ protected:
     }
 
     // Tutorial level n, its start panel closed: the campaign player follows the arrows, and
-    // reads each bubble once it stands still; a bubble still to come is waited for before the
-    // next click (the waitress may stand where the next step is done at once).
+    // reads each bubble once it stands still, in the frame where it is first fully shown, with
+    // what it names on show; a bubble still to come is waited for before the next click (the
+    // waitress may stand where the next step is done at once).
     void walkTutorial(cGameScreen* screen, int n) {
         SCOPED_TRACE("tutorial level " + std::to_string(n));
         cLevel* level = screen->getLevelObject();
@@ -500,10 +502,12 @@ protected:
              ++frame) {
             const int step = hints->getStep();
             cHint* hint = step > seen ? hints->getHint(size_t(step)) : nullptr;
-            if (hint && !hints->isPending() && !hint->isAppearing() && hint->getAlpha() >= 255.0f && hint->getBubble()->isVisible()) {
+            if (hint && tutorial_test::shownHint(*hints) == step) {
                 seen = step;
                 ++read;
                 waited = 0;
+                EXPECT_EQ(tutorial_test::unseen(*level, n, step + 1), "")
+                    << "bubble " << step + 1 << " of tutorial " << n << " is fully shown before what it names";
                 parkCursor();
                 look("tutorial_" + std::to_string(n) + "_" + std::to_string(step + 1));
                 continue;

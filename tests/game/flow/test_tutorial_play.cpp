@@ -2,7 +2,7 @@
 // running headless core with the real restaurant: a player who only ever clicks what the
 // current step lets through (moving the mouse onto it and pressing the left button through the
 // platform's input) brings every script to its end within a bounded game time, with the level
-// clock standing still until then.
+// clock standing still until then, and every bubble fully shown only with what it names on show.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +22,7 @@
 #include "tests/game/flow/CampaignPlayer.h"
 #include "tests/game/flow/LevelFixture.h"
 #include "tests/game/flow/RestaurantDriver.h"
+#include "tests/game/flow/TutorialSight.h"
 #include "tests/game/flow/test_game_env.h"
 
 namespace {
@@ -34,10 +35,11 @@ const float kGameTimeLimit = 240.0f;
 
 // The player: the campaign player, which follows the arrows of the hint bubbles and otherwise
 // serves what the screen shows. Where a target lies on the screen is found by moving the mouse
-// over it until the level's hover pick names it (the restaurant driver's click).
+// over it until the level's hover pick names it (the restaurant driver's click). Each frame in
+// which a bubble is first fully shown is checked for what the bubble names.
 class TutorialPlayer {
 public:
-    explicit TutorialPlayer(GameEnvironment& env, cLevel& level) : m_env(env), m_level(level) {
+    TutorialPlayer(GameEnvironment& env, cLevel& level, int tutorial) : m_env(env), m_level(level), m_tutorial(tutorial) {
         m_player.start("tutorial level");
     }
 
@@ -68,10 +70,18 @@ private:
         m_env.frame();
         m_gameTime += m_level.getDeltaTime();
         if (script && m_level.hasTutorialScript() && m_level.getTimeLeft() != before) ++m_clockMoves;
+        const int shown = tutorial_test::shownHint(*m_level.getHints());
+        if (shown > m_read) {
+            m_read = shown;
+            EXPECT_EQ(tutorial_test::unseen(m_level, m_tutorial, shown + 1), "")
+                << "bubble " << shown + 1 << " is fully shown at " << m_gameTime << " s before what it names";
+        }
     }
 
     GameEnvironment& m_env;
     cLevel& m_level;
+    int m_tutorial;
+    int m_read = -1;   // the last bubble seen fully shown
     float m_gameTime = 0.0f;
     int m_clockMoves = 0;
     restaurant_test::CampaignPlayer m_player{[this] { frame(); }};
@@ -115,7 +125,7 @@ TEST_P(TutorialPlay, ClickingWhatEachStepOpensReachesTheEnd) {
     getLogic()->setFrameHook([] { platform::advanceTestClock(50); });
     const float timeAtStart = level->getTimeLeft();
 
-    TutorialPlayer player(*genv, *level);
+    TutorialPlayer player(*genv, *level, c.level);
     while (level->hasTutorialScript() && player.gameTime() < kGameTimeLimit) {
         ASSERT_TRUE(player.step()) << player.failure();
         // The level clock stands while the script runs, however long the player takes.

@@ -105,16 +105,23 @@ TEST(MenuData, EveryNamedFileAndSectionExists) {
 }
 
 // A world has one name wherever it is shown: in the level-start panels of its pack (both
-// packs of world 1) and on the titles of its two pages of the play screen.
+// packs of world 1) and on the titles of its two pages of the play screen. Each pack of world
+// 1 says on its start panels which game mode it is, by the name the game-mode question gives it.
 TEST(MenuData, EachWorldHasOneName) {
     std::unique_ptr<cIniFile> pages = loadIni("Config/Menu/preview_panel.ini");
     auto nameIn = [](const std::wstring& title) { return title.substr(0, title.find(L':')); };
-    const char* const packs[][2] = {{"Config/Game/world_1.ini", "Config/Game/world_12.ini"},
-                                    {"Config/Game/world_2.ini", nullptr},
-                                    {"Config/Game/world_3.ini", nullptr}};
+    struct Pack {
+        const char* file;
+        const wchar_t* mode;   // after the world's name, or nothing
+        const wchar_t* question;   // the section of the game-mode question that describes it
+    };
+    const Pack packs[][2] = {
+        {{"Config/Game/world_1.ini", L" (easy)", L"EASY_DESC"}, {"Config/Game/world_12.ini", L" (hard)", L"HARD_DESC"}},
+        {{"Config/Game/world_2.ini", L"", nullptr}, {nullptr, nullptr, nullptr}},
+        {{"Config/Game/world_3.ini", L"", nullptr}, {nullptr, nullptr, nullptr}}};
     for (int world = 1; world <= 3; ++world) {
         std::wstring name;
-        for (const char* file : packs[world - 1]) {
+        for (const auto& [file, mode, question] : packs[world - 1]) {
             if (!file) continue;
             std::unique_ptr<cIniFile> ini = loadIni(file);
             for (const wchar_t* key : {L"start_title_1", L"start_title_2"}) {
@@ -122,7 +129,11 @@ TEST(MenuData, EachWorldHasOneName) {
                 if (name.empty()) name = nameIn(title);
                 EXPECT_EQ(nameIn(title), name) << file << " " << std::string(key, key + wcslen(key));
             }
-            EXPECT_NE(ini->getValue(L"COMMON", L"start_world_desc").str().find(name), std::wstring::npos) << file;
+            EXPECT_NE(ini->getValue(L"COMMON", L"start_world_desc").str().find(name + mode), std::wstring::npos) << file;
+            if (!question) continue;
+            for (const char* asking : {"Config/Menu/panel_game_mode.ini", "Config/Menu/screen_game_mode.ini"})
+                EXPECT_NE(loadIni(asking)->getValue(question, L"string").str().find(name + mode), std::wstring::npos)
+                    << asking << " names " << file;
         }
         ASSERT_FALSE(name.empty()) << world;
         for (int page = 2 * world - 1; page <= 2 * world; ++page)
