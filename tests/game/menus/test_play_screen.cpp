@@ -117,6 +117,38 @@ TEST_F(PlayScreenTest, ButtonLooksFollowReachedCurrentExpertAndHover) {
     frame();
 }
 
+// Mouse input in one batch: a flick onto a level button with a click there makes that level
+// current, not the one the pointer rested on nor the one it went to after the click; a click on
+// START that comes with its move starts the current level and changes no level.
+TEST_F(PlayScreenTest, ClicksInABatchAreTakenWhereTheyLand) {
+    using namespace input_batch;
+    cScreenPlay* play = openPlay(makeProfile(L"Ann", 15, 12, 0));
+    const cVector2 rest = buttonOf(play, 13)->getPosition();
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int32_t level;
+    } cases[] = {
+        {"a click where the move ends", {goTo(buttonOf(play, 14)->getPosition()), down(), up()}, 14},
+        {"a click on the way back", clickOnTheWay(buttonOf(play, 11)->getPosition(), rest), 11},
+        {"a click on the way elsewhere", clickOnTheWay(buttonOf(play, 15)->getPosition(), kNowhere), 15},
+        {"a click on no button on the way", clickOnTheWay(kNowhere, rest), 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pointAt(rest);
+        ASSERT_TRUE(buttonOf(play, 13)->isHovered());
+        inOneBatch(c.steps);
+        EXPECT_EQ(data->getLevel(), c.level);
+    }
+    pointAt(rest);
+    inOneBatch({goTo(middleOf(play->getStartButton())), down(), up()});
+    framesToFinish(play);
+    EXPECT_TRUE(play->isFinished());
+    EXPECT_EQ(play->getResult(), cScreenPlay::RESULT_START);
+    EXPECT_EQ(data->getLevel(), 15);
+}
+
 TEST_F(PlayScreenTest, HitRectangleEdgesCentringAndOverlap) {
     useSave({makeProfile(L"Ann", 2, 1, 0)});
     // Buttons 1 and 2 overlap by 34 pixels; button 2 (level 2) is reached, 3 is not.
