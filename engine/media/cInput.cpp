@@ -182,7 +182,9 @@ bool cInput::collectButtons() {
 
 void cInput::followPointer() {
     float x, y;
-    if (in::nextButtonPosition(&x, &y) || in::cursorPosition(&x, &y)) {
+    const bool waiting = in::nextButtonPosition(&x, &y);
+    if (waiting || in::cursorPosition(&x, &y)) {
+        if (waiting && (x != m_mouseX || y != m_mouseY)) m_settling = true;
         m_mouseX = x;
         m_mouseY = y;
     }
@@ -220,10 +222,14 @@ void cInput::update() {
 
     // A button event is taken only where the pointer was when the scene last saw it, so that
     // whatever the scene made of the pointer (a hovered look, a picked object) is what the
-    // event acts on. One that happened elsewhere waits: this frame brings the pointer to it and
-    // the next takes it. While events are taken, the pointer stays where they happened.
+    // event acts on. One that happened elsewhere waits: this frame brings the pointer to it, the
+    // next lets the scene settle there (a state's update reads the cursor's widget mark before
+    // its widgets see the pointer) and the one after takes it. While events are taken, the
+    // pointer stays where they happened.
     collectKeyboard();
-    const bool buttons = collectButtons();
+    const bool settling = m_settling;
+    m_settling = false;
+    const bool buttons = !settling && collectButtons();
     readMouse(!buttons);
 
     while (!m_pending.empty()) {
@@ -247,6 +253,7 @@ void cInput::update() {
 
 void cInput::flush() {
     m_charCount = 0;
+    m_settling = false;
     in::flush();
 }
 

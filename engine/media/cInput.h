@@ -74,8 +74,9 @@ public:
     // Once per frame: characters to the listener, buffered keys then buttons collected,
     // cursor position and motion listeners, then the bound calls in event order. Button events
     // are taken only where the pointer was at the previous update; one that happened elsewhere
-    // waits for the next update, and this one moves the pointer to it. So a press or release
-    // always acts where the scene last saw the pointer, the place its hovered looks show.
+    // waits: this update moves the pointer to it, the next keeps it there, the one after takes
+    // it. So a press or release always acts where the scene last saw the pointer, the place its
+    // hovered looks show.
     virtual void update();
     // Empties the character queue and discards the buffered events.
     virtual void flush();
@@ -164,6 +165,7 @@ private:
     bool m_cursorShown = false;
     float m_mouseX = 0.0f;
     float m_mouseY = 0.0f;
+    bool m_settling = false;  // the last update brought the pointer to a waiting button event
     float m_mouseMul = 1.0f;
     size_t m_mouseParamChanges = 0;
 };

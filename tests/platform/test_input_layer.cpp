@@ -1,4 +1,5 @@
-// The raw input layer: SDL scancodes to key codes, SDL mouse events, buffering rules.
+// The raw input layer: SDL scancodes to key codes, SDL mouse events and where each happened,
+// buffering rules.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-// The input manager over injected keyboard and mouse events: bindings, dispatch order,
-// pending-call rules, motion listeners, characters, the key-state snapshot and the cursor.
+// The input manager over injected keyboard and mouse events: bindings, dispatch order (a
+// button event where the pointer was when it happened), pending-call rules, motion listeners,
+// characters, the key-state snapshot and the cursor.
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,9 @@ TEST_F(InputTest, KeysAreDispatchedBeforeButtonsInOneFrame) {
 }
 
 // A button event is taken only where the pointer was at the update before: one that happened
-// elsewhere waits one update, which brings the pointer to it, so every callback sees the pointer
-// where its event happened. Keys never wait; a flush drops waiting events.
+// elsewhere waits while an update brings the pointer to it and the next keeps it there, so every
+// callback sees the pointer where its event happened, as the scene saw it. Keys never wait; a
+// flush drops waiting events.
 TEST_F(InputTest, AButtonEventIsTakenWhereThePointerWasAtTheUpdateBefore) {
     const auto recordAt = [](void* object) {
         float x = 0, y = 0;
@@ -151,8 +153,11 @@ TEST_F(InputTest, AButtonEventIsTakenWhereThePointerWasAtTheUpdateBefore) {
         cVector2 pointerAfter;
     } updates[] = {
         {{"c@50,60"}, {50, 60}},
+        {{}, {50, 60}},
         {{"a@50,60", "b@50,60"}, {70, 80}},
+        {{}, {70, 80}},
         {{"a@70,80"}, {90, 20}},
+        {{}, {90, 20}},
         {{"b@90,20"}, {90, 20}},
         {{}, {90, 20}},
     };

@@ -20,6 +20,10 @@ inline Step goTo(const cVector2& at) { return {Step::MOVE, at}; }
 inline Step down() { return {Step::DOWN, {}}; }
 inline Step up() { return {Step::UP, {}}; }
 
+// Frames that take a batch whose button events happened at up to two places: the input manager
+// takes an event two frames after the one that brings the pointer to its place.
+constexpr int kFramesToTakeABatch = 6;
+
 // The steps handed to the input layer at once; the caller runs the frames.
 inline void inject(const std::vector<Step>& steps) {
     for (const Step& s : steps) {

@@ -1,6 +1,7 @@
 // The button driven by injected mouse events: hit shapes from its configuration, the click
-// that needs a press and a release without leaving, the looks with their sounds and label
-// fonts, and disabled, hidden and inactive buttons ignoring the mouse.
+// that needs a press and a release without leaving (also when they come in one batch with the
+// pointer's moves), the looks with their sounds and label fonts, and disabled, hidden and
+// inactive buttons ignoring the mouse.
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,7 @@ TEST_F(ButtonTest, PressAndReleaseInABatchActWhereTheyHappened) {
             EXPECT_FALSE(right->isHovered());
             EXPECT_EQ(right->getLayerTexture(0), "b/normal.png");
         }
-        frame();
-        frame();
+        for (int i = 1; i < kFramesToTakeABatch; ++i) frame();
         EXPECT_EQ(clicked, c.clicked);
         EXPECT_FALSE(left->isPressed());
         EXPECT_FALSE(right->isPressed());

@@ -1,6 +1,7 @@
 // The check button driven by injected mouse events: the press flips it at once, the release
-// over it calls the handler with the new state, looks from the state word, the label, and
-// hidden, disabled and inactive check buttons.
+// over it calls the handler with the new state (each where it happened, also in one batch with
+// the pointer's moves), looks from the state word, the label, and hidden, disabled and inactive
+// check buttons.
 
 #include <gtest/gtest.h>
 

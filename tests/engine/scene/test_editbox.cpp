@@ -1,6 +1,6 @@
 // The edit box driven by typed characters and key events: loading, the width limit, refused
-// characters, Backspace, Enter and Escape, the blinking cursor, and hidden, inactive and
-// disabled edit boxes.
+// characters, Backspace, Enter and Escape (also with a click on OK in the same batch), the
+// blinking cursor, and hidden, inactive and disabled edit boxes.
 
 #include <gtest/gtest.h>
 
@@ -177,8 +177,7 @@ TEST_F(EditBoxTest, KeysAndAClickOnOkInOneBatch) {
         }
         frame();
         EXPECT_EQ(e->getText(), L"ANN");
-        frame();
-        frame();
+        for (int i = 1; i < kFramesToTakeABatch; ++i) frame();
         EXPECT_EQ(g_calls, c.calls);
     }
     box = nullptr;

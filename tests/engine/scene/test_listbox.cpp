@@ -1,6 +1,7 @@
 // The list box driven by injected mouse events: the layout from its sections, items and the
 // selection, clicks on rows, the step buttons, dragging the slider button along the track
-// (also a track of no length), and a disabled or inactive list box.
+// (also a track of no length), each also in one batch with the pointer's moves, and a disabled
+// or inactive list box.
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,9 @@ TEST_F(ListBoxTest, ABatchActsWhereThePressHappened) {
     } cases[] = {
         {"row 2", clickOnTheWay({450, 322}, row0), {2}},
         {"the down button", clickOnTheWay({520, 360}, row0), {1}},
-        {"the slider button dragged to the middle", {goTo({520, 260}), down(), goTo({530, 300}), up(), goTo(row0)}, {5}},
+        {"the slider button dragged to the middle",
+         {goTo({520, 260}), down(), goTo({530, 300}), up(), goTo(row0)},
+         {5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

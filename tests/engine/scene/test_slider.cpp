@@ -1,6 +1,7 @@
-// The slider driven by injected mouse events: loading, dragging the thumb along the track,
-// the value and its handler, ranges that do not start at 0 or have no width, the vertical
-// orientation, and disabled and inactive sliders ignoring the mouse.
+// The slider driven by injected mouse events: loading, dragging the thumb along the track
+// (also in one batch of moves and clicks), the value and its handler, ranges that do not start
+// at 0 or have no width, the vertical orientation, and disabled and inactive sliders ignoring
+// the mouse.
 
 #include <gtest/gtest.h>
 

@@ -169,7 +169,7 @@ protected:
     // Mouse steps that arrive in one batch, then frames enough to take them all.
     void inOneBatch(const std::vector<input_batch::Step>& steps) {
         input_batch::inject(steps);
-        for (int i = 0; i < 3; ++i) frame();
+        for (int i = 0; i < input_batch::kFramesToTakeABatch; ++i) frame();
     }
     void type(const std::wstring& text) {
         for (wchar_t c : text) input->pushChar(c);

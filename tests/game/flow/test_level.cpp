@@ -1,6 +1,7 @@
 // The level on the real demo data in a running headless core: what it builds for a world,
 // its upgrades, its graphics set and the game mode; the clock, the goal messages, the end test
-// and the bonus count; clicks while the logic is paused; the fireworks; the fader.
+// and the bonus count; clicks while the logic is paused and clicks that come with their move;
+// the fireworks; the fader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,8 +254,7 @@ TEST_F(Level, AClickThatComesWithItsMoveIsTakenWhereItLands) {
         input_batch::inject(input_batch::clickOnTheWay(cVector2(x, y), empty));
         driver.frame();
         EXPECT_EQ(level->getHovered(), c.target);  // shown where the click is taken
-        driver.frame();
-        driver.frame();
+        for (int i = 1; i < input_batch::kFramesToTakeABatch; ++i) driver.frame();
         EXPECT_EQ(level->getClicks(), clicks + 1);
         const auto& queue = waitress->getQueue();
         EXPECT_TRUE(waitress->getCurrentTarget() == c.target || std::find(queue.begin(), queue.end(), c.target) != queue.end())

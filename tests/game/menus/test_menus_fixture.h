@@ -85,7 +85,7 @@ protected:
     // Mouse steps that arrive in one batch, then frames enough to take them all.
     void inOneBatch(const std::vector<input_batch::Step>& steps) {
         input_batch::inject(steps);
-        frames(3);
+        frames(input_batch::kFramesToTakeABatch);
     }
     void pressKey(uint8_t key) {
         platform::input::injectKey(key, true);

@@ -1,7 +1,7 @@
 // The game-mode screen and the play screen's game-mode panel (the mode saved before anything
 // leaves, BACK changing nothing, the menu's fade by panel alpha and answer, the play screen
-// listening again after the panel's BACK), the help screen's pages and keys, and the
-// highscore screen's lines.
+// listening again after the panel's BACK, a click that comes with its move), the help screen's
+// pages and keys, and the highscore screen's lines.
 #include <gtest/gtest.h>
 
 #include "engine/scene/cCompositePicture.h"

@@ -1,6 +1,7 @@
 // The play screen's level buttons (looks by reached, current, expert and hovered level; hit
 // rectangle edges, centring and overlap; unlock), its pages (text alpha at the thresholds, a
-// page change while pages still slide, presses with and without a button under the mouse)
+// page change while pages still slide, presses with and without a button under the mouse, and
+// clicks that come in one batch with their moves)
 // and the screen (first page by level, START with and without a game mode, the keys by
 // activity, START on another page, the result after the slide-out).
 #include <gtest/gtest.h>

@@ -142,6 +142,9 @@ TEST_F(MiniGameTest, ABatchedClickIsTakenWhereItLands) {
     ASSERT_NO_FATAL_FAILURE(startAtLevel8("config/minigame1/rules.ini"));
     play();
     const cVector2 empty(700.0f, 400.0f);
+    cButton* hint = scene->getStatus()->getHintButton(0);
+    const cVector2 onHint =
+        hint->getPosition() + (hint->testTransformFlags(TF_CENTERED) ? cVector2() : hint->getSize() / 2.0f);
     const struct Case {
         const char* name;
         cVector2 rest, at;
@@ -150,19 +153,23 @@ TEST_F(MiniGameTest, ABatchedClickIsTakenWhereItLands) {
         {"O0, from nothing and back", empty, centreOfSlot(0), L"O0"},
         {"O3, from the hint object and back", centreOfSlot(1), centreOfSlot(3), L"O3"},
         {"nothing, from the hint object and back", centreOfSlot(1), empty, nullptr},
+        {"O4, from a hint button and back", onHint, centreOfSlot(4), L"O4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         waitClickDelay();
         moveTo(c.rest);
-        ASSERT_EQ(mini()->getHovered() != nullptr, c.rest != empty);
+        frames(1);
+        ASSERT_EQ(mini()->getHovered() != nullptr, c.rest == centreOfSlot(1));
+        ASSERT_EQ(getCursor()->isOverWidget(), c.rest == onHint);
         const int misses = mini()->getMisses();
         input_batch::inject(input_batch::clickOnTheWay(c.at, c.rest));
-        frames(3);
+        frames(input_batch::kFramesToTakeABatch);
         if (c.found) EXPECT_FALSE(listed(mini(), c.found));
         EXPECT_EQ(mini()->getMisses(), c.found ? 0 : misses + 1);
         EXPECT_EQ(mini()->getHintObjects().size(), 1u) << "the hint object was taken";
     }
+    EXPECT_TRUE(hint->isVisible()) << "the hint button was taken";
 }
 
 TEST_F(MiniGameTest, AFlightWithoutLengthEndsAtOnce) {

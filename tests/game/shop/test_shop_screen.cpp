@@ -256,7 +256,7 @@ TEST_F(ShopScreen, ABatchedClickIsTakenWhereItLands) {
         mouseTo(rest.x, rest.y);
         ASSERT_TRUE(screen->getButtons()[0]->isHovered());
         input_batch::inject(input_batch::clickOnTheWay(c.at, rest));
-        frames(3, 0.0f);
+        frames(input_batch::kFramesToTakeABatch, 0.0f);
         EXPECT_EQ(screen->getSelected(), c.selected < 0 ? nullptr : screen->getButtons()[size_t(c.selected)]);
         EXPECT_FALSE(screen->getButtons()[0]->isSelected());
         settleScroll();
