@@ -150,7 +150,7 @@ struct RawInputEvent {
     bool alt = false;      // KEY: the system reported an Alt key held with this event
     uint8_t key = 0;       // KEY: the engine's key code (platform/input/KeyCodes.h); 0 for unknown keys
     uint8_t button = 0;    // BUTTON: 0 left, 1 right, 2 middle, 3 X1, 4 X2, further buttons in order
-    int32_t x = 0;         // MOTION: the cursor in window pixels
+    int32_t x = 0;         // MOTION, BUTTON: the cursor in window pixels
     int32_t y = 0;
     int32_t dx = 0;        // MOTION: relative motion in pixels
     int32_t dy = 0;

@@ -173,20 +173,27 @@ void cInput::collectKeyboard() {
     for (const auto& e : m_keyEvents) queueBindings(e.pressed ? keyPressedCode(e.key) : keyReleasedCode(e.key), e.alt);
 }
 
-void cInput::collectButtons() {
+bool cInput::collectButtons() {
     m_buttonEvents.clear();
-    if (!readable(in::readButtons(m_buttonEvents), &in::acquireMouse)) return;
+    if (!readable(in::readButtonsAt(m_mouseX, m_mouseY, m_buttonEvents), &in::acquireMouse)) return false;
     for (const auto& e : m_buttonEvents) queueBindings(e.pressed ? buttonPressedCode(e.button) : buttonReleasedCode(e.button));
+    return !m_buttonEvents.empty();
 }
 
-void cInput::readMouse() {
-    in::MouseState motion;
-    if (!readable(in::readMouseState(motion), &in::acquireMouse)) return;
+void cInput::followPointer() {
     float x, y;
-    if (in::cursorPosition(&x, &y)) {
+    const bool waiting = in::nextButtonPosition(&x, &y);
+    if (waiting || in::cursorPosition(&x, &y)) {
+        if (waiting && (x != m_mouseX || y != m_mouseY)) m_settling = true;
         m_mouseX = x;
         m_mouseY = y;
     }
+}
+
+void cInput::readMouse(bool movePointer) {
+    in::MouseState motion;
+    if (!readable(in::readMouseState(motion), &in::acquireMouse)) return;
+    if (movePointer) followPointer();
     // A listener may add or remove listeners, and may delete objects that listen: walk a copy,
     // and call no listener that has been removed meanwhile (its object may be gone).
     m_motionCalls.assign(m_motionListeners.begin(), m_motionListeners.end());
@@ -213,9 +220,17 @@ void cInput::update() {
     activateKeyboardLayout();
     for (size_t i = 0; i < count && m_charListener; ++i) m_charListener(chars[i], m_charUser);
 
+    // A button event is taken only where the pointer was when the scene last saw it, so that
+    // whatever the scene made of the pointer (a hovered look, a picked object) is what the
+    // event acts on. One that happened elsewhere waits: this frame brings the pointer to it, the
+    // next lets the scene settle there (a state's update reads the cursor's widget mark before
+    // its widgets see the pointer) and the one after takes it. While events are taken, the
+    // pointer stays where they happened.
     collectKeyboard();
-    collectButtons();
-    readMouse();
+    const bool settling = m_settling;
+    m_settling = false;
+    const bool buttons = !settling && collectButtons();
+    readMouse(!buttons);
 
     while (!m_pending.empty()) {
         Binding call = m_pending.front();
@@ -232,11 +247,13 @@ void cInput::update() {
         if (!m_pending.empty() && m_pending.front() == call) m_pending.erase(m_pending.begin());
     }
     m_pending.clear();
+    if (buttons) followPointer();
     m_keyStateTaken = false;
 }
 
 void cInput::flush() {
     m_charCount = 0;
+    m_settling = false;
     in::flush();
 }
 

@@ -72,7 +72,11 @@ public:
     // Queues a typed character (the window procedure's MSG_CHAR); dropped when 1024 wait.
     virtual void pushChar(wchar_t character);
     // Once per frame: characters to the listener, buffered keys then buttons collected,
-    // cursor position and motion listeners, then the bound calls in event order.
+    // cursor position and motion listeners, then the bound calls in event order. Button events
+    // are taken only where the pointer was at the previous update; one that happened elsewhere
+    // waits: this update moves the pointer to it, the next keeps it there, the one after takes
+    // it. So a press or release always acts where the scene last saw the pointer, the place its
+    // hovered looks show.
     virtual void update();
     // Empties the character queue and discards the buffered events.
     virtual void flush();
@@ -128,8 +132,10 @@ private:
 
     void prepareKeyNames();
     void collectKeyboard();
-    void collectButtons();
-    void readMouse();
+    bool collectButtons();  // true when events were taken
+    void readMouse(bool movePointer);
+    // The pointer to the oldest waiting button event, else to where the cursor is.
+    void followPointer();
     void queueBindings(InputCode code, bool withAlt = false);
     void applyCursor(bool wanted, bool forced);
     void readSettings();
@@ -159,6 +165,7 @@ private:
     bool m_cursorShown = false;
     float m_mouseX = 0.0f;
     float m_mouseY = 0.0f;
+    bool m_settling = false;  // the last update brought the pointer to a waiting button event
     float m_mouseMul = 1.0f;
     size_t m_mouseParamChanges = 0;
 };

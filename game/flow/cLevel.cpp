@@ -394,7 +394,6 @@ bool cLevel::isOver() {
 
 void cLevel::pickHovered() {
     m_hovered = nullptr;
-    m_picked_at = getMousePosition();
     cClickTarget* candidates[] = {m_snack,     m_cake,      m_drink,     m_tables[0], m_tables[1], m_tables[2],
                                   m_tables[3], m_tables[4], m_tables[5], m_sauces[0], m_sauces[1], m_sauces[2],
                                   m_coffee,    m_cream,     m_oven2,     m_oven1,     m_counter,   m_cotton,    m_trash};
@@ -421,11 +420,7 @@ void cLevel::pickHovered() {
 
 void cLevel::onClick(void* object) {
     cLevel* level = static_cast<cLevel*>(object);
-    if (isLogicPaused()) return;
-    // The pointer may have come with the click (a touch, a fast flick, one batch of input):
-    // the click is taken where it lands, not where the pointer was at the frame's pick.
-    if (level->getMousePosition() != level->m_picked_at) level->pickHovered();
-    if (!level->m_hovered) return;
+    if (isLogicPaused() || !level->m_hovered) return;
     ++level->m_clicks;
     if (level->m_waitress) level->m_waitress->addTarget(level->m_hovered);
 }

@@ -143,7 +143,6 @@ private:
     bool m_built = false;
     float m_time_left = 0.0f;
     cClickTarget* m_hovered = nullptr;
-    cVector2 m_picked_at;  // the pointer at the last pick
     bool m_goal_message_pending = true;
     bool m_expert_message_pending = true;
     std::array<cTable*, 6> m_tables{};

@@ -18,7 +18,7 @@ struct State {
     bool keyboardAcquired = false;
     bool mouseAcquired = false;
     std::vector<KeyEvent> keys;
-    std::vector<ButtonEvent> buttons;
+    std::vector<ButtonEvent> buttons;  // positions in window pixels until read
     bool keysOverflow = false;
     bool buttonsOverflow = false;
     bool keyboardLost = false;
@@ -139,8 +139,32 @@ void keyEvent(uint8_t key, bool pressed, bool repeat, bool postChar, bool altFro
 void buttonEvent(uint8_t button, bool pressed) {
     State& s = state();
     if (button >= MOUSE_BUTTON_COUNT || !s.mouseAcquired) return;
-    if (s.buttons.size() < kBufferSize) s.buttons.push_back({button, pressed});
+    if (s.buttons.size() < kBufferSize) s.buttons.push_back({button, pressed, s.cursorKnown, s.cursorX, s.cursorY});
     else s.buttonsOverflow = true;
+}
+
+// A buffered button event as it is read: its place in back-buffer pixels.
+ButtonEvent mapped(ButtonEvent e) {
+    if (e.positioned && state().mapper) state().mapper(&e.x, &e.y);
+    return e;
+}
+
+// Takes the buffered button events in order, up to the first for which stop() is true.
+template <class Stop>
+ReadResult takeButtons(std::vector<ButtonEvent>& out, Stop stop) {
+    State& s = state();
+    if (s.mouseLost) return ReadResult::InputLost;  // answered once, by readMouseState
+    if (!s.mouseAcquired) return ReadResult::NotAcquired;
+    size_t taken = 0;
+    for (; taken < s.buttons.size(); ++taken) {
+        const ButtonEvent e = mapped(s.buttons[taken]);
+        if (stop(e)) break;
+        out.push_back(e);
+    }
+    s.buttons.erase(s.buttons.begin(), s.buttons.begin() + std::ptrdiff_t(taken));
+    bool overflow = s.buttonsOverflow;
+    s.buttonsOverflow = false;
+    return overflow ? ReadResult::BufferOverflow : ReadResult::Ok;
 }
 
 }  // namespace
@@ -209,14 +233,20 @@ ReadResult readKeyboard(std::vector<KeyEvent>& out) {
 }
 
 ReadResult readButtons(std::vector<ButtonEvent>& out) {
+    return takeButtons(out, [](const ButtonEvent&) { return false; });
+}
+
+ReadResult readButtonsAt(float x, float y, std::vector<ButtonEvent>& out) {
+    return takeButtons(out, [x, y](const ButtonEvent& e) { return e.positioned && (e.x != x || e.y != y); });
+}
+
+bool nextButtonPosition(float* x, float* y) {
     State& s = state();
-    if (s.mouseLost) return ReadResult::InputLost;  // answered once, by readMouseState
-    if (!s.mouseAcquired) return ReadResult::NotAcquired;
-    out.insert(out.end(), s.buttons.begin(), s.buttons.end());
-    s.buttons.clear();
-    bool overflow = s.buttonsOverflow;
-    s.buttonsOverflow = false;
-    return overflow ? ReadResult::BufferOverflow : ReadResult::Ok;
+    if (s.buttons.empty() || !s.buttons.front().positioned) return false;
+    const ButtonEvent e = mapped(s.buttons.front());
+    *x = e.x;
+    *y = e.y;
+    return true;
 }
 
 ReadResult readMouseState(MouseState& out) {
@@ -289,6 +319,8 @@ void handleRawEvent(const RawInputEvent& event) {
             keyEvent(event.key, event.pressed, event.repeat, false, event.alt);
             break;
         case RawInputEvent::BUTTON:
+            // The press or release happened where the system says, whatever moves it reported.
+            injectCursor(float(event.x), float(event.y));
             buttonEvent(event.button, event.pressed);
             break;
         case RawInputEvent::MOTION:

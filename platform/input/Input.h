@@ -36,6 +36,9 @@ struct KeyEvent {
 struct ButtonEvent {
     uint8_t button = 0;    // MouseButton, 0 to 7
     bool pressed = false;
+    bool positioned = false;  // the pointer's position was known when this event happened
+    float x = 0.0f;           // where the pointer was, back-buffer pixels (mapped as it is read)
+    float y = 0.0f;
 };
 
 struct MouseState {
@@ -60,6 +63,13 @@ bool isMouseAcquired();
 // Takes the buffered events (appending to out, in arrival order) and empties the buffer.
 ReadResult readKeyboard(std::vector<KeyEvent>& out);
 ReadResult readButtons(std::vector<ButtonEvent>& out);
+// Takes, in arrival order, the buffered button events that happened with the pointer at (x, y)
+// (back-buffer pixels) or at an unknown place, up to the first that happened elsewhere: that one
+// and all after it stay buffered for a later read.
+ReadResult readButtonsAt(float x, float y, std::vector<ButtonEvent>& out);
+// Where the pointer was at the oldest buffered button event; false when none waits or its place
+// is unknown.
+bool nextButtonPosition(float* x, float* y);
 // Takes the motion gathered since the last read.
 ReadResult readMouseState(MouseState& out);
 // Copies the held keys: bit 7 of state[key] is set while the key is down. Fails (and clears
@@ -93,7 +103,7 @@ wchar_t controlCharOfKey(uint8_t key);
 // Each behaves as the matching SDL event would. A repeat is an auto-repeated press: it types
 // its control character but is no buffered event.
 void injectKey(uint8_t key, bool pressed, bool repeat = false);
-void injectButton(uint8_t button, bool pressed);
+void injectButton(uint8_t button, bool pressed);  // where the cursor was put last
 void injectMotion(int32_t dx, int32_t dy);
 void injectWheel(int32_t notches);                 // positive away from the user
 void injectCursor(float windowX, float windowY);   // absolute, window pixels

@@ -146,6 +146,8 @@ bool sdl::toRawInputEvent(const SDL_Event& e, RawInputEvent* out) {
         raw.type = RawInputEvent::BUTTON;
         raw.button = buttonIndex(e.button.button);
         raw.pressed = e.type == SDL_MOUSEBUTTONDOWN;
+        raw.x = e.button.x;
+        raw.y = e.button.y;
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return false;

@@ -1,8 +1,10 @@
-// The raw input layer: SDL scancodes to key codes, SDL mouse events, buffering rules.
+// The raw input layer: SDL scancodes to key codes, SDL mouse events and where each happened,
+// buffering rules.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -18,6 +20,8 @@ void handleSdlEvent(const SDL_Event& event) {
     platform::RawInputEvent raw;
     if (platform::sdl::toRawInputEvent(event, &raw)) in::handleRawEvent(raw);
 }
+
+std::pair<float, float> placeOf(const in::ButtonEvent& e) { return {e.x, e.y}; }
 
 class InputLayerTest : public ::testing::Test {
 protected:
@@ -115,6 +119,44 @@ TEST_F(InputLayerTest, SdlButtonsMapLeftRightMiddleX1X2) {
     EXPECT_EQ(in::readButtons(events), in::ReadResult::Ok);
     ASSERT_EQ(events.size(), 5u);
     for (uint8_t i = 0; i < 5; ++i) EXPECT_EQ(events[i].button, i);
+}
+
+// A button event keeps the place where it happened: an SDL event its own, which the cursor then
+// takes, an injected one where the cursor was put last. A read at a place takes the events up to
+// the first that happened elsewhere, in back-buffer pixels.
+TEST_F(InputLayerTest, ButtonEventsKeepWhereTheyHappened) {
+    in::injectButton(MOUSE_LEFT, true);  // before any place is known
+    in::injectCursor(100, 50);
+    in::injectButton(MOUSE_LEFT, false);
+    SDL_Event e = button(SDL_BUTTON_RIGHT, true);
+    e.button.x = 120;
+    e.button.y = 70;
+    handleSdlEvent(e);
+    in::injectButton(MOUSE_RIGHT, false);
+    float x = 0, y = 0;
+    EXPECT_FALSE(in::nextButtonPosition(&x, &y));  // the oldest has no place
+    std::vector<in::ButtonEvent> events;
+    EXPECT_EQ(in::readButtonsAt(100, 50, events), in::ReadResult::Ok);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FALSE(events[0].positioned);
+    EXPECT_TRUE(events[1].positioned);
+    EXPECT_EQ(placeOf(events[1]), std::make_pair(100.0f, 50.0f));
+    ASSERT_TRUE(in::nextButtonPosition(&x, &y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(120.0f, 70.0f));
+    EXPECT_EQ(in::readButtonsAt(100, 50, events), in::ReadResult::Ok);
+    EXPECT_EQ(events.size(), 2u);  // nothing more there
+    in::setCoordinateMapper([](float* px, float* py) {
+        *px *= 0.5f;
+        *py *= 0.5f;
+    });
+    EXPECT_EQ(in::readButtonsAt(60, 35, events), in::ReadResult::Ok);
+    in::setCoordinateMapper(nullptr);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[2].button, MOUSE_RIGHT);
+    for (size_t i : {2u, 3u}) EXPECT_EQ(placeOf(events[i]), std::make_pair(60.0f, 35.0f)) << i;
+    EXPECT_FALSE(in::nextButtonPosition(&x, &y));
+    ASSERT_TRUE(in::cursorPosition(&x, &y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(120.0f, 70.0f));
 }
 
 TEST_F(InputLayerTest, WheelIs120PerNotchPositiveAwayFromTheUser) {

@@ -1,5 +1,6 @@
-// The input manager over injected keyboard and mouse events: bindings, dispatch order,
-// pending-call rules, motion listeners, characters, the key-state snapshot and the cursor.
+// The input manager over injected keyboard and mouse events: bindings, dispatch order (a
+// button event where the pointer was when it happened), pending-call rules, motion listeners,
+// characters, the key-state snapshot and the cursor.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/core/cLogManager.h"
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cSettingsManager.h"
+#include "engine/core/cVector2.h"
 #include "engine/media/cInput.h"
 #include "platform/Platform.h"
 #include "platform/input/Input.h"
@@ -118,6 +120,68 @@ TEST_F(InputTest, KeysAreDispatchedBeforeButtonsInOneFrame) {
     in::injectKey(KEY_ESCAPE, true);  // typed after the click, delivered before it
     input->update();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c", "a", "b"}));
+}
+
+// A button event is taken only where the pointer was at the update before: one that happened
+// elsewhere waits while an update brings the pointer to it and the next keeps it there, so every
+// callback sees the pointer where its event happened, as the scene saw it. Keys never wait; a
+// flush drops waiting events.
+TEST_F(InputTest, AButtonEventIsTakenWhereThePointerWasAtTheUpdateBefore) {
+    const auto recordAt = [](void* object) {
+        float x = 0, y = 0;
+        getInput()->getMousePosition(&x, &y);
+        g_calls.push_back(std::string(static_cast<Tag*>(object)->name) + "@" + std::to_string(int(x)) + "," +
+                          std::to_string(int(y)));
+    };
+    input->addBinding(INPUT_LEFT_PRESSED, recordAt, &a);
+    input->addBinding(INPUT_LEFT_RELEASED, recordAt, &b);
+    input->addBinding(keyPressedCode(KEY_SPACE), recordAt, &c);
+    in::injectCursor(10, 10);
+    input->update();
+    // One batch: a click at (50, 60) on the way, a press at (70, 80), the release at (90, 20),
+    // and Space typed last.
+    in::injectCursor(50, 60);
+    in::injectButton(MOUSE_LEFT, true);
+    in::injectButton(MOUSE_LEFT, false);
+    in::injectCursor(70, 80);
+    in::injectButton(MOUSE_LEFT, true);
+    in::injectCursor(90, 20);
+    in::injectButton(MOUSE_LEFT, false);
+    in::injectKey(KEY_SPACE, true);
+    const struct Update {
+        std::vector<std::string> calls;
+        cVector2 pointerAfter;
+    } updates[] = {
+        {{"c@50,60"}, {50, 60}},
+        {{}, {50, 60}},
+        {{"a@50,60", "b@50,60"}, {70, 80}},
+        {{}, {70, 80}},
+        {{"a@70,80"}, {90, 20}},
+        {{}, {90, 20}},
+        {{"b@90,20"}, {90, 20}},
+        {{}, {90, 20}},
+    };
+    for (size_t i = 0; i < std::size(updates); ++i) {
+        SCOPED_TRACE(i);
+        g_calls.clear();
+        input->update();
+        EXPECT_EQ(g_calls, updates[i].calls);
+        EXPECT_EQ(cVector2(input->getMouseX(), input->getMouseY()), updates[i].pointerAfter);
+    }
+    // Where the pointer already is, a click is taken at once.
+    g_calls.clear();
+    in::injectButton(MOUSE_LEFT, true);
+    in::injectButton(MOUSE_LEFT, false);
+    input->update();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a@90,20", "b@90,20"}));
+    // A flush drops the events that wait.
+    g_calls.clear();
+    in::injectCursor(30, 30);
+    in::injectButton(MOUSE_LEFT, true);
+    input->update();
+    input->flush();
+    input->update();
+    EXPECT_TRUE(g_calls.empty());
 }
 
 TEST_F(InputTest, PressAndReleaseInOneFrameCallBothInEventOrder) {

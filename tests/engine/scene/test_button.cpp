@@ -1,6 +1,7 @@
 // The button driven by injected mouse events: hit shapes from its configuration, the click
-// that needs a press and a release without leaving, the looks with their sounds and label
-// fonts, and disabled, hidden and inactive buttons ignoring the mouse.
+// that needs a press and a release without leaving (also when they come in one batch with the
+// pointer's moves), the looks with their sounds and label fonts, and disabled, hidden and
+// inactive buttons ignoring the mouse.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,50 @@ TEST_F(ButtonTest, AClickNeedsPressAndReleaseWithoutLeaving) {
     press();               // elsewhere: no press
     release();             // the release handler runs wherever the pointer is
     EXPECT_EQ(g_calls, (std::vector<std::string>{"release"}));
+}
+
+// Mouse input in one batch: each press and release acts where it happened, and the button the
+// pointer rested on before takes nothing.
+TEST_F(ButtonTest, PressAndReleaseInABatchActWhereTheyHappened) {
+    using namespace input_batch;
+    static std::vector<const cSceneNode*> clicked;
+    auto left = load(L"PLAIN");    // 150..250 x 80..120
+    auto right = load(L"PLAIN");
+    right->setPosition(cVector2(400, 100));
+    for (cButton* b : {left.get(), right.get()})
+        b->setClickHandler([](cSceneNode* w) {
+            clicked.push_back(w);
+            return true;
+        });
+    const cVector2 onLeft(200, 100), onRight(400, 100);
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<const cSceneNode*> clicked;
+    } cases[] = {
+        {"a click where the move ends", {goTo(onLeft), down(), up()}, {left.get()}},
+        {"a click on the way back", clickOnTheWay(onLeft, onRight), {left.get()}},
+        {"pressed on the way, released back", {goTo(onLeft), down(), goTo(onRight), up()}, {}},
+        {"pressed where it rested, released after the move", {down(), goTo(onLeft), up()}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        moveTo(onRight.x, onRight.y);
+        ASSERT_TRUE(right->isHovered());
+        clicked.clear();
+        input_batch::inject(c.steps);
+        frame();
+        // The first frame shows the button where the press is taken as the hovered one.
+        if (c.steps.front().kind == Step::MOVE) {
+            EXPECT_TRUE(left->isHovered());
+            EXPECT_FALSE(right->isHovered());
+            EXPECT_EQ(right->getLayerTexture(0), "b/normal.png");
+        }
+        for (int i = 1; i < kFramesToTakeABatch; ++i) frame();
+        EXPECT_EQ(clicked, c.clicked);
+        EXPECT_FALSE(left->isPressed());
+        EXPECT_FALSE(right->isPressed());
+    }
 }
 
 TEST_F(ButtonTest, LooksFollowTheMouseAndPlayTheirSounds) {

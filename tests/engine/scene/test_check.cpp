@@ -1,6 +1,7 @@
 // The check button driven by injected mouse events: the press flips it at once, the release
-// over it calls the handler with the new state, looks from the state word, the label, and
-// hidden, disabled and inactive check buttons.
+// over it calls the handler with the new state (each where it happened, also in one batch with
+// the pointer's moves), looks from the state word, the label, and hidden, disabled and inactive
+// check buttons.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,44 @@ TEST_F(CheckTest, APressFlipsAtOnceAndTheReleaseOverItCallsTheHandler) {
     moveTo(219, 119);
     release();                         // the release over it calls the handler all the same
     EXPECT_EQ(g_calls, (std::vector<std::string>{"click on", "click off"}));
+}
+
+// Mouse input in one batch: the press flips the check button it happened on, the release calls
+// the handler of the one it happened on, and the check button the pointer rested on before
+// takes nothing it did not get.
+TEST_F(CheckTest, PressAndReleaseInABatchActWhereTheyHappened) {
+    using namespace input_batch;
+    static std::vector<std::pair<const cSceneNode*, bool>> clicks;
+    const cVector2 onLeft(200, 100), onRight(300, 100);
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool leftChecked, rightChecked;
+        std::vector<std::pair<int, bool>> clicks;  // 0 left, 1 right; the state the handler read
+    } cases[] = {
+        {"a click on the way back", clickOnTheWay(onLeft, onRight), true, false, {{0, true}}},
+        {"pressed where it rested, released after the move", {down(), goTo(onLeft), up()}, false, true, {{0, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto left = load(L"CHECK");
+        auto right = load(L"CHECK");
+        right->setPosition(onRight);
+        for (cCheckButton* b : {left.get(), right.get()})
+            b->setClickHandler([](cSceneNode* w) {
+                clicks.emplace_back(w, static_cast<cCheckButton*>(w)->isChecked());
+                return true;
+            });
+        moveTo(onRight.x, onRight.y);
+        ASSERT_TRUE(right->getState() & CHECK_HOVER);
+        clicks.clear();
+        inOneBatch(c.steps);
+        EXPECT_EQ(left->isChecked(), c.leftChecked);
+        EXPECT_EQ(right->isChecked(), c.rightChecked);
+        std::vector<std::pair<const cSceneNode*, bool>> expected;
+        for (const auto& [which, checked] : c.clicks) expected.emplace_back(which ? right.get() : left.get(), checked);
+        EXPECT_EQ(clicks, expected);
+    }
 }
 
 TEST_F(CheckTest, TheLookFollowsTheStateWord) {

@@ -1,6 +1,6 @@
 // The edit box driven by typed characters and key events: loading, the width limit, refused
-// characters, Backspace, Enter and Escape, the blinking cursor, and hidden, inactive and
-// disabled edit boxes.
+// characters, Backspace, Enter and Escape (also with a click on OK in the same batch), the
+// blinking cursor, and hidden, inactive and disabled edit boxes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/cButton.h"
 #include "engine/scene/cEditBox.h"
 #include "engine/scene/cText.h"
 #include "tests/engine/scene/test_widget_support.h"
@@ -137,6 +138,49 @@ TEST_F(EditBoxTest, EnterAndEscapeReleasesCallTheirHandlers) {
     type(L"z");
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(e->getText(), L"Alx");
+}
+
+// A name dialog's input in one batch: typed letters, Enter and a flick onto OK with a click. The
+// keys act at once, before any click; the click that waits for its move still reaches OK, which
+// reads the whole name.
+TEST_F(EditBoxTest, KeysAndAClickOnOkInOneBatch) {
+    using namespace input_batch;
+    static cEditBox* box = nullptr;
+    auto e = load();
+    box = e.get();
+    addIni("config/ok.ini", "[OK]\nposition=\"400,400\"\nsize=\"100,40\"\n");
+    cButton ok(nullptr);
+    ok.loadFromIni(ini("config/ok.ini"), L"OK");
+    ok.setClickHandler([](cSceneNode*) {
+        g_calls.push_back("ok " + box->getText().toNarrow());
+        return true;
+    });
+    const cVector2 onOk(400, 400), rest(100, 100);
+    const struct Case {
+        const char* name;
+        bool enter;  // Enter pressed and released after the click
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"typed, then a click on OK on the way back", false, {"ok ANN"}},
+        {"typed, a click on OK, then Enter", true, {"enter ANN", "ok ANN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e->setText(L"");
+        moveTo(rest.x, rest.y);
+        g_calls.clear();
+        for (wchar_t ch : std::wstring(L"ANN")) input->pushChar(ch);
+        input_batch::inject(clickOnTheWay(onOk, rest));
+        if (c.enter) {
+            in::injectKey(KEY_ENTER, true);
+            in::injectKey(KEY_ENTER, false);
+        }
+        frame();
+        EXPECT_EQ(e->getText(), L"ANN");
+        for (int i = 1; i < kFramesToTakeABatch; ++i) frame();
+        EXPECT_EQ(g_calls, c.calls);
+    }
+    box = nullptr;
 }
 
 TEST_F(EditBoxTest, TheCursorBlinksOnInterfaceTimeAfterTheLastCharacter) {

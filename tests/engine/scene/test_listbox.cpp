@@ -1,6 +1,7 @@
 // The list box driven by injected mouse events: the layout from its sections, items and the
 // selection, clicks on rows, the step buttons, dragging the slider button along the track
-// (also a track of no length), and a disabled or inactive list box.
+// (also a track of no length), each also in one batch with the pointer's moves, and a disabled
+// or inactive list box.
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,34 @@ TEST_F(ListBoxTest, ClickingRowsAndStepButtons) {
     clickAt(450, 322);                           // the third row is empty
     EXPECT_EQ(few->getSelected(), 0);
     EXPECT_TRUE(g_selected.empty());
+}
+
+// Mouse input in one batch: a row, a step button or the slider button acts where the press
+// happened, not at the row the pointer rested on before or went back to.
+TEST_F(ListBoxTest, ABatchActsWhereThePressHappened) {
+    using namespace input_batch;
+    const cVector2 row0(450, 272);
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<int> selections;
+    } cases[] = {
+        {"row 2", clickOnTheWay({450, 322}, row0), {2}},
+        {"the down button", clickOnTheWay({520, 360}, row0), {1}},
+        {"the slider button dragged to the middle",
+         {goTo({520, 260}), down(), goTo({530, 300}), up(), goTo(row0)},
+         {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = load(L"LISTBOX", 10);
+        l->select(0);
+        moveTo(row0.x, row0.y);
+        g_selected.clear();
+        inOneBatch(c.steps);
+        EXPECT_EQ(g_selected, c.selections);
+        EXPECT_FALSE(l->isDragging());
+    }
 }
 
 TEST_F(ListBoxTest, RowsShiftWithTheAlignmentOfTheirTexts) {

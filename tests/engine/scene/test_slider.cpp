@@ -1,6 +1,7 @@
-// The slider driven by injected mouse events: loading, dragging the thumb along the track,
-// the value and its handler, ranges that do not start at 0 or have no width, the vertical
-// orientation, and disabled and inactive sliders ignoring the mouse.
+// The slider driven by injected mouse events: loading, dragging the thumb along the track
+// (also in one batch of moves and clicks), the value and its handler, ranges that do not start
+// at 0 or have no width, the vertical orientation, and disabled and inactive sliders ignoring
+// the mouse.
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,33 @@ TEST_F(SliderTest, APressBesideTheThumbDoesNotGrabIt) {
     EXPECT_EQ(thumb(*s), cVector2(450, 300));
     release();
     EXPECT_TRUE(sound->played.size() == 2u);
+}
+
+// Mouse input in one batch: the press grabs the thumb only where it happened, the thumb follows
+// the moves that came before the release, and the release reads the value there.
+TEST_F(SliderTest, ABatchGrabsAndReleasesTheThumbWhereThePressAndReleaseHappened) {
+    using namespace input_batch;
+    const struct Case {
+        const char* name;
+        cVector2 rest;  // where the pointer was in the frame before
+        std::vector<Step> steps;
+        int value;
+        cVector2 thumb;
+    } cases[] = {
+        {"grabbed, dragged and released, then the pointer leaves", {600, 500},
+         {goTo({300, 300}), down(), goTo({450, 300}), up(), goTo({420, 450})}, 75, {450, 300}},
+        {"pressed beside the thumb, released on it", {300, 300},
+         {goTo({420, 340}), down(), goTo({300, 300}), up()}, 30, {300, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = load(L"MUSIC");
+        moveTo(c.rest.x, c.rest.y);
+        inOneBatch(c.steps);
+        EXPECT_FALSE(s->isDragging());
+        EXPECT_EQ(s->getValue(), c.value);
+        EXPECT_EQ(thumb(*s), c.thumb);
+    }
 }
 
 TEST_F(SliderTest, SetValueClampsAndEachSliderReportsItsOwnChanges) {

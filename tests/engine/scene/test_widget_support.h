@@ -24,6 +24,7 @@
 #include "platform/input/Input.h"
 #include "tests/engine/core/test_file_env.h"
 #include "tests/engine/media/test_font_bytes.h"
+#include "tests/engine/media/test_input_batch.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 namespace widget_test {
@@ -164,6 +165,11 @@ protected:
         moveTo(x, y);
         press();
         release();
+    }
+    // Mouse steps that arrive in one batch, then frames enough to take them all.
+    void inOneBatch(const std::vector<input_batch::Step>& steps) {
+        input_batch::inject(steps);
+        for (int i = 0; i < input_batch::kFramesToTakeABatch; ++i) frame();
     }
     void type(const std::wstring& text) {
         for (wchar_t c : text) input->pushChar(c);

@@ -1,6 +1,7 @@
 // The level on the real demo data in a running headless core: what it builds for a world,
 // its upgrades, its graphics set and the game mode; the clock, the goal messages, the end test
-// and the bonus count; clicks while the logic is paused; the fireworks; the fader.
+// and the bonus count; clicks while the logic is paused and clicks that come with their move;
+// the fireworks; the fader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "game/restaurant/cSubStation.h"
 #include "game/restaurant/cTable.h"
 #include "game/restaurant/cTrash.h"
+#include "tests/engine/media/test_input_batch.h"
 #include "tests/game/flow/LevelFixture.h"
 #include "tests/game/flow/RestaurantDriver.h"
 #include "tests/game/flow/TestPack.h"
@@ -209,7 +211,8 @@ TEST_F(Level, HoveredPlateFlagsTheCounterAndClicksReachTheWaitress) {
 }
 
 // A pointer move and a click in one batch of input (a touch, a fast flick): the click goes to
-// what is under the pointer where it lands, not to what the frame before hovered.
+// what is under the pointer where it lands, not to what the frame before hovered nor to where
+// the pointer went after it.
 TEST_F(Level, AClickThatComesWithItsMoveIsTakenWhereItLands) {
     ASSERT_NE(build({}), nullptr);
     level->setDimmed(false);
@@ -247,16 +250,16 @@ TEST_F(Level, AClickThatComesWithItsMoveIsTakenWhereItLands) {
         driver.moveTo(empty);
         ASSERT_EQ(level->getHovered(), nullptr);
         const int32_t clicks = level->getClicks();
-        platform::input::injectCursor(x, y);
-        platform::input::injectButton(MOUSE_LEFT, true);
+        // The move, the click and the move back in one batch.
+        input_batch::inject(input_batch::clickOnTheWay(cVector2(x, y), empty));
         driver.frame();
-        platform::input::injectButton(MOUSE_LEFT, false);
+        EXPECT_EQ(level->getHovered(), c.target);  // shown where the click is taken
+        for (int i = 1; i < input_batch::kFramesToTakeABatch; ++i) driver.frame();
         EXPECT_EQ(level->getClicks(), clicks + 1);
         const auto& queue = waitress->getQueue();
         EXPECT_TRUE(waitress->getCurrentTarget() == c.target || std::find(queue.begin(), queue.end(), c.target) != queue.end())
             << "the waitress was not sent";
-        EXPECT_EQ(level->getHovered(), c.target);
-        driver.frame();
+        EXPECT_EQ(level->getHovered(), nullptr);
     }
 }
 

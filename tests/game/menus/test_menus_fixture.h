@@ -18,6 +18,7 @@
 #include "game/flow/cResourceGroupManager.h"
 #include "game/menus/cMainMenu.h"
 #include "platform/input/Input.h"
+#include "tests/engine/media/test_input_batch.h"
 #include "tests/game/flow/test_game_env.h"
 
 namespace menus_test {
@@ -80,6 +81,11 @@ protected:
         frame();
         platform::input::injectButton(0, false);
         frame();
+    }
+    // Mouse steps that arrive in one batch, then frames enough to take them all.
+    void inOneBatch(const std::vector<input_batch::Step>& steps) {
+        input_batch::inject(steps);
+        frames(input_batch::kFramesToTakeABatch);
     }
     void pressKey(uint8_t key) {
         platform::input::injectKey(key, true);

@@ -1,7 +1,7 @@
 // The game-mode screen and the play screen's game-mode panel (the mode saved before anything
 // leaves, BACK changing nothing, the menu's fade by panel alpha and answer, the play screen
-// listening again after the panel's BACK), the help screen's pages and keys, and the
-// highscore screen's lines.
+// listening again after the panel's BACK, a click that comes with its move), the help screen's
+// pages and keys, and the highscore screen's lines.
 #include <gtest/gtest.h>
 
 #include "engine/scene/cCompositePicture.h"
@@ -113,6 +113,34 @@ TEST_F(ModeHelpHighscoreTest, GameModePanelBackLeavesTheModeAndThePlayScreenList
     EXPECT_EQ(readSaveFile().profiles.at(0).difficulty, 0);
     ASSERT_TRUE(framesUntil([&] { return play->isFinished(); }));
     EXPECT_EQ(play->getResult(), cScreenPlay::RESULT_START);
+}
+
+// The game-mode panel's buttons take a click that comes with its move where it lands, not on
+// the button the pointer rested on and went back to.
+TEST_F(ModeHelpHighscoreTest, APanelButtonTakesABatchedClickWhereItLands) {
+    const struct Case {
+        const char* name;
+        bool easyClicked;  // the pointer rests on the other button
+        int32_t difficulty;
+    } cases[] = {{"EASY on the way back to HARD", true, 0}, {"HARD on the way back to EASY", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useSave({makeProfile(L"Ann", 12, 12, -1)});
+        build(cMainMenu::kPlayScreen);
+        auto* play = screen<cScreenPlay>(cMainMenu::kPlayScreen);
+        ASSERT_TRUE(framesUntil([&] { return play->isComplete() && play->getFrame()->isActive(); }));
+        press(play->getStartButton());
+        cPanelGameMode* panel = play->getGameModePanel();
+        ASSERT_TRUE(framesUntil([&] { return panel->isComplete() && panel->isActive(); }));
+        cButton* clicked = c.easyClicked ? panel->getChoice().easy : panel->getChoice().hard;
+        cButton* rested = c.easyClicked ? panel->getChoice().hard : panel->getChoice().easy;
+        pointAt(middleOf(rested));
+        ASSERT_TRUE(rested->isHovered());
+        inOneBatch(input_batch::clickOnTheWay(middleOf(clicked), middleOf(rested)));
+        EXPECT_EQ(data->getDifficulty(), c.difficulty);
+        ASSERT_TRUE(framesUntil([&] { return play->isFinished(); }));
+        EXPECT_EQ(play->getResult(), cScreenPlay::RESULT_START);
+    }
 }
 
 TEST_F(ModeHelpHighscoreTest, HelpPagesUpToTheFirstGap) {

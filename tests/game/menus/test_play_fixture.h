@@ -85,6 +85,12 @@ protected:
     Screen* screen(int32_t id) {
         return static_cast<Screen*>(menu->getScreen(id));
     }
+    // The middle of the button's hit rectangle.
+    static cVector2 middleOf(const cButton* button) {
+        cVector2 corner = button->getPosition();
+        if (button->testTransformFlags(TF_CENTERED)) corner = corner - button->getSize() / 2.0f;
+        return corner + button->getSize() / 2.0f - button->getTransformOrigin();
+    }
     // A click as the button's handler receives it (no pointer involved).
     static void press(cButton* button) { button->getClickHandler()(button); }
     // The pointer to a point; one frame.

@@ -1,6 +1,7 @@
 // The play screen's level buttons (looks by reached, current, expert and hovered level; hit
 // rectangle edges, centring and overlap; unlock), its pages (text alpha at the thresholds, a
-// page change while pages still slide, presses with and without a button under the mouse)
+// page change while pages still slide, presses with and without a button under the mouse, and
+// clicks that come in one batch with their moves)
 // and the screen (first page by level, START with and without a game mode, the keys by
 // activity, START on another page, the result after the slide-out).
 #include <gtest/gtest.h>
@@ -115,6 +116,38 @@ TEST_F(PlayScreenTest, ButtonLooksFollowReachedCurrentExpertAndHover) {
     EXPECT_FALSE(expert->getStarPicture()->isOwnVisible());
     platform::input::injectButton(0, false);
     frame();
+}
+
+// Mouse input in one batch: a flick onto a level button with a click there makes that level
+// current, not the one the pointer rested on nor the one it went to after the click; a click on
+// START that comes with its move starts the current level and changes no level.
+TEST_F(PlayScreenTest, ClicksInABatchAreTakenWhereTheyLand) {
+    using namespace input_batch;
+    cScreenPlay* play = openPlay(makeProfile(L"Ann", 15, 12, 0));
+    const cVector2 rest = buttonOf(play, 13)->getPosition();
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int32_t level;
+    } cases[] = {
+        {"a click where the move ends", {goTo(buttonOf(play, 14)->getPosition()), down(), up()}, 14},
+        {"a click on the way back", clickOnTheWay(buttonOf(play, 11)->getPosition(), rest), 11},
+        {"a click on the way elsewhere", clickOnTheWay(buttonOf(play, 15)->getPosition(), kNowhere), 15},
+        {"a click on no button on the way", clickOnTheWay(kNowhere, rest), 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pointAt(rest);
+        ASSERT_TRUE(buttonOf(play, 13)->isHovered());
+        inOneBatch(c.steps);
+        EXPECT_EQ(data->getLevel(), c.level);
+    }
+    pointAt(rest);
+    inOneBatch({goTo(middleOf(play->getStartButton())), down(), up()});
+    framesToFinish(play);
+    EXPECT_TRUE(play->isFinished());
+    EXPECT_EQ(play->getResult(), cScreenPlay::RESULT_START);
+    EXPECT_EQ(data->getLevel(), 15);
 }
 
 TEST_F(PlayScreenTest, HitRectangleEdgesCentringAndOverlap) {

@@ -1,6 +1,7 @@
-// The click rules, the hint buttons and the effects on a level file of the test's own, started
-// from the command line: ten objects in a row, a hint object on top of one of them at the same
-// depth, decor over another at the same depth, and decor with too few points.
+// The click rules (also for a click that comes with its move), the hint buttons and the effects
+// on a level file of the test's own, started from the command line: ten objects in a row, a hint
+// object on top of one of them at the same depth, decor over another at the same depth, and
+// decor with too few points.
 #include "tests/game/minigame/MiniGameTestSupport.h"
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "game/flow/cCursor.h"
 #include "game/minigame/cFlyingObject.h"
 #include "tests/engine/core/test_file_env.h"
+#include "tests/engine/media/test_input_batch.h"
 
 using namespace minigame_test;
 
@@ -130,6 +132,44 @@ TEST_F(MiniGameTest, ClickRulesOnTheirOwnLevel) {
     EXPECT_EQ(mini()->getMisses(), 0);
     ASSERT_TRUE(until([&] { return scene->getAlertPanel()->isVisible(); }, 10));
     genv->saveFrame("minigame_alert.png");
+}
+
+// Mouse input in one batch: a click that comes with its move finds the object where it lands;
+// the object the pointer rested on and went back to takes nothing, and a find counts no miss.
+TEST_F(MiniGameTest, ABatchedClickIsTakenWhereItLands) {
+    genv->data.writeIni("config/minigame1/rules.ini", rulesLevel());
+    getFileManager()->rescan();
+    ASSERT_NO_FATAL_FAILURE(startAtLevel8("config/minigame1/rules.ini"));
+    play();
+    const cVector2 empty(700.0f, 400.0f);
+    cButton* hint = scene->getStatus()->getHintButton(0);
+    const cVector2 onHint =
+        hint->getPosition() + (hint->testTransformFlags(TF_CENTERED) ? cVector2() : hint->getSize() / 2.0f);
+    const struct Case {
+        const char* name;
+        cVector2 rest, at;
+        const wchar_t* found;  // none: a miss
+    } cases[] = {
+        {"O0, from nothing and back", empty, centreOfSlot(0), L"O0"},
+        {"O3, from the hint object and back", centreOfSlot(1), centreOfSlot(3), L"O3"},
+        {"nothing, from the hint object and back", centreOfSlot(1), empty, nullptr},
+        {"O4, from a hint button and back", onHint, centreOfSlot(4), L"O4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        waitClickDelay();
+        moveTo(c.rest);
+        frames(1);
+        ASSERT_EQ(mini()->getHovered() != nullptr, c.rest == centreOfSlot(1));
+        ASSERT_EQ(getCursor()->isOverWidget(), c.rest == onHint);
+        const int misses = mini()->getMisses();
+        input_batch::inject(input_batch::clickOnTheWay(c.at, c.rest));
+        frames(input_batch::kFramesToTakeABatch);
+        if (c.found) EXPECT_FALSE(listed(mini(), c.found));
+        EXPECT_EQ(mini()->getMisses(), c.found ? 0 : misses + 1);
+        EXPECT_EQ(mini()->getHintObjects().size(), 1u) << "the hint object was taken";
+    }
+    EXPECT_TRUE(hint->isVisible()) << "the hint button was taken";
 }
 
 TEST_F(MiniGameTest, AFlightWithoutLengthEndsAtOnce) {

@@ -285,9 +285,9 @@ protected:
         in::injectCursor(x, y);
         frame(0.0f);
     }
-    // A left click at the point (press and release, one frame each).
+    // A left click at the point (the move, the press and the release, one frame each).
     void clickAt(float x, float y) {
-        in::injectCursor(x, y);
+        mouseTo(x, y);
         in::injectButton(0, true);
         frame(0.0f);
         in::injectButton(0, false);

@@ -1,9 +1,11 @@
 // The shop screen: which entries it lists, paging (with the opening glimpse, the wheel and
-// game time), selection, the Buy button and its highlight, the cash text, the list buttons'
-// looks, sounds and edges, and the money spent that reaches the save.
+// game time), selection (also by a click that comes with its move), the Buy button and its
+// highlight, the cash text, the list buttons' looks, sounds and edges, and the money spent that
+// reaches the save.
 
 #include <filesystem>
 
+#include "tests/engine/media/test_input_batch.h"
 #include "tests/game/shop/ShopTestSupport.h"
 
 using namespace shop_test;
@@ -232,6 +234,36 @@ TEST_F(ShopScreen, SelectBuyAndLowCash) {
     EXPECT_EQ(screen->getCash(), 2000);
     EXPECT_EQ(data->getCash(1, 5), 2000);
     EXPECT_EQ(data->getFloorLevel(0), 1);
+}
+
+// Mouse input in one batch: an entry or a button takes a click that comes with its move where
+// it lands; the entry the pointer rested on and went back to takes nothing.
+TEST_F(ShopScreen, ABatchedClickIsTakenWhereItLands) {
+    const struct Case {
+        const char* name;
+        cVector2 at;
+        int selected;      // the entry selected after it, -1 none
+        int firstVisible;  // the list's first entry once it stands still
+    } cases[] = {
+        {"the third entry", {kX, entryY(2)}, 2, 0},
+        {"the forward button", {500, 330}, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        settleScroll();
+        const cVector2 rest(kX, entryY(0));
+        mouseTo(rest.x, rest.y);
+        ASSERT_TRUE(screen->getButtons()[0]->isHovered());
+        input_batch::inject(input_batch::clickOnTheWay(c.at, rest));
+        frames(input_batch::kFramesToTakeABatch, 0.0f);
+        EXPECT_EQ(screen->getSelected(), c.selected < 0 ? nullptr : screen->getButtons()[size_t(c.selected)]);
+        EXPECT_FALSE(screen->getButtons()[0]->isSelected());
+        settleScroll();
+        EXPECT_EQ(screen->getFirstVisible(), c.firstVisible);
+        delete screen;
+        screen = nullptr;
+    }
 }
 
 TEST_F(ShopScreen, CheatMakesTheSelectionAffordable) {
