@@ -6,12 +6,30 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <bitset>
 #include <cstring>
 
 #include "platform/Platform.h"
 
 namespace platform::input {
 namespace {
+
+// The presses of one device that the input manager has, read or still buffered: a release is
+// buffered only after its press. Events dropped unread (flush, unacquire, lost input) take
+// their presses along.
+template <size_t N>
+struct Presses {
+    std::bitset<N> read;
+    std::bitset<N> buffered;
+    // Whether the event of code may be buffered, taking it into account when it may.
+    bool take(size_t code, bool pressed) {
+        if (!pressed && !buffered.test(code)) return false;
+        buffered.set(code, pressed);
+        return true;
+    }
+    void markRead() { read = buffered; }
+    void dropUnread() { buffered = read; }
+};
 
 struct State {
     bool open = false;
@@ -23,6 +41,8 @@ struct State {
     bool buttonsOverflow = false;
     bool keyboardLost = false;
     bool mouseLost = false;
+    Presses<256> keyPresses;
+    Presses<MOUSE_BUTTON_COUNT> buttonPresses;
     MouseState motion;
     uint8_t held[256] = {};
     bool cursorKnown = false;
@@ -127,8 +147,8 @@ void keyEvent(uint8_t key, bool pressed, bool repeat, bool postChar, bool altFro
         s.held[key] = pressed ? 0x80 : 0;
         const bool alt = altFromSystem || s.held[KEY_LEFT_ALT] || s.held[KEY_RIGHT_ALT];
         if (s.keyboardAcquired) {
-            if (s.keys.size() < kBufferSize) s.keys.push_back({key, pressed, alt});
-            else s.keysOverflow = true;
+            if (s.keys.size() >= kBufferSize) s.keysOverflow = true;
+            else if (s.keyPresses.take(key, pressed)) s.keys.push_back({key, pressed, alt});
         }
     }
     if (pressed && postChar) {
@@ -139,8 +159,8 @@ void keyEvent(uint8_t key, bool pressed, bool repeat, bool postChar, bool altFro
 void buttonEvent(uint8_t button, bool pressed) {
     State& s = state();
     if (button >= MOUSE_BUTTON_COUNT || !s.mouseAcquired) return;
-    if (s.buttons.size() < kBufferSize) s.buttons.push_back({button, pressed});
-    else s.buttonsOverflow = true;
+    if (s.buttons.size() >= kBufferSize) s.buttonsOverflow = true;
+    else if (s.buttonPresses.take(button, pressed)) s.buttons.push_back({button, pressed});
 }
 
 }  // namespace
@@ -180,6 +200,7 @@ void unacquireKeyboard() {
     State& s = state();
     s.keyboardAcquired = false;
     s.keys.clear();
+    s.keyPresses.dropUnread();
     s.keysOverflow = false;
 }
 
@@ -187,6 +208,7 @@ void unacquireMouse() {
     State& s = state();
     s.mouseAcquired = false;
     s.buttons.clear();
+    s.buttonPresses.dropUnread();
     s.buttonsOverflow = false;
     s.motion = MouseState{};
 }
@@ -203,6 +225,7 @@ ReadResult readKeyboard(std::vector<KeyEvent>& out) {
     if (!s.keyboardAcquired) return ReadResult::NotAcquired;
     out.insert(out.end(), s.keys.begin(), s.keys.end());
     s.keys.clear();
+    s.keyPresses.markRead();
     bool overflow = s.keysOverflow;
     s.keysOverflow = false;
     return overflow ? ReadResult::BufferOverflow : ReadResult::Ok;
@@ -214,6 +237,7 @@ ReadResult readButtons(std::vector<ButtonEvent>& out) {
     if (!s.mouseAcquired) return ReadResult::NotAcquired;
     out.insert(out.end(), s.buttons.begin(), s.buttons.end());
     s.buttons.clear();
+    s.buttonPresses.markRead();
     bool overflow = s.buttonsOverflow;
     s.buttonsOverflow = false;
     return overflow ? ReadResult::BufferOverflow : ReadResult::Ok;
@@ -245,6 +269,8 @@ void flush() {
     State& s = state();
     s.keys.clear();
     s.buttons.clear();
+    s.keyPresses.dropUnread();
+    s.buttonPresses.dropUnread();
     s.keysOverflow = false;
     s.buttonsOverflow = false;
     s.motion = MouseState{};
@@ -334,6 +360,8 @@ void injectInputLost() {
     s.mouseLost = true;
     s.keys.clear();
     s.buttons.clear();
+    s.keyPresses.dropUnread();
+    s.buttonPresses.dropUnread();
     s.motion = MouseState{};
 }
 
