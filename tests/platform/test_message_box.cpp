@@ -78,7 +78,8 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         // Nothing held from an earlier test: the releases of what it left down are read here.
         for (SDL_Event e : {key(false, SDL_SCANCODE_A), key(false, SDL_SCANCODE_B), key(false, SDL_SCANCODE_C),
-                            key(false, SDL_SCANCODE_D), button(false, SDL_BUTTON_LEFT), button(false, SDL_BUTTON_RIGHT)})
+                            key(false, SDL_SCANCODE_D), button(false, SDL_BUTTON_LEFT),
+                            button(false, SDL_BUTTON_RIGHT)})
             SDL_PushEvent(&e);
         keyMessages();
         box = std::filesystem::temp_directory_path() / ("rw-box-" + std::to_string(getpid()) + ".sh");

@@ -11,6 +11,7 @@
 #include "tests/engine/app/test_game_process.h"
 
 #include <cstdio>
+#include <random>
 
 using namespace game_process;
 
@@ -37,11 +38,22 @@ const Screen kPaused{{320, 195, 0x81B29A}, {320, 360, 0xB56576}};       // Conti
 // Where a typed name's second and third letters show in the name dialog's box (x0, y0, x1, y1).
 constexpr int kNameTyped[4] = {262, 282, 284, 310};
 
-// Where the main menu and the panels take clicks, in back-buffer pixels.
+// Parts of the screens that stand still once the screen has come to rest: the panels' tops (a
+// panel moves in from below), the main menu's buttons (they fly in). Nothing in them blinks
+// (the name box's caret is below the dialog's part).
+constexpr int kNameDialogRest[4] = {130, 130, 670, 250};
+constexpr int kMainMenuRest[4] = {80, 140, 240, 440};
+constexpr int kOptionsRest[4] = {120, 80, 680, 200};
+constexpr int kConfirmExitRest[4] = {171, 175, 629, 300};
+constexpr int kLevelStartRest[4] = {150, 90, 660, 170};
+
+// Where the main menu and the panels take clicks, in back-buffer pixels. The full-screen box is
+// clicked in its corner away from the point that tells its state, which the game's cursor
+// would hide.
 struct Spot {
     int x, y;
 };
-constexpr Spot kOptionsButton{160, 290}, kFullScreenBox{290, 335}, kOptionsOk{310, 470}, kQuitYes{310, 360},
+constexpr Spot kOptionsButton{160, 290}, kFullScreenBox{298, 343}, kOptionsOk{310, 470}, kQuitYes{310, 360},
     kStartLevel{400, 470};
 
 class GameOnADesktop : public GameOnX {
@@ -91,17 +103,42 @@ protected:
     pid_t startToTheMainMenu() {
         storeSettings(false);
         pid_t game = start();
-        if (!waitFor(kNameDialog, "the name dialog")) return game;
-        // The name box takes keys a moment after the dialog is in place: the name is typed
-        // again until it shows ("nn" in the box, where only the caret stood before).
-        bool typed = false;
-        for (int attempt = 0; attempt < 12 && !typed; ++attempt) {
-            type("ann");
-            typed = waitUntil([&] { return lightPixels(kNameTyped) > 20; }, 5000);
-        }
-        key(XK_Return);
-        waitFor(kMainMenu, "the main menu");
+        makeAPlayer();
         return game;
+    }
+    // The name dialog at rest takes the name typed once ("nn" shows in the box, where only the
+    // caret stood before) and Return, which make the player: the main menu shows.
+    bool makeAPlayer() {
+        if (!waitForRest(kNameDialog, kNameDialogRest, "the name dialog")) return false;
+        type("ann");
+        const bool typed = waitUntil([&] { return lightPixels(kNameTyped) > 20; });
+        EXPECT_TRUE(typed) << "the name typed does not show: a key was lost (the frame: test-output/desktop/"
+                           << failedFrame() << "): " << describe() << "\n" << errors();
+        if (!typed) saveFrame(failedFrame());
+        key(XK_Return);
+        return typed && waitFor(kMainMenu, "the main menu after Return");
+    }
+    // A player's start with a damaged save: the warning about it has the focus and is answered
+    // with Return; then the game has the focus back and its input whole, as at a first start:
+    // the name typed once and Return make a new player, and the main menu takes a click.
+    void startAfterTheDamagedSaveWarning() {
+        storeSettings(false);
+        std::string damaged(3000, '\0');
+        std::mt19937 random(57);
+        for (char& byte : damaged) byte = char(random());
+        std::ofstream(commonFolder() / "data.ssp", std::ios::binary) << damaged;
+        pid_t game = start();
+        ::Window box = 0;
+        ASSERT_TRUE(waitUntil([&] { return (box = view->titled("Warning")) != 0 && view->focus() == box; }))
+            << "no warning with the focus: " << errors();
+        key(XK_Return);
+        ASSERT_TRUE(waitUntil([&] { return view->titled("Warning") == 0; })) << "the warning stays";
+        EXPECT_TRUE(waitUntil([&] { return view->focus() == window; })) << "the game has no focus: " << describe();
+        ASSERT_TRUE(makeAPlayer());
+        EXPECT_TRUE(fs::exists(commonFolder() / "data_damaged.ssp"));
+        clickAtRest(kMainMenu, kMainMenuRest, kOptionsButton, [&] { return shows(kOptions); },
+                    "the options do not open");
+        quit(game);
     }
     void quit(pid_t game) {
         kill(game, SIGTERM);
@@ -172,20 +209,23 @@ protected:
         XDestroyImage(image);
         return value;
     }
-    // The near-white pixels (text) of a back-buffer rectangle, the window showing the frame
-    // unscaled.
-    int lightPixels(const int (&box)[4]) const {
-        const Spot from = inWindow(box[0], box[1]);
-        XImage* image = XGetImage(x(), window, from.x, from.y, unsigned(box[2] - box[0]), unsigned(box[3] - box[1]),
-                                  AllPlanes, ZPixmap);
-        if (!image) return 0;
-        int light = 0;
-        for (int py = 0; py < box[3] - box[1]; ++py)
-            for (int px = 0; px < box[2] - box[0]; ++px) {
-                const uint32_t c = uint32_t(XGetPixel(image, px, py));
-                light += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 180;
-            }
+    // The pixels (0xRRGGBB) of a back-buffer rectangle as the window shows it, row by row;
+    // empty when they cannot be read.
+    std::vector<uint32_t> pixels(const int (&box)[4]) const {
+        const Spot from = inWindow(box[0], box[1]), to = inWindow(box[2], box[3]);
+        std::vector<uint32_t> read;
+        XImage* image = XGetImage(x(), window, from.x, from.y, unsigned(std::max(to.x - from.x, 1)),
+                                  unsigned(std::max(to.y - from.y, 1)), AllPlanes, ZPixmap);
+        if (!image) return read;
+        for (int py = 0; py < image->height; ++py)
+            for (int px = 0; px < image->width; ++px) read.push_back(uint32_t(XGetPixel(image, px, py)) & 0xFFFFFFu);
         XDestroyImage(image);
+        return read;
+    }
+    // The near-white pixels (text) of a back-buffer rectangle.
+    int lightPixels(const int (&box)[4]) const {
+        int light = 0;
+        for (uint32_t c : pixels(box)) light += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 180;
         return light;
     }
     bool shows(const Screen& screen) const {
@@ -198,10 +238,35 @@ protected:
     }
     bool waitFor(const Screen& screen, const char* what) {
         const bool shown = waitUntil([&] { return shows(screen); });
-        EXPECT_TRUE(shown) << what << " never shows (the frame: test-output/desktop/failed.png): " << describe()
-                           << "\n" << errors();
-        if (!shown) saveFrame("failed.png");
+        EXPECT_TRUE(shown) << what << " never shows (the frame: test-output/desktop/" << failedFrame()
+                           << "): " << describe() << "\n" << errors();
+        if (!shown) saveFrame(failedFrame());
         return shown;
+    }
+    // Waits until the screen shows and its part rest has stood still for a second: a panel
+    // takes keys and clicks once it has come to rest, and the last wiggles of its slide (0.7 s
+    // in all) move it by a pixel or two, so a moment's stillness is not enough.
+    bool waitForRest(const Screen& screen, const int (&rest)[4], const char* what) {
+        if (!waitFor(screen, what)) return false;
+        std::vector<uint32_t> last = pixels(rest);
+        auto since = std::chrono::steady_clock::now();
+        const bool still = waitUntil([&] {
+            std::vector<uint32_t> now = pixels(rest);
+            if (now != last || now.empty()) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+        });
+        EXPECT_TRUE(still) << what << " never comes to rest (the frame: test-output/desktop/" << failedFrame()
+                           << ")";
+        if (!still) saveFrame(failedFrame());
+        return still && shows(screen);
+    }
+    // Where the frame of a failure goes, under the test output folder: one per test.
+    static std::string failedFrame() {
+        return std::string("failed_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
     }
     // The window's picture as the X server has it, under the test output folder; false when
     // there is none (the window is not shown) or it cannot be written.
@@ -245,15 +310,27 @@ protected:
         key(XK_Alt_L, false, kHold);
         view->sync();
     }
-    // A click on a back-buffer point; the pointer then rests in the frame's corner, where
-    // neither the game's cursor nor a highlighted button hides the points looked at.
-    void click(Spot spot) const {
+    // One click on a back-buffer point, as a person makes it: the pointer goes there, and the
+    // button is pressed once the game has drawn its cursor there (it has seen the pointer
+    // arrive, whatever its frames take), held and released. The pointer stays until the click
+    // had its effect (done), then rests in the frame's corner, where neither the game's cursor
+    // nor a highlighted button hides the points looked at. False when the click had no effect.
+    template <class F>
+    bool click(Spot spot, F&& done) const {
         const Spot at = toScreen(spot), rest = toScreen({kFrameWidth - 10, kFrameHeight - 10});
+        const int around[4] = {spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20};
+        const std::vector<uint32_t> before = pixels(around);
         XTestFakeMotionEvent(x(), -1, at.x, at.y, CurrentTime);
-        XTestFakeButtonEvent(x(), 1, True, kHold);
-        XTestFakeButtonEvent(x(), 1, False, kHold);
-        XTestFakeMotionEvent(x(), -1, rest.x, rest.y, kHold);
         view->sync();
+        const bool arrived = waitUntil([&] { return pixels(around) != before; });
+        EXPECT_TRUE(arrived) << "the game's cursor never shows where the pointer went";
+        XTestFakeButtonEvent(x(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(x(), 1, False, kHold);
+        view->sync();
+        const bool happened = arrived && waitUntil(done);
+        XTestFakeMotionEvent(x(), -1, rest.x, rest.y, CurrentTime);
+        view->sync();
+        return happened;
     }
     Spot toScreen(Spot spot) const {
         const Spot at = inWindow(spot.x, spot.y);
@@ -266,20 +343,19 @@ protected:
     void key(KeySym) const {}
     void type(const char*) const {}
     void altEnter() const {}
-    void click(Spot) const {}
-#endif
-    // A panel that has just come takes no clicks while it moves in: the click is made again
-    // until it had its effect.
     template <class F>
-    bool clickUntil(Spot spot, F&& done, const char* what) {
-        bool happened = false;
-        for (int attempt = 0; attempt < 12 && !happened; ++attempt) {
-            click(spot);
-            happened = waitUntil(done, 10000);
-        }
-        EXPECT_TRUE(happened) << what << " (the frame: test-output/desktop/failed.png): " << describe() << "\n"
-                              << errors();
-        if (!happened) saveFrame("failed.png");
+    bool click(Spot, F&&) const {
+        return false;
+    }
+#endif
+    // One click on a screen at rest, which must have its effect: a click lost fails the test.
+    template <class F>
+    bool clickAtRest(const Screen& screen, const int (&rest)[4], Spot spot, F&& done, const char* what) {
+        if (!waitForRest(screen, rest, what)) return false;
+        const bool happened = click(spot, done);
+        EXPECT_TRUE(happened) << what << ": the click was lost (the frame: test-output/desktop/" << failedFrame()
+                              << "): " << describe() << "\n" << errors();
+        if (!happened) saveFrame(failedFrame());
         return happened;
     }
 
@@ -316,12 +392,20 @@ TEST_F(GameOnADesktop, TheOptionsFullScreenBoxSwitchesBothWaysAndTheGameStaysSho
     ASSERT_FALSE(HasFailure());
     for (bool fullScreen : {true, false}) {
         SCOPED_TRACE(fullScreen ? "into full screen" : "back to a window");
-        ASSERT_TRUE(clickUntil(kOptionsButton, [&] { return shows(kOptions); }, "the options do not open"));
+        ASSERT_TRUE(clickAtRest(kMainMenu, kMainMenuRest, kOptionsButton, [&] { return shows(kOptions); },
+                                "the options do not open"));
+        // The box's look, also as it shows under the pointer (lighter) while the click is made.
         const Screen unchecked{{282, 328, 0xF4F1DE}}, checked{{282, 328, 0x81B29A}};
+        const Screen hoveredUnchecked{{282, 328, 0xFFFFFF}}, hoveredChecked{{282, 328, 0xA3D9BD}};
         ASSERT_TRUE(waitFor(fullScreen ? unchecked : checked, "the full-screen box as stored"));
-        ASSERT_TRUE(clickUntil(kFullScreenBox, [&] { return shows(fullScreen ? checked : unchecked); },
-                               "the box does not change"));
-        ASSERT_TRUE(clickUntil(kOptionsOk, [&] { return shows(kMainMenu); }, "OK does not close the options"));
+        ASSERT_TRUE(clickAtRest(kOptions, kOptionsRest, kFullScreenBox,
+                                [&] {
+                                    return fullScreen ? shows(checked) || shows(hoveredChecked)
+                                                      : shows(unchecked) || shows(hoveredUnchecked);
+                                },
+                                "the box does not change"));
+        ASSERT_TRUE(clickAtRest(kOptions, kOptionsRest, kOptionsOk, [&] { return shows(kMainMenu); },
+                                "OK does not close the options"));
         ASSERT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
         waitFor(kMainMenu, "the main menu");
     }
@@ -359,6 +443,10 @@ TEST_F(GameOnABareServer, AltEnterLeavesTheGameShownInItsWindow) {
     }
     quit(game);
 }
+
+TEST_F(GameOnABareServer, ANewPlayerIsMadeAfterTheDamagedSaveWarning) { startAfterTheDamagedSaveWarning(); }
+
+TEST_F(GameOnADesktop, ANewPlayerIsMadeAfterTheDamagedSaveWarning) { startAfterTheDamagedSaveWarning(); }
 
 // The processor time of the game's main thread (it runs the frames), in clock ticks.
 long mainThreadTicks(pid_t game) {
@@ -422,7 +510,8 @@ TEST_F(GameOnADesktop, TheWindowManagersCloseButtonAsksBeforeQuitting) {
     ASSERT_TRUE(waitFor(kConfirmExit, "the confirm-exit panel"));
     EXPECT_EQ(waitForEnd(game, 0), -1) << "the game ended without asking";
     int code = -1;
-    clickUntil(kQuitYes, [&] { return (code = waitForEnd(game, 0)) != -1 || !shows(kConfirmExit); }, "Yes does nothing");
+    clickAtRest(kConfirmExit, kConfirmExitRest, kQuitYes,
+                [&] { return (code = waitForEnd(game, 0)) != -1 || !shows(kConfirmExit); }, "Yes does nothing");
     EXPECT_EQ(code == -1 ? endOf(game) : code, 0) << errors();
 }
 
@@ -431,8 +520,8 @@ TEST_F(GameOnADesktop, TheWindowManagersCloseButtonAsksBeforeQuitting) {
 TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
     storeSettings(false);
     pid_t game = start({"Packs/1/pack.qpk"});
-    ASSERT_TRUE(waitFor(kLevelStart, "the level's start panel"));
-    ASSERT_TRUE(clickUntil(kStartLevel, [&] { return !shows(kLevelStart); }, "the level does not start"));
+    ASSERT_TRUE(clickAtRest(kLevelStart, kLevelStartRest, kStartLevel, [&] { return !shows(kLevelStart); },
+                            "the level does not start"));
     EXPECT_FALSE(shows(kPaused));
     // A small window of another program in the screen's corner, away from the points looked at.
     const ::Window other = XCreateSimpleWindow(x(), DefaultRootWindow(x()), 0, 0, 40, 40, 0, 0, 0);
