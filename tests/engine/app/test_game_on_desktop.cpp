@@ -248,11 +248,11 @@ protected:
     // in all) move it by a pixel or two, so a moment's stillness is not enough.
     bool waitForRest(const Screen& screen, const int (&rest)[4], const char* what) {
         if (!waitFor(screen, what)) return false;
-        std::vector<uint32_t> last = pixels(rest);
+        std::vector<uint32_t> last;
         auto since = std::chrono::steady_clock::now();
         const bool still = waitUntil([&] {
             std::vector<uint32_t> now = pixels(rest);
-            if (now != last || now.empty()) {
+            if (now != last || now.empty() || !shows(screen)) {
                 last = std::move(now);
                 since = std::chrono::steady_clock::now();
                 return false;
@@ -260,9 +260,9 @@ protected:
             return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
         });
         EXPECT_TRUE(still) << what << " never comes to rest (the frame: test-output/desktop/" << failedFrame()
-                           << ")";
+                           << "): " << describe();
         if (!still) saveFrame(failedFrame());
-        return still && shows(screen);
+        return still;
     }
     // Where the frame of a failure goes, under the test output folder: one per test.
     static std::string failedFrame() {
