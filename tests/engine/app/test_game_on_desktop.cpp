@@ -243,21 +243,25 @@ protected:
         if (!shown) saveFrame(failedFrame());
         return shown;
     }
-    // Waits until the screen shows and its part rest has stood still for a second: a panel
-    // takes keys and clicks once it has come to rest, and the last wiggles of its slide (0.7 s
-    // in all) move it by a pixel or two, so a moment's stillness is not enough.
+    // Waits until the screen shows and its part rest has stood still through three frames and
+    // a second: a panel takes keys and clicks once it has come to rest. A moment's stillness is
+    // not enough: the last wiggles of a slide move it by a pixel or two, and on a busy machine
+    // a frame of the sanitizer build may take longer than the whole slide does on screen.
     bool waitForRest(const Screen& screen, const int (&rest)[4], const char* what) {
         if (!waitFor(screen, what)) return false;
         std::vector<uint32_t> last;
+        int stillFrames = 0;
         auto since = std::chrono::steady_clock::now();
         const bool still = waitUntil([&] {
+            if (!nextFrame()) return false;
             std::vector<uint32_t> now = pixels(rest);
             if (now != last || now.empty() || !shows(screen)) {
                 last = std::move(now);
+                stillFrames = 0;
                 since = std::chrono::steady_clock::now();
                 return false;
             }
-            return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+            return ++stillFrames >= 3 && std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
         });
         EXPECT_TRUE(still) << what << " never comes to rest (the frame: test-output/desktop/" << failedFrame()
                            << "): " << describe();
@@ -313,24 +317,34 @@ protected:
     // One click on a back-buffer point, as a person makes it: the pointer goes there, and the
     // button is pressed once the game has drawn its cursor there (it has seen the pointer
     // arrive, whatever its frames take), held and released. The pointer stays until the click
-    // had its effect (done), then rests in the frame's corner, where neither the game's cursor
-    // nor a highlighted button hides the points looked at. False when the click had no effect.
+    // had its effect (done), then rests in the frame's corner. False when the click had no
+    // effect.
     template <class F>
-    bool click(Spot spot, F&& done) const {
-        const Spot at = toScreen(spot), rest = toScreen({kFrameWidth - 10, kFrameHeight - 10});
+    bool click(Spot spot, F&& done) {
         const int around[4] = {spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20};
         const std::vector<uint32_t> before = pixels(around);
-        XTestFakeMotionEvent(x(), -1, at.x, at.y, CurrentTime);
-        view->sync();
+        movePointer(spot);
         const bool arrived = waitUntil([&] { return pixels(around) != before; });
         EXPECT_TRUE(arrived) << "the game's cursor never shows where the pointer went";
         XTestFakeButtonEvent(x(), 1, True, CurrentTime);
         XTestFakeButtonEvent(x(), 1, False, kHold);
         view->sync();
         const bool happened = arrived && waitUntil(done);
-        XTestFakeMotionEvent(x(), -1, rest.x, rest.y, CurrentTime);
-        view->sync();
+        movePointer(kRests[m_rest]);
         return happened;
+    }
+    // Waits for a frame drawn after this call: the pointer goes to the other rest point, and
+    // the game's cursor shows there. False when no frame comes in the time allowed.
+    bool nextFrame() {
+        const std::vector<uint32_t> before = pixels(kRestCorner);
+        m_rest = 1 - m_rest;
+        movePointer(kRests[m_rest]);
+        return waitUntil([&] { return pixels(kRestCorner) != before; });
+    }
+    void movePointer(Spot spot) const {
+        const Spot at = toScreen(spot);
+        XTestFakeMotionEvent(x(), -1, at.x, at.y, CurrentTime);
+        view->sync();
     }
     Spot toScreen(Spot spot) const {
         const Spot at = inWindow(spot.x, spot.y);
@@ -344,9 +358,10 @@ protected:
     void type(const char*) const {}
     void altEnter() const {}
     template <class F>
-    bool click(Spot, F&&) const {
+    bool click(Spot, F&&) {
         return false;
     }
+    bool nextFrame() { return false; }
 #endif
     // One click on a screen at rest, which must have its effect: a click lost fails the test.
     template <class F>
@@ -359,7 +374,13 @@ protected:
         return happened;
     }
 
+    // The two points in the frame's corner where the pointer rests between clicks, away from
+    // every point looked at, and the corner that shows the game's cursor at either.
+    static constexpr Spot kRests[2] = {{kFrameWidth - 10, kFrameHeight - 10}, {kFrameWidth - 40, kFrameHeight - 10}};
+    static constexpr int kRestCorner[4] = {kFrameWidth - 70, kFrameHeight - 30, kFrameWidth, kFrameHeight};
+
     ::Window window = 0;  // the game's
+    int m_rest = 0;       // the rest point the pointer is at (or goes to next)
     const bool m_managed;
 };
 
