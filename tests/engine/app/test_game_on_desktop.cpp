@@ -2,11 +2,13 @@
 // on a private X server, with a person's key presses and clicks (the server's XTest extension,
 // not events sent to the window). Full screen on and off by Alt+Enter and by the options, a
 // start in full screen, minimizing and restoring, the window manager's close button, another
-// window taking the focus during a level, and the report box over a full-screen game; and
-// Alt+Enter on the same server without a window manager.
+// window taking the focus during a level, the report box over a full-screen game, and a new
+// player made after the warning about a damaged save; and Alt+Enter and that warning on the
+// same server without a window manager.
 //
 // The screens are told apart by a few points of the frame where the demo data draws flat
-// colours, read from the X server as the player sees them.
+// colours, read from the X server as the player sees them. Every key and click is made once,
+// on a screen at rest: one lost fails the test.
 #include "engine/media/ImageDecoder.h"
 #include "tests/engine/app/test_game_process.h"
 
