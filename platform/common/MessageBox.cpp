@@ -207,7 +207,10 @@ BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail
             int status = 0;
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
-            return endOf(status);
+            const BoxEnd end = endOf(status);
+            // The box took the keyboard focus from the game: the game has it back.
+            if (end == BoxEnd::Answered) front.returnFocus(state().handle.sdl);
+            return end;
         }
         if (waited != 0 && errno != EINTR) {
             // The process cannot be waited for (someone else collected it, so it has ended):

@@ -6,12 +6,32 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <bitset>
 #include <cstring>
 
 #include "platform/Platform.h"
 
 namespace platform::input {
 namespace {
+
+// The presses of one device that the input manager has, read or still buffered: a release is
+// buffered only after its press. Events dropped unread (flush, unacquire, lost input) take
+// their presses along.
+template <size_t N>
+struct Presses {
+    std::bitset<N> read;
+    std::bitset<N> buffered;
+    // Whether the event of code may be buffered, taking it into account when it may.
+    bool take(size_t code, bool pressed) {
+        if (!pressed && !buffered.test(code)) return false;
+        buffered.set(code, pressed);
+        return true;
+    }
+    void markRead() { read = buffered; }
+    // One event read while later ones stay buffered.
+    void taken(size_t code, bool pressed) { read.set(code, pressed); }
+    void dropUnread() { buffered = read; }
+};
 
 struct State {
     bool open = false;
@@ -23,6 +43,8 @@ struct State {
     bool buttonsOverflow = false;
     bool keyboardLost = false;
     bool mouseLost = false;
+    Presses<256> keyPresses;
+    Presses<MOUSE_BUTTON_COUNT> buttonPresses;
     MouseState motion;
     uint8_t held[256] = {};
     bool cursorKnown = false;
@@ -127,8 +149,8 @@ void keyEvent(uint8_t key, bool pressed, bool repeat, bool postChar, bool altFro
         s.held[key] = pressed ? 0x80 : 0;
         const bool alt = altFromSystem || s.held[KEY_LEFT_ALT] || s.held[KEY_RIGHT_ALT];
         if (s.keyboardAcquired) {
-            if (s.keys.size() < kBufferSize) s.keys.push_back({key, pressed, alt});
-            else s.keysOverflow = true;
+            if (s.keys.size() >= kBufferSize) s.keysOverflow = true;
+            else if (s.keyPresses.take(key, pressed)) s.keys.push_back({key, pressed, alt});
         }
     }
     if (pressed && postChar) {
@@ -139,8 +161,8 @@ void keyEvent(uint8_t key, bool pressed, bool repeat, bool postChar, bool altFro
 void buttonEvent(uint8_t button, bool pressed) {
     State& s = state();
     if (button >= MOUSE_BUTTON_COUNT || !s.mouseAcquired) return;
-    if (s.buttons.size() < kBufferSize) s.buttons.push_back({button, pressed, s.cursorKnown, s.cursorX, s.cursorY});
-    else s.buttonsOverflow = true;
+    if (s.buttons.size() >= kBufferSize) s.buttonsOverflow = true;
+    else if (s.buttonPresses.take(button, pressed)) s.buttons.push_back({button, pressed, s.cursorKnown, s.cursorX, s.cursorY});
 }
 
 // A buffered button event as it is read: its place in back-buffer pixels.
@@ -160,6 +182,7 @@ ReadResult takeButtons(std::vector<ButtonEvent>& out, Stop stop) {
         const ButtonEvent e = mapped(s.buttons[taken]);
         if (stop(e)) break;
         out.push_back(e);
+        s.buttonPresses.taken(e.button, e.pressed);
     }
     s.buttons.erase(s.buttons.begin(), s.buttons.begin() + std::ptrdiff_t(taken));
     bool overflow = s.buttonsOverflow;
@@ -204,6 +227,7 @@ void unacquireKeyboard() {
     State& s = state();
     s.keyboardAcquired = false;
     s.keys.clear();
+    s.keyPresses.dropUnread();
     s.keysOverflow = false;
 }
 
@@ -211,6 +235,7 @@ void unacquireMouse() {
     State& s = state();
     s.mouseAcquired = false;
     s.buttons.clear();
+    s.buttonPresses.dropUnread();
     s.buttonsOverflow = false;
     s.motion = MouseState{};
 }
@@ -227,6 +252,7 @@ ReadResult readKeyboard(std::vector<KeyEvent>& out) {
     if (!s.keyboardAcquired) return ReadResult::NotAcquired;
     out.insert(out.end(), s.keys.begin(), s.keys.end());
     s.keys.clear();
+    s.keyPresses.markRead();
     bool overflow = s.keysOverflow;
     s.keysOverflow = false;
     return overflow ? ReadResult::BufferOverflow : ReadResult::Ok;
@@ -275,6 +301,8 @@ void flush() {
     State& s = state();
     s.keys.clear();
     s.buttons.clear();
+    s.keyPresses.dropUnread();
+    s.buttonPresses.dropUnread();
     s.keysOverflow = false;
     s.buttonsOverflow = false;
     s.motion = MouseState{};
@@ -366,6 +394,8 @@ void injectInputLost() {
     s.mouseLost = true;
     s.keys.clear();
     s.buttons.clear();
+    s.keyPresses.dropUnread();
+    s.buttonPresses.dropUnread();
     s.motion = MouseState{};
 }
 

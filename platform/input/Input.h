@@ -7,7 +7,9 @@
 // or from a test (the inject functions, for the headless backend). Like a foreground device,
 // the layer buffers events only while it is acquired; reading an unacquired device answers
 // NotAcquired. Every buffer holds at most kBufferSize events; later events are dropped and
-// the next read answers BufferOverflow (the events read are still valid).
+// the next read answers BufferOverflow (the events read are still valid). A release is
+// buffered only after its press: a key or button pressed while its device was not acquired,
+// or whose press was dropped unread (flush, unacquire, lost input), is released unseen.
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,10 @@
 #include "platform/sdl/BoxFront.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -76,6 +78,7 @@ bool BoxFront::poll() {
     const ::Window root = DefaultRootWindow(display);
     const ::Window box = findViewable(display, root, m_process, 2);
     if (box) {
+        m_box = box;
         XRaiseWindow(display, box);
         XSetInputFocus(display, box, RevertToPointerRoot, CurrentTime);
         // A window manager decides the stacking and the focus of the windows it manages: it
@@ -94,6 +97,29 @@ bool BoxFront::poll() {
     XSync(display, False);
     XSetErrorHandler(previous);
     return m_done;
+}
+
+void BoxFront::returnFocus(SDL_Window* game) {
+    if (!m_display || !game) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(game, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    const ::Window window = info.info.x11.window;
+    Display* display = displayOf(m_display);
+    auto* previous = XSetErrorHandler(ignoreError);
+    // The box's window goes a moment after its process, when the server sees the connection
+    // close; the focus it held goes back to nobody only then.
+    XWindowAttributes attributes;
+    for (int waited = 0; m_box && waited < 1000 && XGetWindowAttributes(display, m_box, &attributes); waited += 10)
+        usleep(10000);
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const bool unheld = focus == None || focus == PointerRoot || focus == DefaultRootWindow(display);
+    if (unheld && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
 }
 
 }  // namespace platform::detail

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+struct SDL_Window;
+
 namespace platform::detail {
 
 // Looks for the box of the box process (runMessageBoxProcess) on the display named by DISPLAY:
@@ -22,10 +24,16 @@ public:
     bool poll();
     // Brings the box to the front again at the next poll (another window came over it).
     void raiseAgain() { m_done = false; }
+    // After the box was answered: once its window is gone (waiting a second at most), gives the
+    // keyboard focus to the game's window where nobody holds it, as on a display without a
+    // window manager, which gives it to nobody. A window that holds it (the game's, given back
+    // by a window manager, or another program's) keeps it.
+    void returnFocus(SDL_Window* game);
 
 private:
     void* m_display = nullptr;  // the X connection of its own
     pid_t m_process;
+    unsigned long m_box = 0;  // the box's window once found
     bool m_done = false;
 };
 

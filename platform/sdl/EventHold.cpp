@@ -31,12 +31,42 @@ bool mattersAfterTheBox(const SDL_Event& event) {
 
 }  // namespace
 
+bool DownSet::take(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // Keys the system cannot name are not told apart: they pass as they come.
+        const SDL_Scancode key = event.key.keysym.scancode;
+        if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES) return true;
+        if (event.type == SDL_KEYUP || event.key.repeat) {
+            if (!m_keys.test(key)) return false;
+            if (event.type == SDL_KEYUP) m_keys.reset(key);
+            return true;
+        }
+        m_keys.set(key);
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN: m_buttons.set(event.button.button); return true;
+    case SDL_MOUSEBUTTONUP:
+        if (!m_buttons.test(event.button.button)) return false;
+        m_buttons.reset(event.button.button);
+        return true;
+    default: return true;
+    }
+}
+
+DownSet& toldDown() {
+    static DownSet down;
+    return down;
+}
+
 std::deque<SDL_Event>& heldEvents() {
     static std::deque<SDL_Event> events;
     return events;
 }
 
-EventHold::EventHold() : m_on(SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+EventHold::EventHold() : m_on(SDL_WasInit(SDL_INIT_EVENTS) != 0), m_down(toldDown()) {
+    for (const SDL_Event& event : heldEvents()) m_down.take(event);  // handed back, not read yet
     pump(true);
     m_before = m_held.size();
 }
@@ -67,10 +97,18 @@ void EventHold::hold(const SDL_Event& event, bool keepAll) {
         m_close = true;
         return;
     }
-    if (!keepAll && !mattersAfterTheBox(event)) return;
+    if (keepAll) {
+        m_down.take(event);
+        m_held.push_back(event);
+        return;
+    }
+    if (!mattersAfterTheBox(event)) return;
+    // Presses during the box are dropped: the game holds only what it held before, and a
+    // release of anything else would come to it without its press.
+    if (!m_down.take(event)) return;
     // Of the crossings that came during the box only the last one tells where the pointer is:
     // a flood of them holds one.
-    if (!keepAll && isCrossing(event) && m_held.size() > m_before && isCrossing(m_held.back())) m_held.pop_back();
+    if (isCrossing(event) && m_held.size() > m_before && isCrossing(m_held.back())) m_held.pop_back();
     m_held.push_back(event);
 }
 

@@ -179,6 +179,8 @@ namespace {
 
 void translate(const SDL_Event& e) {
     auto& s = state();
+    // A release whose press the game never read (a box took it) is no event of the game's.
+    if (!toldDown().take(e)) return;
     RawInputEvent raw;
     if (s.rawListener && sdl::toRawInputEvent(e, &raw)) s.rawListener(raw, s.rawUser);
     switch (e.type) {

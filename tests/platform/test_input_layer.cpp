@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -241,6 +242,71 @@ TEST_F(InputLayerTest, UnacquiredDevicesReadNothingAndTheKeyStateIsEmpty) {
     EXPECT_EQ(state[KEY_Q], 0x80);
     EXPECT_EQ(in::readKeyboard(keys), in::ReadResult::Ok);
     EXPECT_TRUE(keys.empty());
+}
+
+// A release is buffered only after its press, on both devices: "+" a press, "-" a release,
+// "r" a read (what it gets is what the case expects, in order), "f" a flush, "u" and "a" the
+// device unacquired and acquired again, "l" the input lost. The last step is always a read.
+TEST_F(InputLayerTest, AReleaseIsBufferedOnlyAfterItsPress) {
+    const struct Case {
+        const char* steps;
+        const char* read;
+        const char* why;
+    } cases[] = {
+        {"+-r", "+-", "a press and its release in one frame"},
+        {"+r-r", "+-", "in two frames"},
+        {"-r", "", "a release alone"},
+        {"u+a-r", "", "pressed while the device was not acquired"},
+        {"+f-r", "", "the press flushed unread"},
+        {"+ua-r", "", "the press dropped unread by the unacquire"},
+        {"+l-r", "", "the press dropped unread by the lost input"},
+        {"+rf-r", "+-", "the press read before the flush"},
+        {"+rua-r", "+-", "the press read before the unacquire"},
+        {"+-+r--r", "+-+-", "the second release alone"},
+    };
+    for (const Case& c : cases) {
+        for (bool keyboard : {true, false}) {
+            SCOPED_TRACE(std::string(c.why) + (keyboard ? ", a key" : ", a button"));
+            in::close();
+            in::open();
+            ASSERT_TRUE(in::acquireKeyboard());
+            ASSERT_TRUE(in::acquireMouse());
+            std::string read;
+            for (const char* step = c.steps; *step; ++step) {
+                switch (*step) {
+                case '+':
+                case '-':
+                    if (keyboard) in::injectKey(KEY_ENTER, *step == '+');
+                    else in::injectButton(MOUSE_LEFT, *step == '+');
+                    break;
+                case 'r':
+                    if (keyboard) {
+                        std::vector<in::KeyEvent> events;
+                        in::readKeyboard(events);
+                        for (const auto& e : events) read += e.pressed ? '+' : '-';
+                    } else {
+                        std::vector<in::ButtonEvent> events;
+                        in::readButtons(events);
+                        for (const auto& e : events) read += e.pressed ? '+' : '-';
+                    }
+                    break;
+                case 'f': in::flush(); break;
+                case 'u': keyboard ? in::unacquireKeyboard() : in::unacquireMouse(); break;
+                case 'a': ASSERT_TRUE(keyboard ? in::acquireKeyboard() : in::acquireMouse()); break;
+                case 'l': {
+                    in::injectInputLost();
+                    // Answered once, by the first read of each device.
+                    std::vector<in::KeyEvent> keys;
+                    in::MouseState motion;
+                    in::readKeyboard(keys);
+                    in::readMouseState(motion);
+                    break;
+                }
+                }
+            }
+            EXPECT_EQ(read, c.read);
+        }
+    }
 }
 
 TEST_F(InputLayerTest, InjectedControlKeysPostTheirCharactersInOrder) {

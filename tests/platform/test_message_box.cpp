@@ -76,6 +76,12 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         clearMessages();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        // Nothing held from an earlier test: the releases of what it left down are read here.
+        for (SDL_Event e : {key(false, SDL_SCANCODE_A), key(false, SDL_SCANCODE_B), key(false, SDL_SCANCODE_C),
+                            key(false, SDL_SCANCODE_D), button(false, SDL_BUTTON_LEFT),
+                            button(false, SDL_BUTTON_RIGHT)})
+            SDL_PushEvent(&e);
+        keyMessages();
         box = std::filesystem::temp_directory_path() / ("rw-box-" + std::to_string(getpid()) + ".sh");
         std::ofstream(box) << "#!/bin/sh\nsleep 0.5\nexit 0\n";
         std::filesystem::permissions(box, std::filesystem::perms::owner_all);
@@ -89,20 +95,32 @@ protected:
         setBackend(Backend::Headless);
         std::filesystem::remove(box);
     }
-    static SDL_Event key(bool down) {
+    // A letter key's event (letters only).
+    static SDL_Event key(bool down, SDL_Scancode letter = SDL_SCANCODE_A, bool repeat = false) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = SDL_SCANCODE_A;
-        e.key.keysym.sym = SDLK_a;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = letter;
+        e.key.keysym.sym = SDLK_a + (letter - SDL_SCANCODE_A);
         return e;
     }
-    static SDL_Event button(bool down) {
+    static SDL_Event button(bool down, uint8_t which = SDL_BUTTON_LEFT) {
         SDL_Event e{};
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
+        e.button.button = which;
         e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         return e;
+    }
+    // The key messages waiting for the game, taken out: the letters of their keys, "+" before a
+    // press, "-" before a release.
+    static std::vector<std::string> keyMessages() {
+        std::vector<std::string> keys;
+        Message m;
+        while (peekMessage(&m))
+            if (m.message == MSG_KEYDOWN || m.message == MSG_KEYUP)
+                keys.push_back((m.message == MSG_KEYDOWN ? "+" : "-") + std::string(1, char(m.wParam)));
+        return keys;
     }
     static SDL_Event motion(int x, int y) {
         SDL_Event e{};
@@ -134,12 +152,14 @@ protected:
     std::filesystem::path box;
 };
 
+// The raw input events the game got, named by their key (its engine code) or button (its index).
 struct Seen {
     std::vector<std::string> raw;
     static void listen(const RawInputEvent& e, void* user) {
+        const char* way = e.pressed ? " down" : " up";
         static_cast<Seen*>(user)->raw.push_back(
-            e.type == RawInputEvent::KEY      ? std::string("key ") + (e.pressed ? "down" : "up")
-            : e.type == RawInputEvent::BUTTON ? std::string("button ") + (e.pressed ? "down" : "up")
+            e.type == RawInputEvent::KEY      ? "key " + std::to_string(e.key) + way
+            : e.type == RawInputEvent::BUTTON ? "button " + std::to_string(e.button) + way
                                               : std::string("move"));
     }
 };
@@ -162,11 +182,42 @@ TEST_F(SdlBoxWithEvents, TheGamesEventsOutliveTheBoxInOrder) {
     Message m;
     while (peekMessage(&m))
         if (m.message != MSG_CHAR) messages.emplace_back(m.message, m.wParam);
-    EXPECT_EQ(seen.raw, (std::vector<std::string>{"key down", "move", "button down", "button up", "key up"}));
+    EXPECT_EQ(seen.raw, (std::vector<std::string>{"key 30 down", "move", "button 0 down", "button 0 up", "key 30 up"}));
     const std::vector<std::pair<uint32_t, uintptr_t>> expected{
         {MSG_KEYDOWN, 'A'}, {MSG_MOUSEMOVE, 0},           {MSG_KEYUP, 'A'},
         {MSG_ACTIVATE, ACTIVATE_INACTIVE}, {MSG_ACTIVATEAPP, 0}};
     EXPECT_EQ(messages, expected);
+}
+
+// A release reaches the game only with its press. A key or button held when the box came (its
+// press read by the game before the box, or still queued) is released once, whatever it did
+// during the box; one pressed during the box is never seen: neither its release, nor, held past
+// the box, its repeats and its release after it. Keys by their engine codes: A 30, B 48, C 46,
+// D 32; buttons 0 left, 1 right.
+TEST_F(SdlBoxWithEvents, AReleaseReachesTheGameOnlyWithItsPress) {
+    Seen seen;
+    setRawEventListener(&Seen::listen, &seen);
+    SDL_Event read = key(true, SDL_SCANCODE_B);
+    ASSERT_EQ(SDL_PushEvent(&read), 1);
+    EXPECT_EQ(keyMessages(), (std::vector<std::string>{"+B"}));
+    for (SDL_Event e : {key(true), button(true)}) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    std::thread during([] {
+        usleep(150000);
+        for (SDL_Event e : {key(false), key(true), key(false), key(false, SDL_SCANCODE_B), key(true, SDL_SCANCODE_C),
+                            key(false, SDL_SCANCODE_C), button(true, SDL_BUTTON_RIGHT), button(false, SDL_BUTTON_RIGHT),
+                            key(true, SDL_SCANCODE_D), button(false)})
+            SDL_PushEvent(&e);
+    });
+    showMessageBox("Warning", "the text");
+    during.join();
+    for (SDL_Event e : {key(true, SDL_SCANCODE_D, true), key(false, SDL_SCANCODE_D)}) ASSERT_EQ(SDL_PushEvent(&e), 1);
+
+    EXPECT_EQ(keyMessages(), (std::vector<std::string>{"+A", "-A", "-B"}));
+    EXPECT_EQ(seen.raw, (std::vector<std::string>{"key 48 down", "key 30 down", "button 0 down", "key 30 up",
+                                                  "key 48 up", "button 0 up"}));
+    // Pressed again after the box, D is the game's.
+    for (SDL_Event e : {key(true, SDL_SCANCODE_D), key(false, SDL_SCANCODE_D)}) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_EQ(keyMessages(), (std::vector<std::string>{"+D", "-D"}));
 }
 
 // The wait for the box ends when its process cannot be waited for (here nobody can: finished

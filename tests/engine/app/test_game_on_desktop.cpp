@@ -2,15 +2,18 @@
 // on a private X server, with a person's key presses and clicks (the server's XTest extension,
 // not events sent to the window). Full screen on and off by Alt+Enter and by the options, a
 // start in full screen, minimizing and restoring, the window manager's close button, another
-// window taking the focus during a level, and the report box over a full-screen game; and
-// Alt+Enter on the same server without a window manager.
+// window taking the focus during a level, the report box over a full-screen game, and a new
+// player made after the warning about a damaged save; and Alt+Enter and that warning on the
+// same server without a window manager.
 //
 // The screens are told apart by a few points of the frame where the demo data draws flat
-// colours, read from the X server as the player sees them.
+// colours, read from the X server as the player sees them. Every key and click is made once,
+// on a screen at rest: one lost fails the test.
 #include "engine/media/ImageDecoder.h"
 #include "tests/engine/app/test_game_process.h"
 
 #include <cstdio>
+#include <random>
 
 using namespace game_process;
 
@@ -37,11 +40,22 @@ const Screen kPaused{{320, 195, 0x81B29A}, {320, 360, 0xB56576}};       // Conti
 // Where a typed name's second and third letters show in the name dialog's box (x0, y0, x1, y1).
 constexpr int kNameTyped[4] = {262, 282, 284, 310};
 
-// Where the main menu and the panels take clicks, in back-buffer pixels.
+// Parts of the screens that stand still once the screen has come to rest: the panels' tops (a
+// panel moves in from below), the main menu's buttons (they fly in). Nothing in them blinks
+// (the name box's caret is below the dialog's part).
+constexpr int kNameDialogRest[4] = {130, 130, 670, 250};
+constexpr int kMainMenuRest[4] = {80, 140, 240, 440};
+constexpr int kOptionsRest[4] = {120, 80, 680, 200};
+constexpr int kConfirmExitRest[4] = {171, 175, 629, 300};
+constexpr int kLevelStartRest[4] = {150, 90, 660, 170};
+
+// Where the main menu and the panels take clicks, in back-buffer pixels. The full-screen box is
+// clicked in its corner away from the point that tells its state, which the game's cursor
+// would hide.
 struct Spot {
     int x, y;
 };
-constexpr Spot kOptionsButton{160, 290}, kFullScreenBox{290, 335}, kOptionsOk{310, 470}, kQuitYes{310, 360},
+constexpr Spot kOptionsButton{160, 290}, kFullScreenBox{298, 343}, kOptionsOk{310, 470}, kQuitYes{310, 360},
     kStartLevel{400, 470};
 
 class GameOnADesktop : public GameOnX {
@@ -91,17 +105,42 @@ protected:
     pid_t startToTheMainMenu() {
         storeSettings(false);
         pid_t game = start();
-        if (!waitFor(kNameDialog, "the name dialog")) return game;
-        // The name box takes keys a moment after the dialog is in place: the name is typed
-        // again until it shows ("nn" in the box, where only the caret stood before).
-        bool typed = false;
-        for (int attempt = 0; attempt < 12 && !typed; ++attempt) {
-            type("ann");
-            typed = waitUntil([&] { return lightPixels(kNameTyped) > 20; }, 5000);
-        }
-        key(XK_Return);
-        waitFor(kMainMenu, "the main menu");
+        makeAPlayer();
         return game;
+    }
+    // The name dialog at rest takes the name typed once ("nn" shows in the box, where only the
+    // caret stood before) and Return, which make the player: the main menu shows.
+    bool makeAPlayer() {
+        if (!waitForRest(kNameDialog, kNameDialogRest, "the name dialog")) return false;
+        type("ann");
+        const bool typed = waitUntil([&] { return lightPixels(kNameTyped) > 20; });
+        EXPECT_TRUE(typed) << "the name typed does not show: a key was lost (the frame: test-output/desktop/"
+                           << failedFrame() << "): " << describe() << "\n" << errors();
+        if (!typed) saveFrame(failedFrame());
+        key(XK_Return);
+        return typed && waitFor(kMainMenu, "the main menu after Return");
+    }
+    // A player's start with a damaged save: the warning about it has the focus and is answered
+    // with Return; then the game has the focus back and its input whole, as at a first start:
+    // the name typed once and Return make a new player, and the main menu takes a click.
+    void startAfterTheDamagedSaveWarning() {
+        storeSettings(false);
+        std::string damaged(3000, '\0');
+        std::mt19937 random(57);
+        for (char& byte : damaged) byte = char(random());
+        std::ofstream(commonFolder() / "data.ssp", std::ios::binary) << damaged;
+        pid_t game = start();
+        ::Window box = 0;
+        ASSERT_TRUE(waitUntil([&] { return (box = view->titled("Warning")) != 0 && view->focus() == box; }))
+            << "no warning with the focus: " << errors();
+        key(XK_Return);
+        ASSERT_TRUE(waitUntil([&] { return view->titled("Warning") == 0; })) << "the warning stays";
+        EXPECT_TRUE(waitUntil([&] { return view->focus() == window; })) << "the game has no focus: " << describe();
+        ASSERT_TRUE(makeAPlayer());
+        EXPECT_TRUE(fs::exists(commonFolder() / "data_damaged.ssp"));
+        clickAtRest(kMainMenu, kMainMenuRest, kOptionsButton, [&] { return shows(kOptions); },
+                    "the options do not open");
+        quit(game);
     }
     void quit(pid_t game) {
         kill(game, SIGTERM);
@@ -172,20 +211,23 @@ protected:
         XDestroyImage(image);
         return value;
     }
-    // The near-white pixels (text) of a back-buffer rectangle, the window showing the frame
-    // unscaled.
-    int lightPixels(const int (&box)[4]) const {
-        const Spot from = inWindow(box[0], box[1]);
-        XImage* image = XGetImage(x(), window, from.x, from.y, unsigned(box[2] - box[0]), unsigned(box[3] - box[1]),
-                                  AllPlanes, ZPixmap);
-        if (!image) return 0;
-        int light = 0;
-        for (int py = 0; py < box[3] - box[1]; ++py)
-            for (int px = 0; px < box[2] - box[0]; ++px) {
-                const uint32_t c = uint32_t(XGetPixel(image, px, py));
-                light += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 180;
-            }
+    // The pixels (0xRRGGBB) of a back-buffer rectangle as the window shows it, row by row;
+    // empty when they cannot be read.
+    std::vector<uint32_t> pixels(const int (&box)[4]) const {
+        const Spot from = inWindow(box[0], box[1]), to = inWindow(box[2], box[3]);
+        std::vector<uint32_t> read;
+        XImage* image = XGetImage(x(), window, from.x, from.y, unsigned(std::max(to.x - from.x, 1)),
+                                  unsigned(std::max(to.y - from.y, 1)), AllPlanes, ZPixmap);
+        if (!image) return read;
+        for (int py = 0; py < image->height; ++py)
+            for (int px = 0; px < image->width; ++px) read.push_back(uint32_t(XGetPixel(image, px, py)) & 0xFFFFFFu);
         XDestroyImage(image);
+        return read;
+    }
+    // The near-white pixels (text) of a back-buffer rectangle.
+    int lightPixels(const int (&box)[4]) const {
+        int light = 0;
+        for (uint32_t c : pixels(box)) light += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 180;
         return light;
     }
     bool shows(const Screen& screen) const {
@@ -198,10 +240,39 @@ protected:
     }
     bool waitFor(const Screen& screen, const char* what) {
         const bool shown = waitUntil([&] { return shows(screen); });
-        EXPECT_TRUE(shown) << what << " never shows (the frame: test-output/desktop/failed.png): " << describe()
-                           << "\n" << errors();
-        if (!shown) saveFrame("failed.png");
+        EXPECT_TRUE(shown) << what << " never shows (the frame: test-output/desktop/" << failedFrame()
+                           << "): " << describe() << "\n" << errors();
+        if (!shown) saveFrame(failedFrame());
         return shown;
+    }
+    // Waits until the screen shows and its part rest has stood still through three frames and
+    // a second: a panel takes keys and clicks once it has come to rest. A moment's stillness is
+    // not enough: the last wiggles of a slide move it by a pixel or two, and on a busy machine
+    // a frame of the sanitizer build may take longer than the whole slide does on screen.
+    bool waitForRest(const Screen& screen, const int (&rest)[4], const char* what) {
+        if (!waitFor(screen, what)) return false;
+        std::vector<uint32_t> last;
+        int stillFrames = 0;
+        auto since = std::chrono::steady_clock::now();
+        const bool still = waitUntil([&] {
+            if (!nextFrame()) return false;
+            std::vector<uint32_t> now = pixels(rest);
+            if (now != last || now.empty() || !shows(screen)) {
+                last = std::move(now);
+                stillFrames = 0;
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return ++stillFrames >= 3 && std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+        });
+        EXPECT_TRUE(still) << what << " never comes to rest (the frame: test-output/desktop/" << failedFrame()
+                           << "): " << describe();
+        if (!still) saveFrame(failedFrame());
+        return still;
+    }
+    // Where the frame of a failure goes, under the test output folder: one per test.
+    static std::string failedFrame() {
+        return std::string("failed_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
     }
     // The window's picture as the X server has it, under the test output folder; false when
     // there is none (the window is not shown) or it cannot be written.
@@ -245,14 +316,36 @@ protected:
         key(XK_Alt_L, false, kHold);
         view->sync();
     }
-    // A click on a back-buffer point; the pointer then rests in the frame's corner, where
-    // neither the game's cursor nor a highlighted button hides the points looked at.
-    void click(Spot spot) const {
-        const Spot at = toScreen(spot), rest = toScreen({kFrameWidth - 10, kFrameHeight - 10});
-        XTestFakeMotionEvent(x(), -1, at.x, at.y, CurrentTime);
-        XTestFakeButtonEvent(x(), 1, True, kHold);
+    // One click on a back-buffer point, as a person makes it: the pointer goes there, and the
+    // button is pressed once the game has drawn its cursor there (it has seen the pointer
+    // arrive, whatever its frames take), held and released. The pointer stays until the click
+    // had its effect (done), then rests in the frame's corner. False when the click had no
+    // effect.
+    template <class F>
+    bool click(Spot spot, F&& done) {
+        const int around[4] = {spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20};
+        const std::vector<uint32_t> before = pixels(around);
+        movePointer(spot);
+        const bool arrived = waitUntil([&] { return pixels(around) != before; });
+        EXPECT_TRUE(arrived) << "the game's cursor never shows where the pointer went";
+        XTestFakeButtonEvent(x(), 1, True, CurrentTime);
         XTestFakeButtonEvent(x(), 1, False, kHold);
-        XTestFakeMotionEvent(x(), -1, rest.x, rest.y, kHold);
+        view->sync();
+        const bool happened = arrived && waitUntil(done);
+        movePointer(kRests[m_rest]);
+        return happened;
+    }
+    // Waits for a frame drawn after this call: the pointer goes to the other rest point, and
+    // the game's cursor shows there. False when no frame comes in the time allowed.
+    bool nextFrame() {
+        const std::vector<uint32_t> before = pixels(kRestCorner);
+        m_rest = 1 - m_rest;
+        movePointer(kRests[m_rest]);
+        return waitUntil([&] { return pixels(kRestCorner) != before; });
+    }
+    void movePointer(Spot spot) const {
+        const Spot at = toScreen(spot);
+        XTestFakeMotionEvent(x(), -1, at.x, at.y, CurrentTime);
         view->sync();
     }
     Spot toScreen(Spot spot) const {
@@ -266,24 +359,30 @@ protected:
     void key(KeySym) const {}
     void type(const char*) const {}
     void altEnter() const {}
-    void click(Spot) const {}
-#endif
-    // A panel that has just come takes no clicks while it moves in: the click is made again
-    // until it had its effect.
     template <class F>
-    bool clickUntil(Spot spot, F&& done, const char* what) {
-        bool happened = false;
-        for (int attempt = 0; attempt < 12 && !happened; ++attempt) {
-            click(spot);
-            happened = waitUntil(done, 10000);
-        }
-        EXPECT_TRUE(happened) << what << " (the frame: test-output/desktop/failed.png): " << describe() << "\n"
-                              << errors();
-        if (!happened) saveFrame("failed.png");
+    bool click(Spot, F&&) {
+        return false;
+    }
+    bool nextFrame() { return false; }
+#endif
+    // One click on a screen at rest, which must have its effect: a click lost fails the test.
+    template <class F>
+    bool clickAtRest(const Screen& screen, const int (&rest)[4], Spot spot, F&& done, const char* what) {
+        if (!waitForRest(screen, rest, what)) return false;
+        const bool happened = click(spot, done);
+        EXPECT_TRUE(happened) << what << ": the click was lost (the frame: test-output/desktop/" << failedFrame()
+                              << "): " << describe() << "\n" << errors();
+        if (!happened) saveFrame(failedFrame());
         return happened;
     }
 
+    // The two points in the frame's corner where the pointer rests between clicks, away from
+    // every point looked at, and the corner that shows the game's cursor at either.
+    static constexpr Spot kRests[2] = {{kFrameWidth - 10, kFrameHeight - 10}, {kFrameWidth - 40, kFrameHeight - 10}};
+    static constexpr int kRestCorner[4] = {kFrameWidth - 70, kFrameHeight - 30, kFrameWidth, kFrameHeight};
+
     ::Window window = 0;  // the game's
+    int m_rest = 0;       // the rest point the pointer is at (or goes to next)
     const bool m_managed;
 };
 
@@ -316,12 +415,20 @@ TEST_F(GameOnADesktop, TheOptionsFullScreenBoxSwitchesBothWaysAndTheGameStaysSho
     ASSERT_FALSE(HasFailure());
     for (bool fullScreen : {true, false}) {
         SCOPED_TRACE(fullScreen ? "into full screen" : "back to a window");
-        ASSERT_TRUE(clickUntil(kOptionsButton, [&] { return shows(kOptions); }, "the options do not open"));
+        ASSERT_TRUE(clickAtRest(kMainMenu, kMainMenuRest, kOptionsButton, [&] { return shows(kOptions); },
+                                "the options do not open"));
+        // The box's look, also as it shows under the pointer (lighter) while the click is made.
         const Screen unchecked{{282, 328, 0xF4F1DE}}, checked{{282, 328, 0x81B29A}};
+        const Screen hoveredUnchecked{{282, 328, 0xFFFFFF}}, hoveredChecked{{282, 328, 0xA3D9BD}};
         ASSERT_TRUE(waitFor(fullScreen ? unchecked : checked, "the full-screen box as stored"));
-        ASSERT_TRUE(clickUntil(kFullScreenBox, [&] { return shows(fullScreen ? checked : unchecked); },
-                               "the box does not change"));
-        ASSERT_TRUE(clickUntil(kOptionsOk, [&] { return shows(kMainMenu); }, "OK does not close the options"));
+        ASSERT_TRUE(clickAtRest(kOptions, kOptionsRest, kFullScreenBox,
+                                [&] {
+                                    return fullScreen ? shows(checked) || shows(hoveredChecked)
+                                                      : shows(unchecked) || shows(hoveredUnchecked);
+                                },
+                                "the box does not change"));
+        ASSERT_TRUE(clickAtRest(kOptions, kOptionsRest, kOptionsOk, [&] { return shows(kMainMenu); },
+                                "OK does not close the options"));
         ASSERT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
         waitFor(kMainMenu, "the main menu");
     }
@@ -359,6 +466,10 @@ TEST_F(GameOnABareServer, AltEnterLeavesTheGameShownInItsWindow) {
     }
     quit(game);
 }
+
+TEST_F(GameOnABareServer, ANewPlayerIsMadeAfterTheDamagedSaveWarning) { startAfterTheDamagedSaveWarning(); }
+
+TEST_F(GameOnADesktop, ANewPlayerIsMadeAfterTheDamagedSaveWarning) { startAfterTheDamagedSaveWarning(); }
 
 // The processor time of the game's main thread (it runs the frames), in clock ticks.
 long mainThreadTicks(pid_t game) {
@@ -422,7 +533,8 @@ TEST_F(GameOnADesktop, TheWindowManagersCloseButtonAsksBeforeQuitting) {
     ASSERT_TRUE(waitFor(kConfirmExit, "the confirm-exit panel"));
     EXPECT_EQ(waitForEnd(game, 0), -1) << "the game ended without asking";
     int code = -1;
-    clickUntil(kQuitYes, [&] { return (code = waitForEnd(game, 0)) != -1 || !shows(kConfirmExit); }, "Yes does nothing");
+    clickAtRest(kConfirmExit, kConfirmExitRest, kQuitYes,
+                [&] { return (code = waitForEnd(game, 0)) != -1 || !shows(kConfirmExit); }, "Yes does nothing");
     EXPECT_EQ(code == -1 ? endOf(game) : code, 0) << errors();
 }
 
@@ -431,8 +543,8 @@ TEST_F(GameOnADesktop, TheWindowManagersCloseButtonAsksBeforeQuitting) {
 TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
     storeSettings(false);
     pid_t game = start({"Packs/1/pack.qpk"});
-    ASSERT_TRUE(waitFor(kLevelStart, "the level's start panel"));
-    ASSERT_TRUE(clickUntil(kStartLevel, [&] { return !shows(kLevelStart); }, "the level does not start"));
+    ASSERT_TRUE(clickAtRest(kLevelStart, kLevelStartRest, kStartLevel, [&] { return !shows(kLevelStart); },
+                            "the level does not start"));
     EXPECT_FALSE(shows(kPaused));
     // A small window of another program in the screen's corner, away from the points looked at.
     const ::Window other = XCreateSimpleWindow(x(), DefaultRootWindow(x()), 0, 0, 40, 40, 0, 0, 0);
