@@ -24,7 +24,7 @@ enum class Sight {
     Seated,     // the table's guest sits there, drawn whole
     Order,      // the table's cloud has popped up whole and shows what the guest wants
     Money,      // money lies on the table
-    Plated,     // a sub lies on plate 1
+    Plated,     // a sub lies on plate 1, or the waitress has just taken it from there
     CookWorks,  // the cook makes a sub
     Brewing,    // the coffee machine brews
     Cups,       // cups stand ready at the coffee machine
@@ -115,6 +115,14 @@ bool orderShown(const cTable& table) {
     return false;
 }
 
+// A hand holds a sub as the counter makes it: unbaked, no sauce yet.
+bool holdsPlainSub(const cLevel& level) {
+    const cWaitress* waitress = level.getWaitress();
+    for (int hand = 0; waitress && hand < 2; ++hand)
+        if (const ItemId id = waitress->getHandItem(hand); isSub(id) && plainSubOf(id) == id) return true;
+    return false;
+}
+
 bool seen(const cLevel& level, const Named& named) {
     const cTable* table = tableOf(level, named.what);
     const cCustomer* guest = table ? table->getCustomer() : nullptr;
@@ -132,7 +140,9 @@ bool seen(const cLevel& level, const Named& named) {
     case Sight::Money:
         return table && table->getMoneyBox(0)->getState() == ITEM_MONEY && drawn(table->getMoneyBox(0));
     case Sight::Plated:
-        return counter && counter->getPlaceState(0) != ITEM_NONE && drawn(counter->getPlace(0));
+        // She orders where she takes from plate 1: a click on the plate while the bubble that
+        // names the sub still fades in takes it at once, before that bubble stands whole.
+        return counter && (counter->getPlaceState(0) != ITEM_NONE ? drawn(counter->getPlace(0)) : holdsPlainSub(level));
     case Sight::CookWorks:
         return counter && counter->isMakerWorking();
     case Sight::Brewing:
