@@ -101,18 +101,6 @@ ItemId withSauce(ItemId item, int sauce) {
     return subId(subBread(item), first == 0 ? sauce : pair, isBakedSub(item));
 }
 
-// The hand a sauce goes to, by what the guests show, table by table: the one whose sub becomes
-// what a guest shows, else one whose sub can still become it, else the right hand when its
-// item takes the sauce, else the left; -1 when neither does.
-int sauceHand(const int32_t hands[2], int sauce, const Sight& sight) {
-    const ItemId with[2] = {withSauce(hands[0], sauce), withSauce(hands[1], sauce)};
-    for (const bool exact : {true, false})
-        for (const Sight::Table& t : sight.tables)
-            for (int h = 0; h < 2; ++h)
-                if (t.guest && with[h] != 0 && (exact ? t.cloud == with[h] : leadsTo(with[h], t.cloud))) return h;
-    return with[0] != 0 ? 0 : with[1] != 0 ? 1 : -1;
-}
-
 std::string itemText(ItemId id) {
     const std::string out = itemName(id).toNarrow();
     return out.empty() ? std::to_string(id) : out;
@@ -143,6 +131,21 @@ bool covers(const cSprite& sprite, const cVector2& p) {
 
 }  // namespace
 
+int foreseeSauce(const int32_t hands[2], int sauce, const int32_t shown[6], int32_t* made) {
+    const ItemId with[2] = {withSauce(hands[0], sauce), withSauce(hands[1], sauce)};
+    int hand = with[0] != 0 ? 0 : with[1] != 0 ? 1 : -1;
+    bool found = false;
+    for (int pass = 0; pass < 2 && !found; ++pass)
+        for (int t = 0; t < 6 && !found; ++t)
+            for (int h = 0; h < 2 && !found; ++h)
+                if (with[h] != 0 && shown[t] != 0 && (pass == 0 ? shown[t] == with[h] : leadsTo(with[h], shown[t]))) {
+                    hand = h;
+                    found = true;
+                }
+    *made = hand >= 0 ? with[hand] : 0;
+    return hand;
+}
+
 // An item a seated guest shows in its cloud.
 struct CampaignPlayer::Want {
     cTable* table = nullptr;
@@ -171,12 +174,7 @@ void CampaignPlayer::capture() {
     }
     Sight s;
     s.frame = m_tally.frames;
-    if (auto* screen = dynamic_cast<cGameScreen*>(level->getParent()))
-        if (auto* status = dynamic_cast<cPanelStatus*>(screen->getStatusPanel()))
-            if (const cCompositePicture* clock = status->getClock(); clock && clock->isVisible()) {
-                s.clockFrame = static_cast<int>(clock->getLayer0Frame());
-                s.clockFrames = static_cast<int>(clock->getLayer0FrameCount());
-            }
+    readClock(*level, &s.clockFrame, &s.clockFrames);
     if (const cWaitress* w = level->getWaitress()) {
         for (int h = 0; h < 2; ++h) s.hands[h] = shownItem(w->getHandHolder(h));
         s.waitress = w->getPosition();
@@ -360,6 +358,17 @@ bool CampaignPlayer::fail(const std::string& what) {
         m_failure += " (clock " + std::to_string(s->clockFrame) + "/" + std::to_string(s->clockFrames) + "; hands " +
                      std::to_string(s->hands[0]) + "/" + std::to_string(s->hands[1]) + ")";
     return false;
+}
+
+bool CampaignPlayer::readClock(const cLevel& level, int* frame, int* frames) {
+    *frame = *frames = 0;
+    auto* screen = dynamic_cast<cGameScreen*>(level.getParent());
+    auto* status = screen ? dynamic_cast<cPanelStatus*>(screen->getStatusPanel()) : nullptr;
+    const cCompositePicture* clock = status ? status->getClock() : nullptr;
+    if (!clock || !clock->isVisible()) return false;
+    *frame = static_cast<int>(clock->getLayer0Frame());
+    *frames = static_cast<int>(clock->getLayer0FrameCount());
+    return true;
 }
 
 bool CampaignPlayer::tutorialShows(const cLevel& level) {
@@ -650,8 +659,10 @@ bool CampaignPlayer::foresee(const cLevel& level, const Sight& sight, const cCli
                 if (target == counter->getPlace(i)) take(sight.plates[i]);
         break;
     case KIND_SOUSE_STATION: {
-        const int sauce = target->getState() - ITEM_SAUCE_1 + 1;
-        if (const int h = sauceHand(hands, sauce, sight); h >= 0) hands[h] = withSauce(hands[h], sauce);
+        int32_t shown[6] = {};
+        for (int i = 0; i < 6; ++i) shown[i] = sight.tables[i].guest ? sight.tables[i].cloud : 0;
+        int32_t made = 0;
+        if (const int h = foreseeSauce(hands, target->getState() - ITEM_SAUCE_1 + 1, shown, &made); h >= 0) hands[h] = made;
         break;
     }
     case KIND_COTTON_STATION:

@@ -100,6 +100,12 @@ struct Sight {
     std::vector<cVector2> thieves;
 };
 
+// Where the player foresees a sauce (1 to 3) goes, by the items the guests show (0 where none
+// shows one), table 1 first: the hand (0 right, 1 left) whose sub becomes what a guest shows,
+// else one whose sub can still become it, else the right hand when its item takes the sauce,
+// else the left; -1 when neither takes it. made: the item the sauce makes there.
+int foreseeSauce(const int32_t hands[2], int sauce, const int32_t shown[6], int32_t* made);
+
 class CampaignPlayer {
 public:
     // frame runs one frame of the game; frameSeconds is its game time (for the pace).
@@ -125,6 +131,9 @@ public:
     // done the last (for a test that looks at every frame between clicks).
     void setShortSteps(bool shortSteps) { m_shortSteps = shortSteps; }
 
+    // The frame the clock of the level's status panel shows, of its frames; false (0 of 0)
+    // when no clock is drawn (a level without its game screen).
+    static bool readClock(const cLevel& level, int* frame, int* frames);
     // A tutorial bubble shows.
     static bool tutorialShows(const cLevel& level);
     // What the arrows of the tutorial's bubbles at rest point at, each with its bubble.
