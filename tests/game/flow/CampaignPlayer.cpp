@@ -540,9 +540,10 @@ bool CampaignPlayer::press(Press press) {
     press.frame = m_tally.frames + 1;
     press.before = markSight(*press.target);
     m_presses.push_back(std::move(press));
-    m_driver.pressLeft();
-    // The frames of the press show her as she was before it: the player acts only on what
-    // is drawn after it.
+    // The button comes up with the next frame, whatever the player does then.
+    m_driver.press();
+    // The frames before the press show her as she was before it: the player acts only on
+    // what is drawn after it.
     m_lastClickFrame = m_tally.frames;
     return true;
 }

@@ -195,7 +195,7 @@ private:
     int m_stillFrames = 0;
     int m_idleCount[2] = {};
     int m_clickFailures = 0;
-    // The frame of the last release of the button.
+    // The frame of the last press of the button.
     int m_lastClickFrame = -1000;
     // The frame she last reached a clicked target.
     int m_arrivalFrame = -1000;

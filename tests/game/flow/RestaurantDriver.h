@@ -42,12 +42,16 @@
 namespace restaurant_test {
 
 // The corner of the target's picture from which its hit polygon is laid out, as the level's
-// hover test takes it: a guest's always, every other target's when its picture is centred.
+// hover test takes it: a guest's always, every other target's when its picture is centred; a
+// plate's at its place on the counter, where its highlight shows, also while a sub slides onto
+// it.
 inline bool hitOrigin(const cClickTarget& target, cVector2* origin) {
     const auto* owner = dynamic_cast<const cSprite*>(&target);
     if (!owner) return false;
+    const auto* plate = dynamic_cast<const cSubPlace*>(&target);
+    const cVector2 at = plate ? plate->getHome() : owner->getPosition();
     const bool fromCorner = target.getKind() == KIND_CUSTOMER || owner->testTransformFlags(TF_CENTERED);
-    *origin = owner->getPosition().minus(fromCorner ? owner->getLayer0FrameSize() / 2.0f : cVector2());
+    *origin = at.minus(fromCorner ? owner->getLayer0FrameSize() / 2.0f : cVector2());
     return true;
 }
 
@@ -218,11 +222,15 @@ public:
         }
         return fail("the cursor never shows a target under it (kind " + std::to_string(target->getKind()) + ")");
     }
-    // The left button down for one frame, then up.
-    void pressLeft() {
+    // The left button down for one frame; it comes up with the next frame the caller runs.
+    void press() {
         platform::input::injectButton(MOUSE_LEFT, true);
         frame();
         platform::input::injectButton(MOUSE_LEFT, false);
+    }
+    // The left button down for one frame, then up.
+    void pressLeft() {
+        press();
         frame();
     }
     // A click on the target: pointed at, pressed, and taken: the frame of the press shows a
