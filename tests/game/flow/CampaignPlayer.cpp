@@ -248,6 +248,8 @@ void CampaignPlayer::capture() {
     for (const auto& [serial, node] : getThieves())
         if (const auto* thief = dynamic_cast<const cThief*>(node); thief && thief->isVisible())
             s.thieves.push_back(thief->getPosition());
+    s.tutorial = tutorialShows(*level);
+    if (s.tutorial) s.arrows = arrowTargets(*level);
 
     // The tally: a new figure at a table sat down; money laid out is a guest served.
     const Sight* before = m_sights.empty() ? nullptr : &m_sights.back();
@@ -483,7 +485,7 @@ bool CampaignPlayer::step() {
     // person does, when it can tell what her hands will hold there: the sight was drawn after
     // her last arrival and after the click. In a tutorial it waits for her.
     Sight view = *sight;
-    const bool tutorial = tutorialShows(*level);
+    const bool tutorial = sight->tutorial;
     const bool ahead = !m_pending.empty();
     if (ahead && (m_shortSteps || tutorial || sight->frame <= m_arrivalFrame + kStillFrames ||
                   !foresee(*level, *sight, m_pending.front().target, view.hands))) {
@@ -500,9 +502,8 @@ bool CampaignPlayer::step() {
         }
         // What an arrow points at, once for each bubble; then whatever the screen asks for; then
         // the arrow again when its bubble stays (a bubble may ask for two clicks).
-        const auto arrows = arrowTargets(*level);
         auto follow = [&](bool again) {
-            for (const auto& [hint, t] : arrows) {
+            for (const auto& [hint, t] : sight->arrows) {
                 if (!givesSomething(*level, *sight, t)) continue;
                 auto followed = std::find_if(m_arrowsFollowed.begin(), m_arrowsFollowed.end(),
                                              [&](const ArrowFollowed& f) { return f.hint == hint && f.target == t; });

@@ -46,6 +46,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/flow/RestaurantDriver.h"
@@ -98,6 +99,9 @@ struct Sight {
     float plate0Alpha = 0.0f;
     int making = 0;             // the bread whose "making" picture shows
     std::vector<cVector2> thieves;
+    bool tutorial = false;      // a tutorial bubble shows
+    // What the arrows of the tutorial's bubbles at rest point at, each with its bubble.
+    std::vector<std::pair<const void*, cClickTarget*>> arrows;
 };
 
 // Where the player foresees a sauce (1 to 3) goes, by the items the guests show (0 where none
@@ -127,6 +131,9 @@ public:
     // has reached the first. False when the play cannot go on (failure()).
     void start(const std::string& label);
     bool step();
+    // One frame the player sees without acting: a caller that waits for something of its own
+    // runs its frames here, or the player would decide on what it saw before them.
+    void watch() { frame(); }
     // With short steps the player never clicks ahead: each click waits until the waitress has
     // done the last (for a test that looks at every frame between clicks).
     void setShortSteps(bool shortSteps) { m_shortSteps = shortSteps; }

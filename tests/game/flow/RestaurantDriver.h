@@ -210,11 +210,15 @@ public:
     }
     // The pointer on a point of the target where the drawn cursor shows its look for something
     // clickable, read a frame after the pointer came to rest there (the cursor takes the look
-    // of the frame before). Where no cursor is drawn, the first point aimed at.
+    // of the frame before); a few points are tried, as a hand tries the middle and a spot or two
+    // more. Where no cursor is drawn, the first point aimed at.
     bool pointAt(cClickTarget* target) {
+        constexpr size_t kTries = 5;
         cLevel* level = getLevel();
         if (!level || !target) return fail("no level or no target");
-        for (const cVector2& p : aimPoints(*level, *target)) {
+        std::vector<cVector2> points = aimPoints(*level, *target);
+        if (points.size() > kTries) points.resize(kTries);
+        for (const cVector2& p : points) {
             moveTo(p);
             if (cursorLook() == CursorLook::Unseen) return true;
             frame();
