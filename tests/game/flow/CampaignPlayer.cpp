@@ -257,7 +257,7 @@ void CampaignPlayer::capture() {
         if (s.tables[i].guest && (!before || before->tables[i].guest != s.tables[i].guest)) ++m_tally.seated;
         if (s.tables[i].money && before && !before->tables[i].money) ++m_tally.served;
         if (m_trace && before && before->tables[i].guest && !s.tables[i].guest && !s.tables[i].money)
-            std::cerr << m_label << " " << playSeconds(s) << " s: the guest at table " << i + 1
+            std::cerr << m_label << " " << playSeconds(s.frame) << " s: the guest at table " << i + 1
                       << " left unserved, showing " << itemText(before->tables[i].cloud) << "\n";
     }
     // The press of this frame: a new mark on its target tells the click was taken.
@@ -265,11 +265,9 @@ void CampaignPlayer::capture() {
         if (p.frame == s.frame) p.taken = newMark(*p.target, p.before);
     m_sights.push_back(std::move(s));
     // The frame seen and the one before it (what changed), and the newer ones still unseen.
-    const int keep = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds)) + 2;
-    while (static_cast<int>(m_sights.size()) > std::max(keep, 2)) m_sights.pop_front();
-    const int lag = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds));
-    if (static_cast<int>(m_sights.size()) > lag) {
-        Sight& now = m_sights[m_sights.size() - 1 - static_cast<size_t>(lag)];
+    while (static_cast<int>(m_sights.size()) > lag() + 2) m_sights.pop_front();
+    if (static_cast<int>(m_sights.size()) > lag()) {
+        Sight& now = m_sights[m_sights.size() - 1 - static_cast<size_t>(lag())];
         if (now.frame != m_seenFrame) {
             m_seenFrame = now.frame;
             see(now);
@@ -277,10 +275,11 @@ void CampaignPlayer::capture() {
     }
 }
 
+int CampaignPlayer::lag() const { return static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds)); }
+
 const Sight* CampaignPlayer::seen() const {
-    const int lag = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds));
-    if (static_cast<int>(m_sights.size()) <= lag) return nullptr;
-    return &m_sights[m_sights.size() - 1 - static_cast<size_t>(lag)];
+    if (static_cast<int>(m_sights.size()) <= lag()) return nullptr;
+    return &m_sights[m_sights.size() - 1 - static_cast<size_t>(lag())];
 }
 
 // What the player learns from a frame it sees: whether its presses were taken, where the
@@ -554,8 +553,7 @@ void CampaignPlayer::judge(const Press& press) {
         // The target moved or closed meanwhile (a sub sliding on, a guest leaving), or a
         // tutorial holds it back: the player leaves it a while.
         if (m_trace)
-            std::cerr << m_label << " " << static_cast<float>(press.frame) * m_frameSeconds << " s: no mark after the press ("
-                      << press.why << ")\n";
+            std::cerr << m_label << " " << playSeconds(press.frame) << " s: no mark after the press (" << press.why << ")\n";
         m_refused.emplace_back(press.target, press.frame);
         if (!press.tutorial) ++m_clickFailures;
         return;
@@ -575,7 +573,7 @@ void CampaignPlayer::judge(const Press& press) {
         m_brewing = m_batch;
     }
     if (m_trace)
-        std::cerr << m_label << " " << static_cast<float>(press.frame) * m_frameSeconds << " s: " << press.why << " ["
+        std::cerr << m_label << " " << playSeconds(press.frame) << " s: " << press.why << " ["
                   << itemText(press.hands[0]) << "," << itemText(press.hands[1]) << "]"
                   << (m_pending.size() > 1 ? " (queued)" : "") << " subs ordered " << m_subOrders.size() << "\n";
 }
@@ -662,7 +660,7 @@ bool CampaignPlayer::foresee(const cLevel& level, const Sight& sight, const cCli
         break;
     case KIND_SOUSE_STATION: {
         int32_t shown[6] = {};
-        for (int i = 0; i < 6; ++i) shown[i] = sight.tables[i].guest ? sight.tables[i].cloud : 0;
+        for (int i = 0; i < 6; ++i) shown[i] = sight.tables[i].cloud;
         int32_t made = 0;
         if (const int h = foreseeSauce(hands, target->getState() - ITEM_SAUCE_1 + 1, shown, &made); h >= 0) hands[h] = made;
         break;
@@ -910,8 +908,8 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
                  s.pickup->getKind() == KIND_COTTON_ITEM))
                 offer(s.pickup, subToBake && s.pickup->getKind() == KIND_OVEN ? 0.5f : 6.0f,
                       "clear " + itemText(s.item) + " nobody wants");
-    // The trash, for what nobody wants (it empties both hands; past the level's time nothing
-    // more is fetched, so nothing needs a free hand).
+    // The trash, for what nobody wants (it empties both hands; once the clock shows the time
+    // is up nothing more is fetched, so nothing needs a free hand).
     const bool useless[2] = {hands[0] != 0 && !handWant[0], hands[1] != 0 && !handWant[1]};
     if ((useless[0] || useless[1]) && !sight.timeUp())
         offer(level.getTrash(), 1.0f, "throw away " + itemText(useless[0] ? hands[0] : hands[1]));

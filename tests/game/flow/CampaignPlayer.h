@@ -66,7 +66,7 @@ struct LevelTally {
 struct Pace {
     float reactionSeconds = 0.0f;   // a change is acted on no sooner than this after it is drawn
     float clickInterval = 0.0f;     // seconds from one click to the next, at least
-    float pointerSpeed = 0.0f;      // pixels a second the pointer travels to a click; 0 jumps
+    float pointerSpeed = 0.0f;      // pixels a second the pointer travels wherever it goes; 0 jumps
     static Pace full() { return Pace{}; }
     static Pace person() { return Pace{0.5f, 0.5f, 1000.0f}; }
 };
@@ -154,8 +154,10 @@ private:
     void capture();
     void see(Sight& sight);
     const Sight* seen() const;
-    // Seconds of play up to the sight (for the trace and messages).
-    float playSeconds(const Sight& sight) const { return static_cast<float>(sight.frame) * m_frameSeconds; }
+    // Frames from one drawn to the player seeing it.
+    int lag() const;
+    // Seconds of play up to a frame (for the trace).
+    float playSeconds(int frame) const { return static_cast<float>(frame) * m_frameSeconds; }
     // The next click of normal play, with what it is for; null when nothing is to be done.
     // The sight's hands are what she will hold when she is done with the clicks before it.
     cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why);

@@ -11,7 +11,6 @@
 // it ran out, so a test fails instead of hanging.
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -55,7 +54,7 @@ inline bool hitOrigin(const cClickTarget& target, cVector2* origin) {
     return true;
 }
 
-// The point lies inside the target's hit polygon where its picture stands now.
+// The point lies inside the target's hit polygon as the level tests it now.
 inline bool insideHitPolygon(const cClickTarget& target, const cVector2& p) {
     const std::vector<cVector2>& polygon = target.getHitPolygon();
     cVector2 origin;
@@ -232,20 +231,13 @@ public:
         frame();
         platform::input::injectButton(MOUSE_LEFT, false);
     }
-    // The left button down for one frame, then up.
-    void pressLeft() {
-        press();
-        frame();
-    }
     // A click on the target: pointed at, pressed, and taken: the frame of the press shows a
     // new pointer mark on the target (the waitress queued it).
     bool click(cClickTarget* target) {
         if (!pointAt(target)) return false;
         const MarkSight before = markSight(*target);
-        platform::input::injectButton(MOUSE_LEFT, true);
-        frame();
+        press();
         const bool taken = newMark(*target, before);
-        platform::input::injectButton(MOUSE_LEFT, false);
         frame();
         if (!taken) return fail("the click left no mark on the target (kind " + std::to_string(target->getKind()) + ")");
         return true;
