@@ -26,10 +26,10 @@
 namespace {
 
 using restaurant_test::CursorLook;
+using restaurant_test::RestaurantDriver;
 
 // The pointer lands on whole pixels: a step may come out this much longer than it was meant.
 constexpr float kPixelRounding = 1.5f;
-using restaurant_test::RestaurantDriver;
 
 class PlayerReading : public game_test::GameFixture {
 protected:
