@@ -8,8 +8,10 @@
 #include "game/characters/cThief.h"
 #include "game/characters/cWaitress.h"
 #include "game/effects/EffectRegistry.h"
+#include "game/flow/cGameScreen.h"
 #include "game/interface/cHint.h"
 #include "game/interface/cHints.h"
+#include "game/interface/cPanelStatus.h"
 #include "game/restaurant/cCloudItem.h"
 #include "game/restaurant/cCoffeeStation.h"
 #include "game/restaurant/cCottonCandy.h"
@@ -88,6 +90,17 @@ bool leadsTo(ItemId have, ItemId want) {
     return (h & ~w) == 0 && (!isBakedSub(have) || isBakedSub(want));
 }
 
+// A sauce (1 to 3) on an item, as the player has seen it go: a sub without sauce takes it, a
+// sub with one other sauce takes it as its second; anything else does not (0).
+ItemId withSauce(ItemId item, int sauce) {
+    if (!isSub(item) || sauce < 1 || sauce > 3) return 0;
+    const int first = firstSauce(item);
+    if (first == sauce || secondSauce(item) != 0) return 0;
+    // The sauce sets: 1 to 3 one sauce, 4 the pair 1 and 2, 5 the pair 2 and 3, 6 the pair 3 and 1.
+    const int pair = first + sauce == 3 ? 4 : first + sauce == 5 ? 5 : 6;
+    return subId(subBread(item), first == 0 ? sauce : pair, isBakedSub(item));
+}
+
 std::string itemText(ItemId id) {
     const std::string out = itemName(id).toNarrow();
     return out.empty() ? std::to_string(id) : out;
@@ -101,19 +114,6 @@ int32_t shownItem(const cItemHolder* holder) {
 }
 
 float distance(const cVector2& a, const cVector2& b) { return (a - b).length(); }
-
-// Every target of the level a pointer can find: stations, subs, plates and tables.
-std::vector<cClickTarget*> allTargets(const cLevel& level) {
-    std::vector<cClickTarget*> out(level.getBlockableTargets().begin(), level.getBlockableTargets().end());
-    if (cSubStation* counter = level.getSubStation())
-        for (int i = 0; i < 3; ++i) {
-            if (cSub* sub = counter->getSub(i)) out.push_back(sub);
-            if (cSubPlace* plate = counter->getPlace(i)) out.push_back(plate);
-        }
-    for (cTable* t : level.getTables())
-        if (t) out.push_back(t);
-    return out;
-}
 
 // The target, drawn, holds the point in its hit shape.
 bool holds(const cClickTarget& target, const cVector2& p) {
@@ -130,6 +130,21 @@ bool covers(const cSprite& sprite, const cVector2& p) {
 }
 
 }  // namespace
+
+int foreseeSauce(const int32_t hands[2], int sauce, const int32_t shown[6], int32_t* made) {
+    const ItemId with[2] = {withSauce(hands[0], sauce), withSauce(hands[1], sauce)};
+    int hand = with[0] != 0 ? 0 : with[1] != 0 ? 1 : -1;
+    bool found = false;
+    for (int pass = 0; pass < 2 && !found; ++pass)
+        for (int t = 0; t < 6 && !found; ++t)
+            for (int h = 0; h < 2 && !found; ++h)
+                if (with[h] != 0 && shown[t] != 0 && (pass == 0 ? shown[t] == with[h] : leadsTo(with[h], shown[t]))) {
+                    hand = h;
+                    found = true;
+                }
+    *made = hand >= 0 ? with[hand] : 0;
+    return hand;
+}
 
 // An item a seated guest shows in its cloud.
 struct CampaignPlayer::Want {
@@ -159,7 +174,7 @@ void CampaignPlayer::capture() {
     }
     Sight s;
     s.frame = m_tally.frames;
-    s.timeLeft = level->getTimeLeft();
+    readClock(*level, &s.clockFrame, &s.clockFrames);
     if (const cWaitress* w = level->getWaitress()) {
         for (int h = 0; h < 2; ++h) s.hands[h] = shownItem(w->getHandHolder(h));
         s.waitress = w->getPosition();
@@ -233,6 +248,8 @@ void CampaignPlayer::capture() {
     for (const auto& [serial, node] : getThieves())
         if (const auto* thief = dynamic_cast<const cThief*>(node); thief && thief->isVisible())
             s.thieves.push_back(thief->getPosition());
+    s.tutorial = tutorialShows(*level);
+    if (s.tutorial) s.arrows = arrowTargets(*level);
 
     // The tally: a new figure at a table sat down; money laid out is a guest served.
     const Sight* before = m_sights.empty() ? nullptr : &m_sights.back();
@@ -240,14 +257,45 @@ void CampaignPlayer::capture() {
         if (s.tables[i].guest && (!before || before->tables[i].guest != s.tables[i].guest)) ++m_tally.seated;
         if (s.tables[i].money && before && !before->tables[i].money) ++m_tally.served;
         if (m_trace && before && before->tables[i].guest && !s.tables[i].guest && !s.tables[i].money)
-            std::cerr << m_label << " " << s.timeLeft << " s: the guest at table " << i + 1
+            std::cerr << m_label << " " << playSeconds(s.frame) << " s: the guest at table " << i + 1
                       << " left unserved, showing " << itemText(before->tables[i].cloud) << "\n";
+    }
+    // The press of this frame: a new mark on its target tells the click was taken.
+    for (Press& p : m_presses)
+        if (p.frame == s.frame) p.taken = newMark(*p.target, p.before);
+    m_sights.push_back(std::move(s));
+    // The frame seen and the one before it (what changed), and the newer ones still unseen.
+    while (static_cast<int>(m_sights.size()) > lag() + 2) m_sights.pop_front();
+    if (static_cast<int>(m_sights.size()) > lag()) {
+        Sight& now = m_sights[m_sights.size() - 1 - static_cast<size_t>(lag())];
+        if (now.frame != m_seenFrame) {
+            m_seenFrame = now.frame;
+            see(now);
+        }
+    }
+}
+
+int CampaignPlayer::lag() const { return static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds)); }
+
+const Sight* CampaignPlayer::seen() const {
+    if (static_cast<int>(m_sights.size()) <= lag()) return nullptr;
+    return &m_sights[m_sights.size() - 1 - static_cast<size_t>(lag())];
+}
+
+// What the player learns from a frame it sees: whether its presses were taken, where the
+// waitress arrived, and which of its doings have come to an end.
+void CampaignPlayer::see(Sight& s) {
+    cLevel* level = getLevel();
+    while (!m_presses.empty() && m_presses.front().frame <= s.frame) {
+        judge(m_presses.front());
+        m_presses.pop_front();
     }
     // A click is over once she has been at the clicked target; when she stands elsewhere a
     // while, nothing clicked is left for her (a target that closed meanwhile).
     while (!m_pending.empty()) {
         const Pending p = m_pending.front();
-        const bool there = distance(s.waitress, p.target->getControlPoint()) < kArrivalDistance;
+        // The frames up to the press show her before the click.
+        const bool there = s.frame > p.frame && distance(s.waitress, p.target->getControlPoint()) < kArrivalDistance;
         const bool gaveUp = !there && s.stands && s.frame - p.frame > kGiveUpFrames;
         if (!there && !gaveUp) break;
         if (gaveUp) {
@@ -271,25 +319,8 @@ void CampaignPlayer::capture() {
         m_arrivalFrame = s.frame;
         m_pending.pop_front();
     }
+    // She stands free once nothing clicked is left for her.
     s.stands = s.stands && m_pending.empty();
-    m_sights.push_back(std::move(s));
-    // The frame seen and the one before it (what changed), and the newer ones still unseen.
-    const int keep = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds)) + 2;
-    while (static_cast<int>(m_sights.size()) > std::max(keep, 2)) m_sights.pop_front();
-    if (const Sight* now = seen(); now && now->frame != m_seenFrame) {
-        m_seenFrame = now->frame;
-        see(*now);
-    }
-}
-
-const Sight* CampaignPlayer::seen() const {
-    const int lag = static_cast<int>(std::lround(m_pace.reactionSeconds / m_frameSeconds));
-    if (static_cast<int>(m_sights.size()) <= lag) return nullptr;
-    return &m_sights[m_sights.size() - 1 - static_cast<size_t>(lag)];
-}
-
-// What the player learns from a frame it sees: which of its doings have come to an end.
-void CampaignPlayer::see(const Sight& s) {
     // A finished sub: the oldest sub ordered is done.
     const Sight* before = nullptr;
     for (const Sight& k : m_sights)
@@ -325,9 +356,20 @@ void CampaignPlayer::see(const Sight& s) {
 bool CampaignPlayer::fail(const std::string& what) {
     m_failure = m_label + ", frame " + std::to_string(m_tally.frames) + ": " + what;
     if (const Sight* s = m_sights.empty() ? nullptr : &m_sights.back())
-        m_failure += " (time left " + std::to_string(s->timeLeft) + " s; hands " + std::to_string(s->hands[0]) + "/" +
-                     std::to_string(s->hands[1]) + ")";
+        m_failure += " (clock " + std::to_string(s->clockFrame) + "/" + std::to_string(s->clockFrames) + "; hands " +
+                     std::to_string(s->hands[0]) + "/" + std::to_string(s->hands[1]) + ")";
     return false;
+}
+
+bool CampaignPlayer::readClock(const cLevel& level, int* frame, int* frames) {
+    *frame = *frames = 0;
+    auto* screen = dynamic_cast<cGameScreen*>(level.getParent());
+    auto* status = screen ? dynamic_cast<cPanelStatus*>(screen->getStatusPanel()) : nullptr;
+    const cCompositePicture* clock = status ? status->getClock() : nullptr;
+    if (!clock || !clock->isVisible()) return false;
+    *frame = static_cast<int>(clock->getLayer0Frame());
+    *frames = static_cast<int>(clock->getLayer0FrameCount());
+    return true;
 }
 
 bool CampaignPlayer::tutorialShows(const cLevel& level) {
@@ -340,7 +382,7 @@ bool CampaignPlayer::tutorialShows(const cLevel& level) {
 std::vector<std::pair<const void*, cClickTarget*>> CampaignPlayer::arrowTargets(const cLevel& level) {
     std::vector<std::pair<const void*, cClickTarget*>> out;
     const cHints* hints = level.getHints();
-    const std::vector<cClickTarget*> targets = allTargets(level);
+    const std::vector<cClickTarget*> targets = levelTargets(level);
     for (size_t i = 0; hints && i < hints->getHintCount(); ++i) {
         const cHint* hint = hints->getHint(i);
         if (!hint || !hint->getBubble() || !hint->getBubble()->isVisible() || hint->isAppearing() ||
@@ -426,6 +468,7 @@ bool CampaignPlayer::step() {
         frame();
         return true;
     }
+    if (m_clickFailures > kClickFailureLimit) return fail("clicks keep missing (" + m_waiting + "): " + m_driver.failure());
     const Sight* sight = seen();
     m_standingFrames = sight && sight->stands ? m_standingFrames + 1 : 0;
     if (!m_pending.empty() && m_tally.frames - m_pending.front().frame > kArrivalLimit)
@@ -441,7 +484,7 @@ bool CampaignPlayer::step() {
     // person does, when it can tell what her hands will hold there: the sight was drawn after
     // her last arrival and after the click. In a tutorial it waits for her.
     Sight view = *sight;
-    const bool tutorial = tutorialShows(*level);
+    const bool tutorial = sight->tutorial;
     const bool ahead = !m_pending.empty();
     if (ahead && (m_shortSteps || tutorial || sight->frame <= m_arrivalFrame + kStillFrames ||
                   !foresee(*level, *sight, m_pending.front().target, view.hands))) {
@@ -458,9 +501,8 @@ bool CampaignPlayer::step() {
         }
         // What an arrow points at, once for each bubble; then whatever the screen asks for; then
         // the arrow again when its bubble stays (a bubble may ask for two clicks).
-        const auto arrows = arrowTargets(*level);
         auto follow = [&](bool again) {
-            for (const auto& [hint, t] : arrows) {
+            for (const auto& [hint, t] : sight->arrows) {
                 if (!givesSomething(*level, *sight, t)) continue;
                 auto followed = std::find_if(m_arrowsFollowed.begin(), m_arrowsFollowed.end(),
                                              [&](const ArrowFollowed& f) { return f.hint == hint && f.target == t; });
@@ -489,70 +531,72 @@ bool CampaignPlayer::step() {
         frame();
         return true;
     }
-    // Her hands when she gets there: as foreseen, or as they are now.
-    const int32_t hands[2] = {ahead ? view.hands[0] : m_sights.back().hands[0],
-                              ahead ? view.hands[1] : m_sights.back().hands[1]};
-    return clickAndWait(*level, target, why, tutorial, hands);
+    // Her hands when she gets there: as foreseen, or as the sight shows them.
+    return clickAndWait(*level, target, why, tutorial, view.hands, *sight);
 }
 
-bool CampaignPlayer::click(cClickTarget* target) {
-    if (m_pace.pointerSpeed > 0.0f) {
-        const std::vector<cVector2> points = pointsInside(*target);
-        if (!points.empty()) {
-            const cVector2 to = points.front();
-            const float step = m_pace.pointerSpeed * m_frameSeconds;
-            for (float left = distance(to, m_pointer); left > step; left = distance(to, m_pointer)) {
-                m_pointer = m_pointer + (to - m_pointer) * (step / left);
-                m_driver.moveTo(m_pointer);
-            }
-        }
-    }
-    const bool taken = m_driver.click(target);
-    // The frames of the press show her as she was before it: the player acts only on what
-    // is drawn after it.
+bool CampaignPlayer::press(Press press) {
+    if (!m_driver.pointAt(press.target)) return false;
+    press.frame = m_tally.frames + 1;
+    press.before = markSight(*press.target);
+    m_presses.push_back(std::move(press));
+    // The button comes up with the next frame, whatever the player does then.
+    m_driver.press();
+    // The frames before the press show her as she was before it: the player acts only on
+    // what is drawn after it.
     m_lastClickFrame = m_tally.frames;
-    platform::input::cursorPosition(&m_pointer.x, &m_pointer.y);
-    return taken;
+    return true;
 }
 
-bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
-                                  const int32_t hands[2]) {
-    m_waiting = why;
-    const int kind = target->getKind();
-    const Sight now = m_sights.back();  // a copy: the frames of the click drop old sights
-    if (!click(target)) {
+void CampaignPlayer::judge(const Press& press) {
+    if (!press.taken) {
         // The target moved or closed meanwhile (a sub sliding on, a guest leaving), or a
         // tutorial holds it back: the player leaves it a while.
-        m_refused.emplace_back(target, m_tally.frames);
-        if (!tutorial && ++m_clickFailures > kClickFailureLimit)
-            return fail("clicks keep missing (" + why + "): " + m_driver.failure());
-        frame();
-        return true;
+        if (m_trace)
+            std::cerr << m_label << " " << playSeconds(press.frame) << " s: no mark after the press (" << press.why << ")\n";
+        m_refused.emplace_back(press.target, press.frame);
+        if (!press.tutorial) ++m_clickFailures;
+        return;
     }
     m_clickFailures = 0;
-    m_pending.push_back(Pending{target, m_tally.frames, {hands[0], hands[1]}});
+    m_pending.push_back(Pending{press.target, press.frame, {press.hands[0], press.hands[1]}});
+    const int kind = press.target->getKind();
     if (kind == KIND_SUB) {
-        m_subOrders.push_back(subBread(target->getState()));
+        m_subOrders.push_back(subBread(press.target->getState()));
         m_counterQuietFrames = 0;
     } else if (kind == KIND_COTTON_CANDY) {
-        if (auto* candy = dynamic_cast<cCottonCandy*>(target)) {
+        if (auto* candy = dynamic_cast<cCottonCandy*>(press.target)) {
             m_cottonOrdered = candy->getCottonKind();
             m_cottonFrames = 0;
         }
-    } else if (kind == KIND_COFFEE_STATION && now.coffeeCups == 0) {
+    } else if (kind == KIND_COFFEE_STATION && press.coffeeCups == 0) {
         m_brewing = m_batch;
     }
     if (m_trace)
-        std::cerr << m_label << " " << now.timeLeft << " s: " << why << " [" << itemText(hands[0]) << ","
-                  << itemText(hands[1]) << "]" << (m_pending.size() > 1 ? " (queued)" : "") << " counter: making "
-                  << now.making << ", plates " << now.plates[0] << "/" << now.plates[1] << "/" << now.plates[2]
-                  << ", subs ordered " << m_subOrders.size() << "\n";
+        std::cerr << m_label << " " << playSeconds(press.frame) << " s: " << press.why << " ["
+                  << itemText(press.hands[0]) << "," << itemText(press.hands[1]) << "]"
+                  << (m_pending.size() > 1 ? " (queued)" : "") << " subs ordered " << m_subOrders.size() << "\n";
+}
+
+bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
+                                  const int32_t hands[2], const Sight& sight) {
+    m_waiting = why;
+    const int kind = target->getKind();
+    if (!press(Press{target, 0, MarkSight(), false, why, tutorial, {hands[0], hands[1]}, sight.coffeeCups})) {
+        // The cursor never showed the target under it: it closed or moved meanwhile, or a
+        // tutorial holds it back.
+        if (m_trace) std::cerr << m_label << ": " << m_driver.failure() << " (" << why << ")\n";
+        m_refused.emplace_back(target, m_tally.frames);
+        if (!tutorial) ++m_clickFailures;
+        frame();
+        return true;
+    }
     // The next click may follow while she walks to this one; a third waits until she has
     // reached the first. The level may end meanwhile: the last money collected, a walk to the
     // trash is not finished.
-    if (m_pending.size() < 2) return true;
-    if (!m_driver.waitFor([&] { return getLevel() != &level || m_pending.size() < 2 || (m_done && (*m_done)()); },
-                          kArrivalLimit))
+    auto clicks = [&] { return m_pending.size() + m_presses.size(); };
+    if (clicks() < 2) return true;
+    if (!m_driver.waitFor([&] { return getLevel() != &level || clicks() < 2 || (m_done && (*m_done)()); }, kArrivalLimit))
         return fail("the waitress never finished at a target of kind " + std::to_string(kind) + " (" + why + ")");
     return true;
 }
@@ -615,12 +659,10 @@ bool CampaignPlayer::foresee(const cLevel& level, const Sight& sight, const cCli
                 if (target == counter->getPlace(i)) take(sight.plates[i]);
         break;
     case KIND_SOUSE_STATION: {
-        // The sauce goes to the sub a guest shows it leads to (the waitress's own rule).
-        waitress_rules::TableStates clouds{};
-        for (int i = 0; i < 6; ++i) clouds[static_cast<size_t>(i)] = sight.tables[i].cloud;
-        const waitress_rules::SauceChoice choice =
-            waitress_rules::chooseSauceHand(hands[0], hands[1], target->getState(), clouds);
-        if (choice.hand != waitress_rules::kNoHand) hands[choice.hand] = choice.result;
+        int32_t shown[6] = {};
+        for (int i = 0; i < 6; ++i) shown[i] = sight.tables[i].cloud;
+        int32_t made = 0;
+        if (const int h = foreseeSauce(hands, target->getState() - ITEM_SAUCE_1 + 1, shown, &made); h >= 0) hands[h] = made;
         break;
     }
     case KIND_COTTON_STATION:
@@ -866,10 +908,10 @@ cClickTarget* CampaignPlayer::decide(cLevel& level, const Sight& sight, std::str
                  s.pickup->getKind() == KIND_COTTON_ITEM))
                 offer(s.pickup, subToBake && s.pickup->getKind() == KIND_OVEN ? 0.5f : 6.0f,
                       "clear " + itemText(s.item) + " nobody wants");
-    // The trash, for what nobody wants (it empties both hands; past the level's time nothing
-    // more is fetched, so nothing needs a free hand).
+    // The trash, for what nobody wants (it empties both hands; once the clock shows the time
+    // is up nothing more is fetched, so nothing needs a free hand).
     const bool useless[2] = {hands[0] != 0 && !handWant[0], hands[1] != 0 && !handWant[1]};
-    if ((useless[0] || useless[1]) && sight.timeLeft > 0.0f)
+    if ((useless[0] || useless[1]) && !sight.timeUp())
         offer(level.getTrash(), 1.0f, "throw away " + itemText(useless[0] ? hands[0] : hands[1]));
 
     if (!candidates.empty()) {

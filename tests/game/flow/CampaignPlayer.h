@@ -10,15 +10,16 @@
 // - in a tutorial, the arrows of the hint bubbles: it clicks what an arrow points at, once
 //   for each bubble, and otherwise plays what the screen asks for (a click the tutorial holds
 //   back goes nowhere, and the player leaves that target a while);
-// - the clock of the status panel.
-// Whether a click was taken the driver tells (the level counts it, as a person sees the
-// click's mark appear on the target). What it remembers is its own doing, as a person
-// remembers it: the subs it ordered at the counter (one is done when the cook stops making it
-// or a sub comes onto the first plate), what it put into each oven, the brew it started, the
-// candy it ordered and the tables it just stood at (their money flies off, the order mark or
-// the item brought shrinks away); when she reaches a clicked target and what her hands held
-// at a click it follows on the newest frame, ahead of its reaction time. It never reads a
-// queue, a target, a flag or a script of the game.
+// - the clock of the status panel (the frame its picture shows: its last one, time is up);
+// - the cursor's look as the pointer comes to a target (something clickable under it), and
+//   the pointer marks on the target after a press (the click was taken: the waitress queued
+//   it).
+// What it remembers is its own doing, as a person remembers it: the subs it ordered at the
+// counter (one is done when the cook stops making it or a sub comes onto the first plate),
+// what it put into each oven, the brew it started, the candy it ordered and the tables it just
+// stood at (their money flies off, the order mark or the item brought shrinks away). It never
+// reads a queue, a target, a flag or a script of the game, nor asks the game's rules what the
+// waitress will do: where a sauce goes it judges by its own rule from the clouds.
 //
 // It takes orders, fetches each wanted item from where it comes from (the drink, cake and
 // snack stations, the coffee machine and the cream station, the cotton candy stand with its
@@ -34,8 +35,10 @@
 // a step ahead; a third click waits until she has reached the first.
 //
 // Two paces: at full pace it acts on what the frame shows and clicks as soon as the waitress
-// stands; at a person's pace (Pace::person()) it sees each frame only after a reaction time,
-// clicks at most twice a second and moves the pointer to each click at a hand's speed.
+// stands; at a person's pace (Pace::person()) it sees each frame only after a reaction time
+// (every decision, whether a click was taken, where she arrived and what her hands hold, comes
+// from a frame that old), clicks at most twice a second and moves the pointer at a hand's
+// speed wherever it goes, watching the cursor as it aims.
 //
 // Every wait has a frame limit: a stuck level ends the play with a message naming the level,
 // the frame and what the player was waiting for.
@@ -43,6 +46,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/flow/RestaurantDriver.h"
@@ -62,7 +66,7 @@ struct LevelTally {
 struct Pace {
     float reactionSeconds = 0.0f;   // a change is acted on no sooner than this after it is drawn
     float clickInterval = 0.0f;     // seconds from one click to the next, at least
-    float pointerSpeed = 0.0f;      // pixels a second the pointer travels to a click; 0 jumps
+    float pointerSpeed = 0.0f;      // pixels a second the pointer travels wherever it goes; 0 jumps
     static Pace full() { return Pace{}; }
     static Pace person() { return Pace{0.5f, 0.5f, 1000.0f}; }
 };
@@ -70,7 +74,10 @@ struct Pace {
 // One frame as the player sees it.
 struct Sight {
     int frame = 0;
-    float timeLeft = 0.0f;  // the clock of the status panel
+    // The frame the clock of the status panel shows, of its frames (0 of 0: no clock drawn).
+    int clockFrame = 0;
+    int clockFrames = 0;
+    bool timeUp() const { return clockFrames > 0 && clockFrame >= clockFrames; }
     int32_t hands[2] = {};
     cVector2 waitress;
     bool stands = false;  // her standing picture, still for a few frames, no click of the player pending
@@ -92,14 +99,26 @@ struct Sight {
     float plate0Alpha = 0.0f;
     int making = 0;             // the bread whose "making" picture shows
     std::vector<cVector2> thieves;
+    bool tutorial = false;      // a tutorial bubble shows
+    // What the arrows of the tutorial's bubbles at rest point at, each with its bubble.
+    std::vector<std::pair<const void*, cClickTarget*>> arrows;
 };
+
+// Where the player foresees a sauce (1 to 3) goes, by the items the guests show (0 where none
+// shows one), table 1 first: the hand (0 right, 1 left) whose sub becomes what a guest shows,
+// else one whose sub can still become it, else the right hand when its item takes the sauce,
+// else the left; -1 when neither takes it. made: the item the sauce makes there.
+int foreseeSauce(const int32_t hands[2], int sauce, const int32_t shown[6], int32_t* made);
 
 class CampaignPlayer {
 public:
     // frame runs one frame of the game; frameSeconds is its game time (for the pace).
     explicit CampaignPlayer(std::function<void()> frame, float frameSeconds = 0.05f);
 
-    void setPace(const Pace& pace) { m_pace = pace; }
+    void setPace(const Pace& pace) {
+        m_pace = pace;
+        m_driver.setPointerSpeed(pace.pointerSpeed * m_frameSeconds);
+    }
 
     // Plays the running level until done() holds; false (with failure()) when frameLimit
     // frames passed first or a click never came to an end. label names the level in messages.
@@ -112,10 +131,16 @@ public:
     // has reached the first. False when the play cannot go on (failure()).
     void start(const std::string& label);
     bool step();
+    // One frame the player sees without acting: a caller that waits for something of its own
+    // runs its frames here, or the player would decide on what it saw before them.
+    void watch() { frame(); }
     // With short steps the player never clicks ahead: each click waits until the waitress has
     // done the last (for a test that looks at every frame between clicks).
     void setShortSteps(bool shortSteps) { m_shortSteps = shortSteps; }
 
+    // The frame the clock of the level's status panel shows, of its frames; false (0 of 0)
+    // when no clock is drawn (a level without its game screen).
+    static bool readClock(const cLevel& level, int* frame, int* frames);
     // A tutorial bubble shows.
     static bool tutorialShows(const cLevel& level);
     // What the arrows of the tutorial's bubbles at rest point at, each with its bubble.
@@ -123,17 +148,22 @@ public:
 
 private:
     struct Want;
+    struct Press;
     void frame();
     // The frame as drawn, kept for the reaction time; the oldest the player may act on is seen.
     void capture();
-    void see(const Sight& sight);
+    void see(Sight& sight);
     const Sight* seen() const;
+    // Frames from one drawn to the player seeing it.
+    int lag() const;
+    // Seconds of play up to a frame (for the trace).
+    float playSeconds(int frame) const { return static_cast<float>(frame) * m_frameSeconds; }
     // The next click of normal play, with what it is for; null when nothing is to be done.
     // The sight's hands are what she will hold when she is done with the clicks before it.
     cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why);
-    // hands: what she will hold when she reaches the target.
+    // hands: what she will hold when she reaches the target; sight: the one decided on.
     bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
-                      const int32_t hands[2]);
+                      const int32_t hands[2], const Sight& sight);
     // A click on the target can give something now, as far as the screen shows: a machine
     // still at work, an empty plate or an oven with nothing to put in or take out gives nothing
     // (an arrow at it tells what is going on there).
@@ -145,11 +175,17 @@ private:
     // A click on the target went nowhere a moment ago.
     bool refused(const cClickTarget* target) const;
     // What her hands will hold once she has been at the target, from what the sight shows and
-    // her rules of trade (right hand first, a sauce to the sub a guest waits for); false where
-    // the sight cannot tell (an oven, whose trade depends on what it bakes meanwhile).
+    // her trade as the player knows it (right hand first, a sauce to the sub a guest shows it
+    // on); false where the sight cannot tell (an oven, whose trade depends on what it bakes
+    // meanwhile).
     bool foresee(const cLevel& level, const Sight& sight, const cClickTarget* target, int32_t hands[2]) const;
-    // The pointer travels to the target at the pace's speed, and the driver clicks it.
-    bool click(cClickTarget* target);
+    // The pointer travels to the press's target at the pace's speed until the cursor shows
+    // something clickable under it, and the button is pressed there; false when the cursor
+    // never did. Whether the press was taken, the frame of the press tells once it is seen.
+    bool press(Press press);
+    // A press seen: taken, the click is pending and what it starts is remembered; else the
+    // target is left a while.
+    void judge(const Press& press);
     bool fail(const std::string& what);
 
     RestaurantDriver m_driver;
@@ -168,17 +204,31 @@ private:
     int m_stillFrames = 0;
     int m_idleCount[2] = {};
     int m_clickFailures = 0;
+    // The frame of the last press of the button.
     int m_lastClickFrame = -1000;
     // The frame she last reached a clicked target.
     int m_arrivalFrame = -1000;
-    cVector2 m_pointer;
     // The frames drawn, newest last, as far back as the reaction time reaches.
     std::deque<Sight> m_sights;
     int m_seenFrame = -1;
 
     // ---- What the player remembers of its own doing.
-    // The targets clicked and not yet reached (two at most), oldest first, with what her hands
-    // will hold when she gets there.
+    // The presses not yet seen, oldest first: the target, what it showed before (its marks)
+    // and in the frame of the press (a new mark: taken), what the click was for and what her
+    // hands will hold when she gets there.
+    struct Press {
+        cClickTarget* target;
+        int frame;
+        MarkSight before;
+        bool taken;
+        std::string why;
+        bool tutorial;
+        int32_t hands[2];
+        int coffeeCups;  // cups the sight decided on showed ready
+    };
+    std::deque<Press> m_presses;
+    // The clicks taken and not yet reached (two at most), oldest first, with the frame of the
+    // press and what her hands will hold when she gets there.
     struct Pending {
         cClickTarget* target;
         int frame;

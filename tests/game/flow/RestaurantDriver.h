@@ -1,8 +1,10 @@
 #pragma once
 // Plays a running level as the player would, for headless tests: the pointer is moved by
-// injected input to a click target until the level hovers it, the left button goes down for
-// one frame, and the waitress takes it from there. On top of the click, the steps that serve
-// a customer who ordered drinks: take the order, fetch a drink, deliver it, collect the money.
+// injected input to a click target (jumping, or travelling at a hand's speed) until the drawn
+// cursor shows its look for something clickable, the left button goes down for one frame, and
+// the click counts as taken when the target shows a new pointer mark (the mark of a click the
+// waitress queued). On top of the click, the steps that serve a customer who ordered drinks:
+// take the order, fetch a drink, deliver it, collect the money.
 //
 // The driver runs frames through the function it is given (a frame of the test's core, whose
 // clock the test moves) and never sleeps; every wait has a frame limit and answers false when
@@ -10,31 +12,53 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/cVector2.h"
+#include "engine/scene/cPicture.h"
 #include "engine/scene/cSprite.h"
 #include "game/characters/cCustomer.h"
 #include "game/characters/cWaitress.h"
+#include "game/effects/EffectRegistry.h"
+#include "game/flow/cCursor.h"
 #include "game/flow/cLevel.h"
 #include "game/restaurant/ItemId.h"
 #include "game/restaurant/cClickTarget.h"
+#include "game/restaurant/cCottonCandy.h"
+#include "game/restaurant/cCottonItem.h"
+#include "game/restaurant/cCottonStation.h"
 #include "game/restaurant/cServingStation.h"
+#include "game/restaurant/cSub.h"
+#include "game/restaurant/cSubPlace.h"
+#include "game/restaurant/cSubStation.h"
 #include "game/restaurant/cTable.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCodes.h"
 
 namespace restaurant_test {
 
-// The point lies inside the target's hit polygon where its picture stands now.
+// The corner of the target's picture from which its hit polygon is laid out, as the level's
+// hover test takes it: a guest's always, every other target's when its picture is centred; a
+// plate's at its place on the counter, where its highlight shows, also while a sub slides onto
+// it.
+inline bool hitOrigin(const cClickTarget& target, cVector2* origin) {
+    const auto* owner = dynamic_cast<const cSprite*>(&target);
+    if (!owner) return false;
+    const auto* plate = dynamic_cast<const cSubPlace*>(&target);
+    const cVector2 at = plate ? plate->getHome() : owner->getPosition();
+    const bool fromCorner = target.getKind() == KIND_CUSTOMER || owner->testTransformFlags(TF_CENTERED);
+    *origin = at.minus(fromCorner ? owner->getLayer0FrameSize() / 2.0f : cVector2());
+    return true;
+}
+
+// The point lies inside the target's hit polygon as the level tests it now.
 inline bool insideHitPolygon(const cClickTarget& target, const cVector2& p) {
     const std::vector<cVector2>& polygon = target.getHitPolygon();
-    const auto* owner = dynamic_cast<const cSprite*>(&target);
-    if (polygon.size() < 3 || !owner) return false;
-    const cVector2 origin = owner->getPosition().minus(
-        owner->testTransformFlags(TF_CENTERED) ? owner->getLayer0FrameSize() / 2.0f : cVector2());
+    cVector2 origin;
+    if (polygon.size() < 3 || !hitOrigin(target, &origin)) return false;
     for (size_t i = 0; i < polygon.size(); ++i)
         if (!cClickTarget::isInsideEdge(p, origin + polygon[i], origin + polygon[(i + 1) % polygon.size()])) return false;
     return true;
@@ -45,10 +69,8 @@ inline bool insideHitPolygon(const cClickTarget& target, const cVector2& p) {
 inline std::vector<cVector2> pointsInside(const cClickTarget& target) {
     std::vector<cVector2> out;
     const std::vector<cVector2>& polygon = target.getHitPolygon();
-    const auto* owner = dynamic_cast<const cSprite*>(&target);
-    if (polygon.size() < 3 || !owner) return out;
-    const cVector2 origin = owner->getPosition().minus(
-        owner->testTransformFlags(TF_CENTERED) ? owner->getLayer0FrameSize() / 2.0f : cVector2());
+    cVector2 origin;
+    if (polygon.size() < 3 || !hitOrigin(target, &origin)) return out;
     auto inside = [&](const cVector2& p) { return insideHitPolygon(target, p); };
     cVector2 centre, low = polygon[0], high = polygon[0];
     for (const cVector2& corner : polygon) {
@@ -65,6 +87,92 @@ inline std::vector<cVector2> pointsInside(const cClickTarget& target) {
             if (inside(p)) out.push_back(p);
         }
     return out;
+}
+
+// Every target of the level a pointer can find: the stations, the tables, the trash, the
+// counter's subs and plates and the cotton candy stand's choices and portions.
+inline std::vector<cClickTarget*> levelTargets(const cLevel& level) {
+    std::vector<cClickTarget*> out(level.getBlockableTargets().begin(), level.getBlockableTargets().end());
+    if (cSubStation* counter = level.getSubStation())
+        for (int i = 0; i < 3; ++i) {
+            if (cSub* sub = counter->getSub(i)) out.push_back(sub);
+            if (cSubPlace* plate = counter->getPlace(i)) out.push_back(plate);
+        }
+    if (cCottonStation* stand = level.getCottonStation())
+        for (int m = 0; m < 2; ++m) {
+            if (cCottonCandy* choice = stand->getCandy(m)) out.push_back(choice);
+            if (cCottonItem* portion = stand->getItemPart(m)) out.push_back(portion);
+        }
+    return out;
+}
+
+// The points of the target a person aims at: first those where nothing else drawn takes the
+// pointer (another station, table, seated guest, sub, plate or candy choice; a table's own
+// guest and the stand a choice stands on are the target's own), the centre first; then the
+// rest, in case the shapes of the others are wider than what they draw.
+inline std::vector<cVector2> aimPoints(const cLevel& level, const cClickTarget& target) {
+    std::vector<const cClickTarget*> others;
+    const auto* stand = level.getCottonStation();
+    const bool standPart = target.getKind() == KIND_COTTON_CANDY || target.getKind() == KIND_COTTON_ITEM;
+    for (const cClickTarget* other : levelTargets(level)) {
+        const auto* drawn = dynamic_cast<const cSprite*>(other);
+        if (other == &target || !drawn || !drawn->isVisible() ||
+            (standPart && other == static_cast<const cClickTarget*>(stand)))
+            continue;
+        others.push_back(other);
+    }
+    for (const cTable* table : level.getTables())
+        if (const cCustomer* guest = table ? table->getCustomer() : nullptr;
+            guest && guest->isVisible() && table != &target)
+            others.push_back(guest);
+    std::vector<cVector2> clear, shared;
+    for (const cVector2& p : pointsInside(target)) {
+        const bool taken = std::any_of(others.begin(), others.end(), [&](const cClickTarget* o) { return insideHitPolygon(*o, p); });
+        (taken ? shared : clear).push_back(p);
+    }
+    clear.insert(clear.end(), shared.begin(), shared.end());
+    return clear;
+}
+
+// The drawn cursor's look: Unseen when no cursor is drawn (a level without its game screen,
+// or the system pointer preferred).
+enum class CursorLook { Unseen, Normal, Active, Pressed };
+inline CursorLook cursorLook() {
+    const cCursor* cursor = getCursor();
+    if (!cursor || !cursor->isVisible() || cursor->getVertexAlpha(0) == 0) return CursorLook::Unseen;
+    const cStringA shown = cursor->getLayerTexture(0);
+    if (shown.equals(cursor->getPictureName(cCursor::LOOK_ACTIVE))) return CursorLook::Active;
+    if (shown.equals(cursor->getPictureName(cCursor::LOOK_PRESSED))) return CursorLook::Pressed;
+    return CursorLook::Normal;
+}
+
+// The pointer marks a target shows for the clicks queued on it, and the fading copies of marks
+// alive at the time (a mark the waitress's arrival lets go leaves one where it was).
+struct MarkSight {
+    int shown = 0;
+    std::set<uint64_t> copies;
+};
+inline MarkSight markSight(const cClickTarget& target) {
+    MarkSight sight;
+    for (int i = 0; i < 2; ++i)
+        if (const cPicture* mark = target.getPointer(i); mark && mark->isVisible()) ++sight.shown;
+    for (const auto& entry : cEffectRegistry<cFxPointer>::instances()) sight.copies.insert(entry.first);
+    return sight;
+}
+// A click on the target was queued since `before` was seen: it shows more marks than then,
+// a mark let go meanwhile counted where its fading copy lies on one of the target's marks.
+inline bool newMark(const cClickTarget& target, const MarkSight& before) {
+    int marks = markSight(target).shown;
+    for (const auto& [serial, node] : cEffectRegistry<cFxPointer>::instances()) {
+        const auto* copy = dynamic_cast<const cSprite*>(node);
+        if (before.copies.count(serial) || !copy) continue;
+        for (int i = 0; i < 2; ++i)
+            if (const cPicture* mark = target.getPointer(i); mark && (mark->getPosition() - copy->getPosition()).length() < 1.0f) {
+                ++marks;
+                break;
+            }
+    }
+    return marks > before.shown;
 }
 
 class RestaurantDriver {
@@ -84,36 +192,54 @@ public:
     // What went wrong last, for the test's message.
     const std::string& failure() const { return m_failure; }
 
-    // Moves the pointer (window pixels are back-buffer pixels headless) and runs a frame.
+    // Pixels a frame the pointer travels to each point it is moved to; 0 jumps.
+    void setPointerSpeed(float pixelsPerFrame) { m_pointerSpeed = pixelsPerFrame; }
+    // Moves the pointer to the point (window pixels are back-buffer pixels headless): a frame
+    // for each step of its travel, the last one on the point.
     void moveTo(const cVector2& point) {
+        cVector2 at;
+        if (m_pointerSpeed > 0.0f && platform::input::cursorPosition(&at.x, &at.y))
+            for (float left = (point - at).length(); left > m_pointerSpeed; left = (point - at).length()) {
+                at = at + (point - at) * (m_pointerSpeed / left);
+                platform::input::injectCursor(at.x, at.y);
+                frame();
+            }
         platform::input::injectCursor(point.x, point.y);
         frame();
     }
-    // The pointer on a point where the level hovers the target (the level's pick order
-    // decides overlaps, so the first point inside the polygon may belong to another target).
+    // The pointer on a point of the target where the drawn cursor shows its look for something
+    // clickable, read a frame after the pointer came to rest there (the cursor takes the look
+    // of the frame before); a few points are tried, as a hand tries the middle and a spot or two
+    // more. Where no cursor is drawn, the first point aimed at.
     bool pointAt(cClickTarget* target) {
+        constexpr size_t kTries = 5;
         cLevel* level = getLevel();
         if (!level || !target) return fail("no level or no target");
-        for (const cVector2& p : pointsInside(*target)) {
+        std::vector<cVector2> points = aimPoints(*level, *target);
+        if (points.size() > kTries) points.resize(kTries);
+        for (const cVector2& p : points) {
             moveTo(p);
-            if (level->getHovered() == target) return true;
+            if (cursorLook() == CursorLook::Unseen) return true;
+            frame();
+            if (cursorLook() == CursorLook::Active) return true;
         }
-        return fail("the level never hovers the target (kind " + std::to_string(target->getKind()) + ")");
+        return fail("the cursor never shows a target under it (kind " + std::to_string(target->getKind()) + ")");
     }
-    // The left button down for one frame, then up.
-    void pressLeft() {
+    // The left button down for one frame; it comes up with the next frame the caller runs.
+    void press() {
         platform::input::injectButton(MOUSE_LEFT, true);
         frame();
         platform::input::injectButton(MOUSE_LEFT, false);
-        frame();
     }
-    // A click on the target: pointed at, pressed, and queued for the waitress.
+    // A click on the target: pointed at, pressed, and taken: the frame of the press shows a
+    // new pointer mark on the target (the waitress queued it).
     bool click(cClickTarget* target) {
         if (!pointAt(target)) return false;
-        cLevel* level = getLevel();
-        const int32_t before = level->getClicks();
-        pressLeft();
-        if (level->getClicks() != before + 1) return fail("the click was not taken");
+        const MarkSight before = markSight(*target);
+        press();
+        const bool taken = newMark(*target, before);
+        frame();
+        if (!taken) return fail("the click left no mark on the target (kind " + std::to_string(target->getKind()) + ")");
         return true;
     }
 
@@ -193,6 +319,7 @@ private:
 
     std::function<void()> m_frame;
     std::string m_failure;
+    float m_pointerSpeed = 0.0f;
 };
 
 }  // namespace restaurant_test

@@ -513,7 +513,7 @@ protected:
                 continue;
             }
             if ((hint && ++waited < 900) || !level->hasTutorialScript()) {
-                genv->frame();
+                player.watch();
                 continue;
             }
             ASSERT_TRUE(player.step()) << player.failure();

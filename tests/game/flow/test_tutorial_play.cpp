@@ -34,9 +34,10 @@ using game_test::GameEnvironment;
 const float kGameTimeLimit = 240.0f;
 
 // The player: the campaign player, which follows the arrows of the hint bubbles and otherwise
-// serves what the screen shows. Where a target lies on the screen is found by moving the mouse
-// over it until the level's hover pick names it (the restaurant driver's click). Each frame in
-// which a bubble is first fully shown is checked for what the bubble names.
+// serves what the screen shows. Its driver aims at a point of a target that nothing else drawn
+// claims (a level without its game screen draws no cursor to watch), and a click counts when
+// the target shows its pointer mark. Each frame in which a bubble is first fully shown is
+// checked for what the bubble names.
 class TutorialPlayer {
 public:
     TutorialPlayer(GameEnvironment& env, cLevel& level, int tutorial) : m_env(env), m_level(level), m_tutorial(tutorial) {
