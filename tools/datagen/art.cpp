@@ -526,11 +526,22 @@ void markHalo(cCanvas& c, float cx, float cy, float side, Distance&& distance) {
 // An item look in the box centred at (cx, cy) of size w x h.
 void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h);
 
+// A label in the strip along the bottom of a frame, at least 15 pixels tall where the frame
+// allows, so that its word reads at a glance in a short picture too.
+TextBox bottomLabelBox(float fw, float fh) {
+    const float height = std::max(fh * 0.24f, std::min(15.0f, fh * 0.34f));
+    return {fw / 2, fh * 0.94f - height / 2, fw * 0.9f, height};
+}
+
 // A station's icon in the upper part of its frame on a light plate, so it shows on any
-// station's colour; with ready items (count above 0), that many on a yellow plate.
+// station's colour, above the label's strip; with ready items (count above 0), that many on a
+// yellow plate.
 void paintIcon(cCanvas& c, const Look& icon, uint32_t count) {
-    const float fw = float(c.width), fh = float(c.height), cy = fh * 0.4f;
-    const float size = std::min(fw * 0.62f, fh * 0.5f);
+    const float fw = float(c.width), fh = float(c.height);
+    const TextBox label = bottomLabelBox(fw, fh);
+    const float labelTop = label.cy - label.height / 2;
+    const float size = std::min({fw * 0.62f, fh * 0.5f, (labelTop - fh * 0.06f) / 1.2f});
+    const float cy = std::min(fh * 0.4f, labelTop - size * 0.6f);
     c.part(Shape::Circle, fw / 2, cy, size * 1.2f, size * 1.2f, count ? 0xF8FFE14Du : 0xE0FFFFFFu, 0);
     if (count <= 1) {
         paintLook(c, icon, fw / 2, cy, size, size);
@@ -955,7 +966,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
     // (a figure's with each step of its own; a mood mark draws none).
     const std::u32string label = widen(art.label);
     TextBox box = labelBox(art.shape, float(fw), float(fh));
-    if (art.icon || art.labelBottom) box = {float(fw) / 2, float(fh) * 0.82f, float(fw) * 0.9f, float(fh) * 0.24f};
+    if (art.icon || art.labelBottom) box = bottomLabelBox(float(fw), float(fh));
     if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
     if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
     auto dress = [&](std::vector<uint32_t> pixels, InkBox* drawnBox) {
