@@ -134,20 +134,15 @@ bool replaceFile(const std::string& target, const std::string& temp, const void*
     return true;
 }
 
-int writeNewFile(const std::string& path, const void* data, size_t size) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    if (int error = fillAndClose(fd, data, size)) {
-        ::unlink(path.c_str());
-        return error;
-    }
-    syncFolder(folderOf(path));
-    return 0;
-}
-
 int copyToNewFile(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return errno;
+    // Only a regular file has an end to copy to: a device or a pipe is refused, not drained.
+    struct stat info;
+    if (const int refused = ::fstat(in, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL) {
+        ::close(in);
+        return refused;
+    }
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
         const int error = errno;

@@ -43,14 +43,10 @@ struct FileReplaceFailure {
 bool replaceFile(const std::string& target, const std::string& temp, const void* data, size_t size,
                  FileReplaceFailure* failure, int attempts = 1, const std::function<void()>& pause = {});
 
-// Creates the file path, which must not exist yet, with the bytes, forced to disk. Returns 0, or
-// the errno of the failure (EEXIST when the name is taken); a file it could not fill is removed.
-int writeNewFile(const std::string& path, const void* data, size_t size);
-
 // Copies every byte of the file from into the file to, which must not exist yet, forced to
-// disk. Returns 0, or the errno of the failure (EEXIST when to is taken; the failure to read
-// from when from is no file that can be read to its end); a copy it could not finish is
-// removed.
+// disk. Returns 0, or the errno of the failure (EEXIST when to is taken; EINVAL when from is
+// no regular file, such as a device that never ends; the failure to read from); a copy it
+// could not finish is removed.
 int copyToNewFile(const std::string& from, const std::string& to);
 
 // True when the files a and b can both be read to their ends and hold the same bytes.

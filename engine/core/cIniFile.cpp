@@ -107,7 +107,7 @@ EntryResult readEntry(UnitReader& in, cStringW& key, cStringW& value) {
         }
         if (c == L'=' && !key.empty()) break;
         if (!isBlank(c)) key.push_back(c);
-        // A last line without "=" makes no entry: a comment ("; note") is such a line.
+        // A last line without "=" (a line of notes) makes no entry.
         if (!in.more()) return kNoEntry;
         c = in.get();
     }

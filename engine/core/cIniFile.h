@@ -61,8 +61,9 @@ public:
     // ---- reading and writing ----
     // Replaces the entries by those read from the bytes of a whole file. Throws a text naming
     // the document when it is damaged: bytes that are not empty and do not start with the
-    // UTF-16LE mark, or a file cut off (an odd number of bytes; a last line without its line
-    // break that stops inside a key, a quoted value or a section header). A complete file that
+    // UTF-16LE mark, an odd number of bytes, a section header without its "]" before its line
+    // break or the end, or a last line that stops inside a value its quote opened. A last line
+    // without its line break is otherwise whole (a note, a key, a value). A complete file that
     // lacks a key is not damaged: the key reads as empty.
     void parse(const void* data, size_t size);
     // True when value reads back unchanged after write(). Values are written in quotes with

@@ -72,7 +72,7 @@ public:
     // Queues a typed character (the window procedure's MSG_CHAR); dropped when 1024 wait.
     virtual void pushChar(wchar_t character);
     // Once per frame: characters to the listener, buffered keys then buttons collected,
-    // cursor position and motion listeners, then the bound calls in event order. Button events
+    // cursor position and motion listeners, then the bound calls, keys before buttons. Button events
     // are taken only where the pointer was at the previous update; one that happened elsewhere
     // waits: this update moves the pointer to it, the next keeps it there, the one after takes
     // it. So a press or release always acts where the scene last saw the pointer, the place its

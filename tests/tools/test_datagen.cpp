@@ -259,8 +259,10 @@ TEST_F(DataGenTest, BadMiniGameListsFailWithTheirLineAndKeepTheLevels) {
     writeBytes(source / "minigame/levels.txt", good);
     std::string errors;
     ASSERT_EQ(run(&errors, "minigame"), 0) << errors;
-    const std::string written = readBytes(out / "config/minigame1/level101.ini");
-    ASSERT_FALSE(written.empty());
+    ASSERT_FALSE(readBytes(out / "config/minigame1/level101.ini").empty());
+    // A mark in place of a level written before: a step that wrote levels one by one would
+    // write it again with the same bytes.
+    const std::string kept = "kept as it was";
     auto lineOf = [&](const std::string& text) {
         const size_t at = good.find(text);
         return std::to_string(std::count(good.begin(), good.begin() + std::ptrdiff_t(at), '\n') + 1);
@@ -275,6 +277,9 @@ TEST_F(DataGenTest, BadMiniGameListsFailWithTheirLineAndKeepTheLevels) {
         {"a name twice", "find Cup        cup", "find Key        cup", ":" + lineOf("kitchen 11") + ": the name Key is given twice"},
         {"a level twice", "level 6 2", "level 6 1", ":" + lineOf("level 6 2") + ": this level is given twice"},
         {"a scale too small", "find Key        key 0.8", "find Key        key 0.1", ":" + lineOf("find Key") + ": a scale is"},
+        {"a scale that is no number", "find Key        key 0.8", "find Key        key nan", ":" + lineOf("find Key") + ": a scale is"},
+        {"a name with a slash", "find Cup        cup", "find ../Cup     cup", ":" + lineOf("find Cup") + ": a name is made of"},
+        {"a name that differs in case", "find Cup        cup", "find KEY        cup", ":" + lineOf("kitchen 11") + ": the name "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,9 +287,13 @@ TEST_F(DataGenTest, BadMiniGameListsFailWithTheirLineAndKeepTheLevels) {
         ASSERT_NE(bad.find(c.from), std::string::npos);
         bad.replace(bad.find(c.from), c.from.size(), c.to);
         writeBytes(source / "minigame/levels.txt", bad);
+        writeBytes(out / "config/minigame1/level101.ini", kept);
+        // Older than the list, as a level written before it changed.
+        fs::last_write_time(out / "config/minigame1/level101.ini",
+                            fs::last_write_time(source / "minigame/levels.txt") - std::chrono::hours(1));
         EXPECT_EQ(run(&errors, "minigame"), 1);
         EXPECT_NE(errors.find("levels.txt" + c.message), std::string::npos) << errors;
-        EXPECT_EQ(readBytes(out / "config/minigame1/level101.ini"), written);
+        EXPECT_EQ(readBytes(out / "config/minigame1/level101.ini"), kept);
     }
 }
 
@@ -420,6 +429,7 @@ TEST_F(DataGenTest, BadArtLinesFailWithListAndLine) {
         {"ui/good.dds 8 8 rect #ffffff x", "ui/good.dds is listed twice (first at "},
         {"ui/b.dds 10 10 rect #ff0000 -", "the label '-' is gone"},
         {"ui/b.dds 10 10 rect #ff0000 x motion=spin", "unknown motion 'spin'"},
+        {"ui/b.dds 20 10 rect #ff0000 x frames=2 motion=count", "motion=count counts the icon's items"},
         {"ui/b.dds 10 10 rect #ff0000 x tier=6", "bad tier '6'"},
         // Parts of ui/good.dds (8 x 8).
         {"+ 6 6 4 4 rect #ffffff x", "the part's box lies outside the 8x8 picture"},

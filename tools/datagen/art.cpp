@@ -302,6 +302,7 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
     }
     if (!colsGiven) art.cols = art.frames;
     if (art.cols > art.frames) fail(where, "more columns than frames");
+    if (art.motion == Motion::Count && !art.icon) fail(where, "motion=count counts the icon's items: it needs icon=I");
     const uint32_t rows = (art.frames + art.cols - 1) / art.cols;
     if (art.width % art.cols != 0 || art.height % rows != 0)
         fail(where, "the size " + std::to_string(art.width) + "x" + std::to_string(art.height) + " does not divide into " +
@@ -639,10 +640,12 @@ void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float 
     }
     case LookKind::Squiggle: {   // a squirt drawn in waves over a darker rim and a white one
         const float thick = std::max(2.2f, side * 0.2f);
+        const float widths[3] = {thick + 2.0f, thick + 1.0f, thick};
+        // The white rim's round ends stay inside the frame.
+        const float half = std::min(side * 0.38f, side * 0.5f - widths[0] / 2);
         std::vector<Vec> points;
         for (int k = 0; k <= 16; ++k)
-            points.push_back({cx + side * (-0.38f + 0.76f * float(k) / 16), cy + side * 0.2f * std::sin(float(k) / 16 * 3 * kPi)});
-        const float widths[3] = {thick + 3.5f, thick + 1.5f, thick};
+            points.push_back({cx + half * (-1.0f + 2.0f * float(k) / 16), cy + side * 0.2f * std::sin(float(k) / 16 * 3 * kPi)});
         const uint32_t colours[3] = {0xFFFFFFFFu, darker(colour) | 0xFF000000u, colour};
         for (int pass = 0; pass < 3; ++pass)
             for (size_t k = 0; k + 1 < points.size(); ++k) c.line(points[k], points[k + 1], widths[pass], colours[pass]);

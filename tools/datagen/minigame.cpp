@@ -23,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/media/ImageDecoder.h"
@@ -128,6 +129,13 @@ std::string lower(std::string text) {
     return text;
 }
 
+// A name or title as the level's text and its file names can hold: no quote, slash or blank.
+bool plainWord(const std::string& word) {
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_'!?.,-").find(c) != std::string_view::npos;
+    });
+}
+
 std::vector<Level> parse(const fs::path& source) {
     std::ifstream in(source);
     if (!in) throw std::runtime_error("cannot read " + source.string());
@@ -153,6 +161,7 @@ std::vector<Level> parse(const fs::path& source) {
             if (!level.room) fail(source, line, "no room is called '" + words[4] + "'");
             level.seed = uint32_t(number(words[5], source, line, "the seed"));
             level.title = words[6];
+            if (!plainWord(level.title)) fail(source, line, "a title is made of letters, digits and _ ' ! ? . , - only");
             levels.push_back(level);
             continue;
         }
@@ -163,6 +172,9 @@ std::vector<Level> parse(const fs::path& source) {
         seeker.kind = words[0];
         seeker.name = words[1];
         seeker.line = line;
+        if (!plainWord(seeker.name)) fail(source, line, "a name is made of letters, digits and _ ' ! ? . , - only");
+        if (lower(seeker.name) == "room" || lower(seeker.name).rfind("decor_", 0) == 0)
+            fail(source, line, "the name " + seeker.name + " is the name of the room's own pictures");
         seeker.look = findMiniGameLook(words[2]);
         if (!seeker.look) fail(source, line, "no look is called '" + words[2] + "'");
         for (size_t i = 3; i < words.size(); ++i) {
@@ -175,7 +187,7 @@ std::vector<Level> parse(const fs::path& source) {
             } else {
                 char* end = nullptr;
                 seeker.scale = std::strtof(w.c_str(), &end);
-                if (*end || seeker.scale < 0.4f || seeker.scale > 2.0f) fail(source, line, "a scale is a number from 0.4 to 2, found '" + w + "'");
+                if (*end || !(seeker.scale >= 0.4f && seeker.scale <= 2.0f)) fail(source, line, "a scale is a number from 0.4 to 2, found '" + w + "'");
             }
         }
         levels.back().seekers.push_back(seeker);
@@ -284,8 +296,8 @@ void balanceCover(std::vector<Thing>& things) {
     for (int guard = 0; guard < 400; ++guard) {
         bool moved = false;
         for (size_t s : seekers)
-            if (coveredShare(things, s) > kAimCovered) {
-                things[s].key = things[worstCover(things, s)].key + 0.001f;
+            if (const size_t worst = worstCover(things, s); worst < things.size() && coveredShare(things, s) > kAimCovered) {
+                things[s].key = things[worst].key + 0.001f;
                 moved = true;
             }
         if (!moved) break;
@@ -392,7 +404,12 @@ std::vector<Thing> compose(const Level& level, const fs::path& source) {
         return drawThing(look, scale, degrees, room.palette[random.below(uint32_t(room.palette.size()))], random.below(1000));
     };
     auto seekerThing = [&](const Seeker& s, bool onShelf) {
-        Thing t = drawThing(*s.look, s.scale * kSeekerScale, angleFor(*s.look, onShelf, random), s.colour, random.below(1000));
+        Thing t;
+        try {
+            t = drawThing(*s.look, s.scale * kSeekerScale, angleFor(*s.look, onShelf, random), s.colour, random.below(1000));
+        } catch (const std::runtime_error& e) {
+            fail(source, s.line, e.what());
+        }
         t.kind = s.kind;
         t.name = s.name;
         return t;
@@ -531,10 +548,10 @@ void check(const fs::path& source, const Level& level, const std::vector<Thing>&
             fail(source, level.line, what + " lies where every found thing flies first");
         const float share = coveredShare(things, i);
         if (share > kMostCovered) fail(source, level.line, what + " lies too far under other things");
+        if (!names.insert(lower(t.name)).second) fail(source, level.line, "the name " + t.name + " is given twice");
         if (t.kind == "find") {
             ++toFind;
             partly += share >= 0.1f;
-            if (!names.insert(t.name).second) fail(source, level.line, "the name " + t.name + " is given twice");
         }
     }
     if (toFind <= kCountLines)

@@ -180,7 +180,7 @@ TEST_F(InputTest, AButtonEventIsTakenWhereThePointerWasAtTheUpdateBefore) {
     in::injectButton(MOUSE_LEFT, true);
     input->update();
     input->flush();
-    input->update();
+    for (int frame = 0; frame < 3; ++frame) input->update();
     EXPECT_TRUE(g_calls.empty());
 }
 

@@ -627,6 +627,16 @@ TEST_F(LinkedSave, AFileThatCannotBeReadThereIsNeitherCopiedNorMoved) {
          [&] { EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp"))); }});
 }
 
+TEST_F(LinkedSave, ADeviceThatNeverEndsIsNotCopied) {
+    namespace fs = std::filesystem;
+    // Read up to the limit and refused; a copy of it would fill the disk.
+    if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero, a device that never ends";
+    run({"a link to a device that never ends", "/dev/zero", [] {}, 0, "could not be kept aside", [&] {
+             EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp")));
+             EXPECT_NE(m_data->getLastSaveError(), "");
+         }});
+}
+
 TEST_F(SaveFile, AStoredIndexOutsideTheListSelectsTheFirstProfile) {
     SaveImage image = twoProfiles();
     image.currentProfile = 5;

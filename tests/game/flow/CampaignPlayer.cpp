@@ -385,9 +385,8 @@ std::vector<std::pair<const void*, cClickTarget*>> CampaignPlayer::arrowTargets(
     const std::vector<cClickTarget*> targets = levelTargets(level);
     for (size_t i = 0; hints && i < hints->getHintCount(); ++i) {
         const cHint* hint = hints->getHint(i);
-        if (!hint || !hint->getBubble() || !hint->getBubble()->isVisible() || hint->isAppearing() ||
-            hint->isDisappearing() || hint->getAlpha() < 255.0f)
-            continue;
+        // A bubble fading in or out is not read yet or any more.
+        if (!hint || !hint->getBubble() || !hint->getBubble()->isVisible() || hint->getAlpha() < 255.0f) continue;
         for (const cPicture* arrow : {hint->getArrow1(), hint->getArrow2()}) {
             if (!arrow || !arrow->isVisible()) continue;
             // The arrow's picture points down unturned; its angle turns it (LEFT 90, UP 180).

@@ -306,10 +306,6 @@ public:
             return fail("the money on table " + std::to_string(table->getIndex()) + " was never collected");
         return true;
     }
-    // The whole service of a guest who ordered one drink.
-    bool serveDrink(cTable* table) {
-        return takeOrder(table) && fetchDrink() && deliverDrink(table) && collectMoney(table);
-    }
 
 private:
     bool fail(const std::string& what) {

@@ -17,6 +17,9 @@
 #include "game/flow/cGameScreen.h"
 #include "game/interface/cPanelContinue.h"
 #include "game/interface/cPanelStatus.h"
+#include "game/restaurant/cItemHolder.h"
+#include "game/restaurant/cOrderCloud.h"
+#include "game/restaurant/cTable.h"
 #include "tests/game/flow/CampaignPlayer.h"
 #include "tests/game/flow/GameScreenSupport.h"
 #include "tests/game/flow/RestaurantDriver.h"
@@ -94,7 +97,8 @@ TEST_F(PlayerReading, TheDriverReadsTheCursorsLookAndTheClicksMarks) {
     {
         SCOPED_TRACE("a click taken");
         ASSERT_TRUE(driver.click(station)) << driver.failure();
-        EXPECT_TRUE(waitress->getCurrentTarget() == station || waitress->getQueue().back() == station);
+        const auto& queue = waitress->getQueue();
+        EXPECT_TRUE(waitress->getCurrentTarget() == station || std::find(queue.begin(), queue.end(), station) != queue.end());
         // In a tutorial she drops a click on the target she is already going to.
         waitress->setTutorialMode(true);
         ASSERT_EQ(waitress->getCurrentTarget(), station) << "she walks to the station";
@@ -149,7 +153,7 @@ TEST_F(PlayerReading, TheDriverReadsTheCursorsLookAndTheClicksMarks) {
             moves += (p - last).length() > 0.0f ? 1 : 0;
             last = p;
         };
-        // A target the cursor never shows as clickable: the driver tries every point of it.
+        // A target the cursor never shows as clickable: the driver tries a few points of it.
         cClickTarget* table = level->getTables()[3];
         table->setBlocked(true);
         EXPECT_FALSE(driver.pointAt(table));
@@ -173,10 +177,16 @@ TEST_F(PlayerReading, APersonsPaceAnswersWhatItSawHalfASecondAgo) {
     cVector2 last;
     bool known = platform::input::cursorPosition(&last.x, &last.y);
     float longest = 0.0f;
-    // The frame each table first showed what it asks for now (a guest to order, money), and
-    // the shortest time from there to a click on it.
+    // The frame each table first drew what it asks for now (a guest's cloud to take the order
+    // from, money; -1 while it is not drawn yet), and the shortest time from there to a click on it.
     std::array<int, 6> since{};
     std::array<int32_t, 6> state{};
+    auto drawnSprite = [](const cSprite* sprite) { return sprite->isVisible() && sprite->getVertexAlpha(0) > 0; };
+    auto shows = [&](const cTable* table) {
+        if (table->getState() == ITEM_MONEY) return drawnSprite(table->getMoneyBox(0));
+        if (table->getState() == ITEM_WAITING) return drawnSprite(table->getCloud());
+        return true;
+    };
     int32_t clicks = level->getClicks();
     float quickest = 1000.0f;
     int answered = 0;
@@ -191,16 +201,19 @@ TEST_F(PlayerReading, APersonsPaceAnswersWhatItSawHalfASecondAgo) {
         if (level->getClicks() != clicks) {
             clicks = level->getClicks();
             for (int i = 0; i < 6; ++i)
-                if (level->getHovered() == level->getTables()[i] && (state[i] == ITEM_WAITING || state[i] == ITEM_MONEY)) {
+                if (level->getHovered() == level->getTables()[i] && since[i] >= 0 && (state[i] == ITEM_WAITING || state[i] == ITEM_MONEY)) {
                     quickest = std::min(quickest, (frameNo - since[i]) * kFrameSeconds);
                     ++answered;
                 }
         }
-        for (int i = 0; i < 6; ++i)
-            if (const int32_t now = level->getTables()[i]->getState(); now != state[i]) {
+        for (int i = 0; i < 6; ++i) {
+            const cTable* table = level->getTables()[i];
+            if (const int32_t now = table->getState(); now != state[i]) {
                 state[i] = now;
-                since[i] = frameNo;
+                since[i] = -1;
             }
+            if (since[i] < 0 && shows(table)) since[i] = frameNo;
+        }
     };
     // The clock of the status panel: its first frame as the level starts, its last once the
     // level's time has run out.

@@ -1031,7 +1031,7 @@ TEST_F(RestaurantLayout, NothingAPlayerReadsOrClicksCoversAnother) {
 // portions), the one she uses too, for she stands beside or below it; a table's number, a
 // guest, a cloud, a bread or a plate. Only a table she serves there (with its guest) and the
 // counters things stand on lie behind her, and the point she stands on lies outside it all.
-TEST_F(RestaurantLayout, TheWaitressCoversNothingButWhatSheUses) {
+TEST_F(RestaurantLayout, TheWaitressCoversNothingButTheTableSheServes) {
     eachBuild([&](cLevel* built) {
         ASSERT_NE(built->getWaitress(), nullptr);
         const Things things = restaurantThings(built, root);

@@ -261,7 +261,7 @@ TEST_F(MiniGamePictures, ClickPolygonsFollowWhatIsDrawn) {
 
 // Every thing to find and the hint shows: at most 40 % of its polygon lies under the polygons
 // of things drawn over it, and in every picture at least three things to find are partly hidden
-// (a tenth of them or more).
+// (a tenth of its polygon or more).
 TEST_F(MiniGamePictures, ThingsToFindArePartlyHiddenButShow) {
     for (const cStringA& file : levelFiles()) {
         SCOPED_TRACE(file);
