@@ -27,6 +27,8 @@ std::string damagedCopyName(int n) {
 constexpr int kOpenAttempts = 11;
 constexpr int kRetryPauseMs = 100;
 
+const char* const kEveryNameTaken = "every name for a kept copy is taken";
+
 }  // namespace
 
 cGameData::Services& cGameData::services() {
@@ -434,12 +436,11 @@ std::string cGameData::keptPath(const std::string& name) const {
 }
 
 bool cGameData::keepSaveAside(std::string* failure) {
-    const std::string folder = std::filesystem::path(m_realSavePath).parent_path().string() + "/";
     const std::string source = saveTarget();
     m_keptAs.clear();
     // The same unusable file met at every start until the next save is kept once.
     for (int n = 1; n <= game::kSaveDamagedCopies; ++n) {
-        if (!sameFileContents(folder + damagedCopyName(n), source)) continue;
+        if (!sameFileContents(keptPath(damagedCopyName(n)), source)) continue;
         log("  the unusable save file is kept already as \"" + damagedCopyName(n) + "\"");
         m_saveBlocked = false;
         m_keptAs = damagedCopyName(n);
@@ -449,7 +450,7 @@ bool cGameData::keepSaveAside(std::string* failure) {
     const bool linked = source != m_realSavePath;
     int error = EEXIST;
     for (int n = 1; n <= game::kSaveDamagedCopies && error == EEXIST; ++n) {
-        const std::string kept = folder + damagedCopyName(n);
+        const std::string kept = keptPath(damagedCopyName(n));
         // A copy, made file to file whatever the file's size, leaves the file in place; when
         // none can be made (the file cannot be read, or there is no room for a copy), the file
         // itself is moved aside.
@@ -465,7 +466,7 @@ bool cGameData::keepSaveAside(std::string* failure) {
         m_saveBlocked = false;
         return true;
     }
-    std::string why = error == EEXIST ? "every name for a kept copy is taken" : std::strerror(error);
+    std::string why = error == EEXIST ? kEveryNameTaken : std::strerror(error);
     if (linked && error != EEXIST) why = "no copy could be made: " + why + "; a file a link points at is not moved";
     if (failure) *failure = why;
     log("  the unusable save file could not be kept (" + why + "); nothing is saved over it");
@@ -488,16 +489,15 @@ void cGameData::clearSaveLeftover() {
             log("  " + shown + ", left by a save that did not finish, cannot be removed: " + ec.message());
         return;
     }
-    const std::string folder = std::filesystem::path(m_realTempPath).parent_path().string() + "/";
     int error = EEXIST;
     for (int n = 1; n <= game::kSaveDamagedCopies && error == EEXIST; ++n) {
-        error = moveWithoutReplacing(m_realTempPath, folder + damagedCopyName(n));
+        error = moveWithoutReplacing(m_realTempPath, keptPath(damagedCopyName(n)));
         if (error == 0)
             log("  " + shown + ", left by a save that did not finish, is kept as \"" + damagedCopyName(n) + "\"");
     }
     if (error != 0)
         log("  " + shown + ", left by a save that did not finish, could not be kept (" +
-            (error == EEXIST ? std::string("every name for a kept copy is taken") : std::strerror(error)) + ")");
+            (error == EEXIST ? kEveryNameTaken : std::strerror(error)) + ")");
 }
 
 void cGameData::save() {
