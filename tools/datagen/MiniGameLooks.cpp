@@ -124,7 +124,7 @@ void scissors(cPen& p, uint32_t c, uint32_t) {
 
 void ladle(cPen& p, uint32_t c, uint32_t) {
     p.line({8, 12}, {3, -20}, 3, c);
-    p.arc({0, -20}, 3, 3.14159f, 6.28318f, 2.5f, c);
+    p.arc({0, -20}, 3, kPi, 2 * kPi, 2.5f, c);
     p.part(Shape::Ellipse, 0, 13, 22, 22, c, 13);
     p.line({-11, 13}, {11, 13}, 2.2f, tone(c, -0.3f));
 }
@@ -211,7 +211,7 @@ void lantern(cPen& p, uint32_t c, uint32_t) {
 }
 
 void bucket(cPen& p, uint32_t c, uint32_t) {
-    p.arc({0, -6}, 12, 3.14159f, 6.28318f, 2, kInk);
+    p.arc({0, -6}, 12, kPi, 2 * kPi, 2, kInk);
     p.polygon({{-13, -6}, {13, -6}, {10, 14}, {-10, 14}}, c);
     p.part(Shape::Ellipse, 0, -6, 27, 6, tone(c, -0.35f));
     p.line({-11, 0}, {11, 0}, 1.5f, tone(c, 0.3f));
@@ -242,7 +242,7 @@ void hat(cPen& p, uint32_t c, uint32_t) {
 void umbrella(cPen& p, uint32_t c, uint32_t) {
     p.line({0, -14}, {0, -19}, 2, kInk);
     p.line({0, 0}, {0, 15}, 2.5f, kInk);
-    p.arc({-4, 15}, 4, 0, 3.14159f, 2.5f, kInk);
+    p.arc({-4, 15}, 4, 0, kPi, 2.5f, kInk);
     p.polygon({{-22, 2}, {-20, -6}, {-14, -12}, {-6, -15}, {0, -16}, {6, -15}, {14, -12}, {20, -6}, {22, 2}, {16, -1},
                {11, 2}, {5, -1}, {0, 2}, {-5, -1}, {-11, 2}, {-16, -1}},
               c);
@@ -436,7 +436,7 @@ void duck(cPen& p, uint32_t c, uint32_t) {
 }
 
 void wateringCan(cPen& p, uint32_t c, uint32_t) {
-    p.arc({-6, -6}, 9, 3.14f, 6.28f, 2.5f, c);
+    p.arc({-6, -6}, 9, kPi, 2 * kPi, 2.5f, c);
     p.line({8, 4}, {21, -10}, 3.5f, c);
     p.part(Shape::Ellipse, 22, -11, 6, 8, tone(c, -0.2f));
     p.part(Shape::RoundRect, -6, 5, 24, 20, c);
