@@ -1,6 +1,7 @@
 #pragma once
 // A player for the headless tests that serves whatever the running level shows, the way a
-// person does. It decides only from what is drawn and from what it has clicked itself:
+// person does. It decides from what is drawn (and a few reads of objects a person knows as
+// soon, named below) and from what it has clicked itself:
 // - the guests at the tables (their figure, the mood picture, the item or the order mark in
 //   their cloud), the money boxes on the tables and the thieves where they walk;
 // - the waitress's figure (standing or running, where she stands) and the items in her hands;
@@ -22,9 +23,10 @@
 // forget it, a press the level's end came before the player saw included. It never reads a
 // queue, a target, a flag or a script of the game, nor asks the game's rules what the waitress
 // will do: where a sauce goes it judges by its own rule from the clouds. What it reads of
-// objects beyond their drawn pictures, positions and frames is named in README ("The campaign
-// played by clicks"): what each station is, the item a drawn holder shows, the spot where the
-// waitress stops for a target, and the cursor's look as it aims.
+// objects beyond their drawn pictures, positions and frames, and why a person knows it as
+// soon, README tells ("The campaign played by clicks"): what each station is, the item a
+// drawn holder shows, the spot where the waitress stops for a target, and the cursor's look
+// as it aims.
 //
 // It takes orders, fetches each wanted item from where it comes from (the drink, cake and
 // snack stations, the coffee machine and the cream station, the cotton candy stand with its
