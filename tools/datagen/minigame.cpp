@@ -13,12 +13,11 @@
 // the play field right of the status panel, each polygon runs clockwise on the screen and splits
 // into triangles that fill it, the names to find are unique and more than the names on show, no
 // two objects share a depth, each thing to find and the hint shows at least 1 - kMostCovered of
-// its polygon, and kPartlyHidden things to find or more are partly hidden. Data/.minigame-labels
-// lists every picture written with the words drawn on it: none.
+// its polygon, and kPartlyHidden things to find or more are partly hidden. Nothing here draws
+// words: the list of the mini game is the only place the names are.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -47,7 +46,6 @@ constexpr int kRoomDeep = 10, kBlurDeep = 500;
 constexpr float kMostCovered = 0.4f;
 constexpr float kAimCovered = kMostCovered - 0.05f;   // what the composer keeps to, edges aside
 constexpr int kPartlyHidden = 3;
-const char* kWordsFile = ".minigame-labels";
 constexpr float kWidest = 90.0f;   // no thing of the room is drawn wider
 // The things to find are drawn this much larger than their looks' own size times their scale.
 constexpr float kSeekerScale = 1.3f;
@@ -616,16 +614,11 @@ void generateMiniGames(const DataGenContext& context) {
                                          " is missing");
 
     const fs::path folder = context.out / "minigame1" / "objects";
-    const fs::path wordsFile = context.out / kWordsFile;
-    std::map<std::string, std::string> words;   // picture -> what it is and the words drawn on it
-    if (std::ifstream in(wordsFile); in)
-        for (std::string line; std::getline(in, line);)
-            if (const size_t tab = line.find('\t'); tab != std::string::npos) words[line.substr(0, tab)] = line.substr(tab + 1);
     // Every level to write is composed and checked before anything is written.
     std::vector<std::pair<const Level*, std::vector<Thing>>> composed;
     for (const Level& level : levels) {
         const fs::path ini = context.out / "config" / "minigame1" / ("level" + levelName(level) + ".ini");
-        if (!isOutOfDate(ini, {source, context.generator}) && fs::exists(wordsFile)) continue;
+        if (!isOutOfDate(ini, {source, context.generator})) continue;
         composed.push_back({&level, compose(level, source)});
         check(source, level, composed.back().second);
     }
@@ -634,33 +627,25 @@ void generateMiniGames(const DataGenContext& context) {
         const fs::path ini = context.out / "config" / "minigame1" / ("level" + levelName(level) + ".ini");
         // Pictures first, the level file last: a build cut short leaves the level out of date.
         const std::string prefix = levelName(level) + "_";
-        for (auto it = words.begin(); it != words.end();)
-            it = it->first.rfind("minigame1/objects/" + prefix, 0) == 0 ? words.erase(it) : std::next(it);
         if (fs::exists(folder))
             for (const auto& entry : fs::directory_iterator(folder))
                 if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path());
-        auto write = [&](const std::string& picture, const cImage& image, const std::string& what) {
+        auto write = [&](const std::string& picture, const cImage& image) {
             const std::vector<uint8_t> bytes = encodeDds(image);
             writeFileAtomically(context.out / picture, bytes.data(), bytes.size());
-            words[picture] = what + "\t-";   // nothing of the mini game carries words
         };
-        write("minigame1/objects/" + prefix + "room.dds", paintRoom(level, things), "decor");
+        write("minigame1/objects/" + prefix + "room.dds", paintRoom(level, things));
         std::vector<std::pair<const Thing*, std::string>> objects;
         int decor = 0;
         for (const Thing& t : things) {
             if (t.baked) continue;
             const std::string picture =
                 "minigame1/objects/" + prefix + (t.seeks() ? lower(t.name) : "decor_" + std::to_string(++decor)) + ".dds";
-            write(picture, t.image, t.kind);
+            write(picture, t.image);
             objects.push_back({&t, picture});
         }
         const std::string text = levelIni(level, objects);
         writeUtf16File(ini, std::u16string(text.begin(), text.end()));   // the text is ASCII
-    }
-    if (!composed.empty() || !fs::exists(wordsFile)) {
-        std::string text;
-        for (const auto& [picture, what] : words) text += picture + "\t" + what + "\n";
-        writeFileAtomically(wordsFile, text.data(), text.size());
     }
 }
 

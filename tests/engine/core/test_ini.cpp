@@ -62,6 +62,7 @@ const ReaderCase kReaderCases[] = {
     {"unquoted_backslash_quote_is_text", L"[S]\r\nk=a\\\"b\r\n", {{L"S", L"k", L"a\\\"b"}}},
     {"blanks_dropped_from_key", L"[S]\r\n  a b\t= \"v\"\r\n", {{L"S", L"ab", L"v"}}},
     {"line_without_equals_joins_next_key", L"[S]\r\nab\r\ncd=\"v\"\r\n", {{L"S", L"abcd", L"v"}}},
+    {"semicolon_starts_no_comment", L"[S]\r\n; note\r\nexit=\"Exit\"\r\n", {{L"S", L";noteexit", L"Exit"}}},
     {"line_break_ends_open_quote", L"[S]\r\nk=\"ab\r\nm=\"c\"\r\n", {{L"S", L"k", L"ab"}, {L"S", L"m", L"c"}}},
     {"duplicates_kept", L"[S]\r\nk=\"1\"\r\nk=\"2\"\r\n", {{L"S", L"k", L"1"}, {L"S", L"k", L"2"}}},
     {"section_name_kept_whole", L"[My Section] junk\r\nk=\"v\"\r\n", {{L"My Section", L"k", L"v"}}},
@@ -109,9 +110,10 @@ TEST(IniDocument, OnlyAFileEndingInsideALineOrAHeaderWithoutItsBracketIsDamaged)
     };
     const File files[] = {
         {"whole", bytes, nullptr},
-        {"a comment last, without its line break", utf16(whole + L"; note"), nullptr},
-        {"a comment last, with its line break", utf16(whole + L"; note\r\n"), nullptr},
-        {"a slash comment last", utf16(whole + L"// note"), nullptr},
+        // A line without "=" joins the key of the line after it; last, it makes no entry.
+        {"a line without \"=\" last, without its line break", utf16(whole + L"; note"), nullptr},
+        {"a line without \"=\" last, with its line break", utf16(whole + L"; note\r\n"), nullptr},
+        {"a comment last", utf16(whole + L"// note"), nullptr},
         {"a value after a quote that closes nothing", utf16(L"[Buttons]\r\nexit=5\" screen"), nullptr, L"5 screen"},
         {"the same with its line break", utf16(L"[Buttons]\r\nexit=5\" screen\r\n"), nullptr, L"5 screen"},
         {"text after the closing quote", utf16(L"[Buttons]\r\nexit=\"Exit\" \"now"), nullptr},
@@ -165,6 +167,7 @@ TEST(IniDocument, LookupsAreExactAndSetValueChangesEveryDuplicateButAddsNothing)
     EXPECT_FALSE(doc->hasSection(L"t"));
 
     EXPECT_TRUE(doc->setValue(L"S", L"k", L"9"));
+    ASSERT_EQ(doc->getEntries().size(), 3u);
     EXPECT_EQ(doc->getEntries()[0].value.str(), L"9");
     EXPECT_EQ(doc->getEntries()[1].value.str(), L"9");
     EXPECT_EQ(doc->getValue(L"T", L"k").str(), L"3");

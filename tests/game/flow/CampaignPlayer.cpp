@@ -121,6 +121,12 @@ bool holds(const cClickTarget& target, const cVector2& p) {
     return owner && owner->isVisible() && insideHitPolygon(target, p);
 }
 
+// Her picture is one of her standing ones (empty-handed, one item, two items).
+bool showsStanding(const cWaitress& waitress) {
+    const cStringA shown = waitress.getLayerTexture(0);
+    return shown.equals(waitressSheet(0)) || shown.equals(waitressSheet(9)) || shown.equals(waitressSheet(18));
+}
+
 // The sprite's drawn rectangle holds the point.
 bool covers(const cSprite& sprite, const cVector2& p) {
     if (!sprite.isVisible()) return false;
@@ -168,10 +174,17 @@ void CampaignPlayer::frame() {
 
 void CampaignPlayer::capture() {
     cLevel* level = getLevel();
-    if (!level) {
-        m_sights.clear();
-        return;
+    // A level gone took its targets along; a new one starts afresh. A press the player had not
+    // seen yet is forgotten with its level, also one made in the frame the level went away.
+    if (level != m_level) {
+        if (m_trace)
+            for (const Press& p : m_presses)
+                std::cerr << m_label << " " << playSeconds(p.frame) << " s: the level went before the press was seen ("
+                          << p.why << ")\n";
+        forgetLevel();
+        m_level = level;
     }
+    if (!level) return;
     Sight s;
     s.frame = m_tally.frames;
     readClock(*level, &s.clockFrame, &s.clockFrames);
@@ -180,7 +193,7 @@ void CampaignPlayer::capture() {
         s.waitress = w->getPosition();
         // Her standing picture, in the same place for a few frames (what she does where she
         // arrived shows in her hands a moment later).
-        const bool still = w->getAnimationCode() % 9 == 0 && !m_sights.empty() &&
+        const bool still = showsStanding(*w) && !m_sights.empty() &&
                            distance(m_sights.back().waitress, s.waitress) < 0.01f;
         m_stillFrames = still ? m_stillFrames + 1 : 0;
         s.stands = m_stillFrames >= kStillFrames;
@@ -414,8 +427,16 @@ void CampaignPlayer::start(const std::string& label) {
     m_label = label;
     m_failure.clear();
     m_tally = LevelTally();
+    m_waiting = "the level to start";
+    m_idleCount[0] = m_idleCount[1] = 0;
+    forgetLevel();
+    m_level = getLevel();
+}
+
+void CampaignPlayer::forgetLevel() {
     m_sights.clear();
     m_seenFrame = -1;
+    m_presses.clear();
     m_pending.clear();
     m_stillFrames = 0;
     m_subOrders.clear();
@@ -424,6 +445,7 @@ void CampaignPlayer::start(const std::string& label) {
     m_brewing = 0;
     m_batch = 1;
     m_cottonOrdered = 0;
+    m_cottonFrames = 0;
     std::fill(std::begin(m_visitedAt), std::end(m_visitedAt), -1000);
     std::fill(std::begin(m_moneySeen), std::end(m_moneySeen), -1);
     m_arrowsFollowed.clear();
@@ -432,8 +454,6 @@ void CampaignPlayer::start(const std::string& label) {
     m_clickFailures = 0;
     m_lastClickFrame = -1000;
     m_arrivalFrame = -1000;
-    m_waiting = "the level to start";
-    m_idleCount[0] = m_idleCount[1] = 0;
 }
 
 bool CampaignPlayer::playUntil(const std::function<bool()>& done, int frameLimit, const std::string& label) {
@@ -585,7 +605,7 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
         // The cursor never showed the target under it: it closed or moved meanwhile, or a
         // tutorial holds it back.
         if (m_trace) std::cerr << m_label << ": " << m_driver.failure() << " (" << why << ")\n";
-        m_refused.emplace_back(target, m_tally.frames);
+        if (getLevel() == &level) m_refused.emplace_back(target, m_tally.frames);
         if (!tutorial) ++m_clickFailures;
         frame();
         return true;

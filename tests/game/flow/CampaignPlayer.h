@@ -1,6 +1,7 @@
 #pragma once
 // A player for the headless tests that serves whatever the running level shows, the way a
-// person does. It decides only from what is drawn and from what it has clicked itself:
+// person does. It decides from what is drawn (and a few reads of objects a person knows as
+// soon, named below) and from what it has clicked itself:
 // - the guests at the tables (their figure, the mood picture, the item or the order mark in
 //   their cloud), the money boxes on the tables and the thieves where they walk;
 // - the waitress's figure (standing or running, where she stands) and the items in her hands;
@@ -17,9 +18,15 @@
 // What it remembers is its own doing, as a person remembers it: the subs it ordered at the
 // counter (one is done when the cook stops making it or a sub comes onto the first plate),
 // what it put into each oven, the brew it started, the candy it ordered and the tables it just
-// stood at (their money flies off, the order mark or the item brought shrinks away). It never
-// reads a queue, a target, a flag or a script of the game, nor asks the game's rules what the
-// waitress will do: where a sauce goes it judges by its own rule from the clouds.
+// stood at (their money flies off, the order mark or the item brought shrinks away), and its
+// presses not yet seen. All of it belongs to one level: a play's start and a level going away
+// forget it, a press the level's end came before the player saw included. It never reads a
+// queue, a target, a flag or a script of the game, nor asks the game's rules what the waitress
+// will do: where a sauce goes it judges by its own rule from the clouds. What it reads of
+// objects beyond their drawn pictures, positions and frames, and why a person knows it as
+// soon, README tells ("The campaign played by clicks"): what each station is, the item a
+// drawn holder shows, the spot where the waitress stops for a target, and the cursor's look
+// as it aims.
 //
 // It takes orders, fetches each wanted item from where it comes from (the drink, cake and
 // snack stations, the coffee machine and the cream station, the cotton candy stand with its
@@ -151,7 +158,11 @@ private:
     struct Press;
     void frame();
     // The frame as drawn, kept for the reaction time; the oldest the player may act on is seen.
+    // A level gone or new is first forgotten.
     void capture();
+    // Forgets what the player remembers of a level, its presses not yet seen too (their targets
+    // go with the level).
+    void forgetLevel();
     void see(Sight& sight);
     const Sight* seen() const;
     // Frames from one drawn to the player seeing it.
@@ -208,7 +219,9 @@ private:
     int m_lastClickFrame = -1000;
     // The frame she last reached a clicked target.
     int m_arrivalFrame = -1000;
-    // The frames drawn, newest last, as far back as the reaction time reaches.
+    // The level the sights show (only told apart from others), and the frames drawn, newest
+    // last, as far back as the reaction time reaches.
+    const cLevel* m_level = nullptr;
     std::deque<Sight> m_sights;
     int m_seenFrame = -1;
 

@@ -1,10 +1,13 @@
 #pragma once
-// Plays a running level as the player would, for headless tests: the pointer is moved by
+// Clicks on a running level as a player does, for headless tests: the pointer is moved by
 // injected input to a click target (jumping, or travelling at a hand's speed) until the drawn
 // cursor shows its look for something clickable, the left button goes down for one frame, and
 // the click counts as taken when the target shows a new pointer mark (the mark of a click the
-// waitress queued). On top of the click, the steps that serve a customer who ordered drinks:
-// take the order, fetch a drink, deliver it, collect the money.
+// waitress queued). On top of the click, the steps that serve a customer who ordered drinks
+// (seatedTables, takeOrder, fetchDrink, deliverDrink, collectMoney) wait on the game's own
+// state, as no player can: a table's state and its guest's stage before and after a click, the
+// items in the waitress's hands, the guests seated. They bring a test to a moment of play; the
+// campaign player (CampaignPlayer.h) is the one that plays from the screen alone.
 //
 // The driver runs frames through the function it is given (a frame of the test's core, whose
 // clock the test moves) and never sleeps; every wait has a frame limit and answers false when
@@ -219,8 +222,11 @@ public:
         if (points.size() > kTries) points.resize(kTries);
         for (const cVector2& p : points) {
             moveTo(p);
+            // The level may end while the pointer travels, and its targets with it.
+            if (getLevel() != level) return fail("the level went away while the pointer travelled");
             if (cursorLook() == CursorLook::Unseen) return true;
             frame();
+            if (getLevel() != level) return fail("the level went away while the pointer travelled");
             if (cursorLook() == CursorLook::Active) return true;
         }
         return fail("the cursor never shows a target under it (kind " + std::to_string(target->getKind()) + ")");

@@ -1,12 +1,14 @@
 // What the campaign player and its driver read from the screen: the cursor's look for what the
 // pointer is over, the pointer marks for a click taken, the status panel's clock for the time,
 // and where a sauce goes; and the person's pace: the pointer travels, and a table is answered
-// no sooner than the reaction time after it showed what it asks for. Played on the test pack
-// (two guests ordering a drink each) through the game screen.
+// no sooner than the reaction time after it showed what it asks for; a level that ends before
+// the player saw its last press leaves nothing to the next. Played on the test pack (two guests
+// ordering a drink each) through the game screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -230,6 +232,52 @@ TEST_F(PlayerReading, APersonsPaceAnswersWhatItSawHalfASecondAgo) {
     EXPECT_GE(answered, 2 * restaurant_test::kTestPackCustomers) << "orders taken and money collected";
     EXPECT_GE(quickest, pace.reactionSeconds);
     EXPECT_LE(longest, pace.pointerSpeed * kFrameSeconds + kPixelRounding);
+}
+
+// A level that ends before the player has seen its last press: the play stops in the frame of
+// a press and the level ends (restarted) within the reaction time after it, the player watching.
+// The next play remembers nothing of the level gone: the level after is won. The first play
+// looks at the level's start panel a minute beforehand (the clock stands, the frames count on),
+// so a press kept from it would stand at the head of the next play's presses beyond the frames
+// a click may wait, and that play would stall.
+TEST_F(PlayerReading, APressTheLevelsEndCameBeforeIsForgotten) {
+    ASSERT_TRUE(tryMakeGame(restaurant_test::kTestPack));
+    ASSERT_TRUE(reach(APP_STATE_GAME));
+    screen = game->getGameScreen();
+    ASSERT_NE(screen, nullptr);
+    constexpr float kFrameSeconds = 0.05f;
+    // A reaction time longer than the fade that ends a level.
+    const restaurant_test::Pace pace{1.0f, 0.5f, 1000.0f};
+    const int lag = static_cast<int>(std::lround(pace.reactionSeconds / kFrameSeconds));
+    restaurant_test::CampaignPlayer player([this] { frame(); }, kFrameSeconds);
+    player.setPace(pace);
+    player.start("the first level");
+    ASSERT_TRUE(genv->framesUntil([&] { return game_test::panelAtRest(screen->getLevelStartPanel()); }));
+    for (int i = 0; i < 1200; ++i) player.watch();
+    platform::input::injectKey(KEY_ENTER, true);
+    player.watch();
+    platform::input::injectKey(KEY_ENTER, false);
+    for (int i = 0; i < 400 && screen->getLevelStartPanel()->isVisible(); ++i) player.watch();
+    ASSERT_FALSE(screen->getLevelStartPanel()->isVisible());
+    level = getLevel();
+    ASSERT_NE(level, nullptr);
+    const int32_t clicks = level->getClicks();
+    for (int i = 0; i < 2000 && level->getClicks() == clicks; ++i) ASSERT_TRUE(player.step()) << player.failure();
+    ASSERT_NE(level->getClicks(), clicks) << "the player pressed nothing";
+    // The press was in the last frame run; the level goes before the reaction time is over.
+    const int32_t starts = screen->getLevelStarts();
+    screen->restartLevel(-1);
+    int frames = 0;
+    for (; getLevel() && frames < lag; ++frames) player.watch();
+    ASSERT_EQ(getLevel(), nullptr) << "the level still there " << frames << " frames after the press";
+
+    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen));
+    EXPECT_EQ(screen->getLevelStarts(), starts + 1);
+    level = getLevel();
+    ASSERT_TRUE(player.playUntil([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000, "the level after"))
+        << player.failure();
+    EXPECT_GE(getGameData()->getScore(), getGameData()->getGoal());
+    EXPECT_EQ(player.tally().served, restaurant_test::kTestPackCustomers);
 }
 
 // The player's own judgement of where a sauce goes agrees with the waitress: for every pair of

@@ -1572,10 +1572,11 @@ TEST(DemoData, AnOrdersMarksAndBreadsAreToldApartInItsCloud) {
         std::vector<bool> ink;   // alpha at least half, on a 64 x 64 canvas centred on the picture
         float rgb[3] = {0, 0, 0};
     };
-    auto read = [](const std::string& name) {
-        Look look{name, std::vector<bool>(64 * 64, false)};
+    // The picture is laid on the canvas: a larger one fails the test before anything is laid.
+    auto read = [](const std::string& name, Look& look) {
+        look = Look{name, std::vector<bool>(64 * 64, false)};
         const cImage image = loadTexture("game/worlds/common/items_cloud/" + name, "the order clouds");
-        EXPECT_TRUE(image.width > 0 && image.width <= 64 && image.height <= 64) << name;
+        ASSERT_TRUE(image.width > 0 && image.width <= 64 && image.height <= 64) << name;
         size_t n = 0;
         for (uint32_t y = 0; y < image.height; ++y)
             for (uint32_t x = 0; x < image.width; ++x) {
@@ -1588,12 +1589,14 @@ TEST(DemoData, AnOrdersMarksAndBreadsAreToldApartInItsCloud) {
             }
         EXPECT_GT(n, 40u) << name << ": too little ink to read";
         for (float& c : look.rgb) c /= float(std::max<size_t>(n, 1));
-        return look;
     };
     for (const std::vector<std::string>& kind : {std::vector<std::string>{"souse01.dds", "souse02.dds", "souse03.dds", "hot.dds"},
                                                  std::vector<std::string>{"sub01.dds", "sub02.dds", "sub03.dds"}}) {
-        std::vector<Look> looks;
-        for (const std::string& name : kind) looks.push_back(read(name));
+        std::vector<Look> looks(kind.size());
+        for (size_t i = 0; i < kind.size(); ++i) {
+            read(kind[i], looks[i]);
+            if (HasFatalFailure()) return;
+        }
         for (size_t a = 0; a < looks.size(); ++a)
             for (size_t b = a + 1; b < looks.size(); ++b) {
                 const Look &p = looks[a], &q = looks[b];

@@ -3,16 +3,19 @@
 // on show, hint counts and miss limits in range; panels built hidden and disabled above the
 // effects; the status panel left of the play field; a struck-through name that ends and a
 // curve that fades out); every click polygon splits into triangles and lies in the play field.
-// The pictures: no thing to find carries words, each click polygon follows what is drawn, and
-// the things to find lie partly under others but show.
+// The pictures: nothing that draws them can draw words, each click polygon follows what is
+// drawn, and the things to find lie partly under others but show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/cCurveSet.h"
 #include "engine/core/cFileManager.h"
@@ -158,8 +161,7 @@ struct Placed {
 };
 
 // The pictures of the mini game, read from the built Data folder: every level's objects with
-// their click polygons and pictures, and where the generator drew words (Data/.minigame-labels:
-// "<picture>\t<kind>\t<box of the words or ->").
+// their click polygons and pictures.
 class MiniGamePictures : public MiniGameData {
 protected:
     std::vector<Placed> level(const cStringA& file) {
@@ -190,26 +192,51 @@ protected:
         }
         return out;
     }
-    static std::map<std::string, std::string> wordsDrawn() {
-        std::map<std::string, std::string> out;
-        std::ifstream in(fs::path(RW_DIST_DIR) / "Data" / ".minigame-labels");
-        for (std::string line; std::getline(in, line);)
-            if (const size_t tab = line.find('\t'); tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
-        return out;
-    }
 };
 
 // No name is written on a thing to find or on the hint: the list is the only place the names
-// are; the generator lists every picture it wrote with the words it drew on it.
-TEST_F(MiniGamePictures, NoThingToFindCarriesWords) {
-    const std::map<std::string, std::string> words = wordsDrawn();
-    ASSERT_FALSE(words.empty()) << "Data/.minigame-labels";
-    for (const cStringA& file : levelFiles())
-        for (const Placed& p : level(file)) {
-            const auto at = words.find(p.picture);
-            ASSERT_NE(at, words.end()) << file << " " << p.section << ": " << p.picture << " is not listed";
-            EXPECT_EQ(at->second, p.kind + "\t-") << file << " " << p.section << ": " << p.picture;
+// are. The pictures of the mini game come only from its step of the data generator
+// (tools/datagen/minigame.cpp), which writes every object's picture, and the generator draws
+// words only through a font: a FreeType face (tools/datagen/FontFace.h) or the engine's fonts
+// and texts. Neither that step nor any file of the generator it includes, followed include by
+// include (a header's own source too), includes a font or text header or calls FreeType.
+TEST(MiniGameDrawing, NoThingToFindCarriesWords) {
+    const fs::path root = RW_SOURCE_DIR;
+    const std::string step = "tools/datagen/minigame.cpp";
+    const std::regex freeType(R"((^|[^A-Za-z0-9_])FT_[A-Za-z])");
+    std::set<std::string> read;
+    std::vector<std::string> todo = {step};
+    while (!todo.empty()) {
+        const std::string file = todo.back();
+        todo.pop_back();
+        if (!read.insert(file).second) continue;
+        std::ifstream in(root / file);
+        ASSERT_TRUE(in) << file;
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            EXPECT_FALSE(std::regex_search(line, freeType)) << file << ":" << number << " calls FreeType: " << line;
+            const size_t open = line.find("#include ");
+            if (open == std::string::npos) continue;
+            const std::string included = line.substr(open + 9);
+            std::string lower = included;
+            for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+            for (const char* word : {"font", "ctext.", "ft2build", "freetype"})
+                EXPECT_EQ(lower.find(word), std::string::npos) << file << ":" << number << " includes " << included;
+            const size_t quote = included.find('"'), end = included.rfind('"');
+            if (quote == std::string::npos || end <= quote) continue;
+            const std::string header = included.substr(quote + 1, end - quote - 1);
+            if (header.rfind("tools/datagen/", 0) != 0) continue;
+            todo.push_back(header);
+            const std::string source = header.substr(0, header.rfind('.')) + ".cpp";
+            if (fs::exists(root / source)) todo.push_back(source);
         }
+    }
+    // The drawing itself lies in the files followed: the looks of the things, the rooms, the
+    // outlines and the canvas.
+    for (const char* drawing : {"tools/datagen/MiniGameLooks.cpp", "tools/datagen/MiniGameRooms.cpp",
+                                "tools/datagen/Outline.cpp", "tools/datagen/Canvas.h"})
+        EXPECT_TRUE(read.count(drawing)) << drawing << " is not reached from " << step;
 }
 
 // Each click polygon lies inside its picture and follows what is drawn: the solid pixels lie
