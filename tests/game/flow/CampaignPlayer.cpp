@@ -176,13 +176,14 @@ void CampaignPlayer::capture() {
     cLevel* level = getLevel();
     // A level gone took its targets along; a new one starts afresh. A press the player had not
     // seen yet is forgotten with its level, also one made in the frame the level went away.
-    if (level != m_level) {
+    const uint64_t serial = level ? level->getSerial() : 0;
+    if (serial != m_level) {
         if (m_trace)
             for (const Press& p : m_presses)
                 std::cerr << m_label << " " << playSeconds(p.frame) << " s: the level went before the press was seen ("
                           << p.why << ")\n";
         forgetLevel();
-        m_level = level;
+        m_level = serial;
     }
     if (!level) return;
     Sight s;
@@ -430,7 +431,7 @@ void CampaignPlayer::start(const std::string& label) {
     m_waiting = "the level to start";
     m_idleCount[0] = m_idleCount[1] = 0;
     forgetLevel();
-    m_level = getLevel();
+    m_level = getLevel() ? getLevel()->getSerial() : 0;
 }
 
 void CampaignPlayer::forgetLevel() {

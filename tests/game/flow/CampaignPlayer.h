@@ -219,9 +219,10 @@ private:
     int m_lastClickFrame = -1000;
     // The frame she last reached a clicked target.
     int m_arrivalFrame = -1000;
-    // The level the sights show (only told apart from others), and the frames drawn, newest
-    // last, as far back as the reaction time reaches.
-    const cLevel* m_level = nullptr;
+    // The level the sights show, by its creation serial (a new level may take a freed one's
+    // address; 0: none), and the frames drawn, newest last, as far back as the reaction time
+    // reaches.
+    uint64_t m_level = 0;
     std::deque<Sight> m_sights;
     int m_seenFrame = -1;
 
