@@ -10,7 +10,7 @@ const GameEntry& gameEntry() {
         cGame::onWindowMessage,
         // The save, the temporary file of a save that did not finish (the game's start sorts
         // it out), and the kept damaged copies ("data_damaged.ssp", "data_damaged_2.ssp", ...).
-        {game::kSaveFileName, game::kSaveTempFileName, "data_damaged*.ssp"},
+        {game::kSaveFileName, game::kSaveTempFileName, game::kSaveDamagedFilePattern},
     };
     return entry;
 }

@@ -29,10 +29,11 @@ int readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t l
 // anything stands there. A chain of more than 40 links stops at the 40th.
 std::string followLinks(const std::string& path);
 
-// Why replaceFile failed: the step, and the system's text.
+// Why replaceFile failed: the step, the system's text and its errno.
 struct FileReplaceFailure {
     enum Step { CREATE, WRITE, REPLACE } step = CREATE;
     std::string reason;
+    int error = 0;
 };
 
 // Replaces the file target by the bytes so that it is never seen partly written: the bytes

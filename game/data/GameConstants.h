@@ -56,6 +56,7 @@ inline constexpr const char* kSaveTempFileName = "temp_data.ssp";
 // it: the first as "data_damaged.ssp", later ones as "data_damaged_2.ssp" and so on, never
 // over an earlier copy. When all kSaveDamagedCopies names are taken, nothing is saved.
 inline constexpr const char* kSaveDamagedFileName = "data_damaged.ssp";
+inline constexpr const char* kSaveDamagedFilePattern = "data_damaged*.ssp";   // every kept copy
 inline constexpr int kSaveDamagedCopies = 99;
 inline constexpr int32_t kSaveMagic = 0x5353;
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/FileSystem.h"
 #include "game/data/LevelPack.h"
@@ -28,6 +29,35 @@ constexpr int kOpenAttempts = 11;
 constexpr int kRetryPauseMs = 100;
 
 const char* const kEveryNameTaken = "every name for a kept copy is taken";
+
+std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+// What stands at path, links followed, when it is no file: "folder", "device", "pipe" or
+// "socket"; nullptr for a file, for nothing at all, and when it cannot be told (reading then
+// says why).
+const char* noFileKind(const std::string& path) {
+    std::error_code ec;
+    switch (std::filesystem::status(path, ec).type()) {
+    case std::filesystem::file_type::directory: return "folder";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block: return "device";
+    case std::filesystem::file_type::fifo: return "pipe";
+    case std::filesystem::file_type::socket: return "socket";
+    default: return nullptr;
+    }
+}
+
+// True when path is a file that reads whole as a save.
+bool readsAsSave(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (noFileKind(path) || readWholeFile(path, bytes, kSaveReadLimit) != 0) return false;
+    try {
+        decodeSaveFile(bytes.data(), bytes.size());
+    } catch (const char*) {
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -349,7 +379,16 @@ void cGameData::load() {
 
 bool cGameData::readSaveFile() {
     if (m_realSavePath.empty()) return false;
-    clearSaveLeftover();
+    settleSaveLeftover();
+    // Only a file is read: a folder or a device is no save, and a pipe would hold the start.
+    const std::string target = saveTarget();
+    if (const char* kind = noFileKind(target)) {
+        const std::string what = target != m_realSavePath
+                                     ? "links to the " + std::string(kind) + " \"" + target + "\", not to a file"
+                                     : "is a " + std::string(kind) + ", not a file";
+        keepUnusableSave(what, "\"" + m_realSavePath + "\" " + what);
+        return false;
+    }
     std::vector<uint8_t> bytes;
     int error = 0;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
@@ -361,20 +400,24 @@ bool cGameData::readSaveFile() {
     // player's data all the same and must survive the next save.
     if (error == ENOENT) {
         // A link to nothing is where the player keeps the save: it is kept, and said so.
-        const std::string target = saveTarget();
         if (target != m_realSavePath) {
+            std::error_code ec;
+            const bool folderThere = std::filesystem::is_directory(folderOf(target), ec);
             m_lastSaveError = "\"" + std::string(m_savePath) + "\" is a link to \"" + target + "\", where there is no file";
+            if (!folderThere) m_lastSaveError += " and no folder \"" + folderOf(target) + "\"";
             log("  " + m_lastSaveError + "; the link is kept and the game saves there");
             if (m_services.warn)
-                m_services.warn("Your saved game was not found: there is no file " + shownSave() +
-                                ".\n\nThe link is kept, and the game saves at \"" + target +
-                                "\".\n\nThe game starts without it, as for a new player.");
+                m_services.warn("Your saved game was not found: there is no file " + shownSave() + ".\n\n" +
+                                (folderThere ? "The link is kept, and the game saves at \"" + target + "\"."
+                                             : "The link is kept; nothing can be saved there yet. " +
+                                                   adviceFor(ENOENT, target)) +
+                                "\n\nThe game starts without it, as for a new player.");
         }
         return false;
     }
     if (error != 0) {
         keepUnusableSave("cannot be read: " + std::string(std::strerror(error)),
-                         "cannot be read (" + std::string(std::strerror(error)) + ")");
+                         "the file " + shownSave() + " cannot be read (" + std::strerror(error) + ")");
         return false;
     }
 
@@ -382,7 +425,7 @@ bool cGameData::readSaveFile() {
     try {
         image = decodeSaveFile(bytes.data(), bytes.size());
     } catch (const char* text) {
-        keepUnusableSave(std::string("refused: ") + text, "is damaged (" + std::string(text) + ")");
+        keepUnusableSave(std::string("refused: ") + text, "the file " + shownSave() + " is damaged (" + text + ")");
         return false;
     }
     m_lastSaveError.clear();
@@ -411,14 +454,17 @@ void cGameData::keepUnusableSave(const std::string& reason, const std::string& p
     m_lastSaveError = "\"" + std::string(m_savePath) + "\" " + reason;
     log("  " + m_lastSaveError);
     m_saveBlocked = true;
-    std::string failure;
+    KeepFailure failure;
     const bool kept = keepSaveAside(&failure);
     if (kept && m_keptAs.empty()) return;   // the file went away meanwhile: nothing to tell
-    std::string text = "Your saved game could not be used: the file " + shownSave() + " " + playerReason + ".\n\n";
+    std::string text = "Your saved game could not be used: " + playerReason + ".\n\n";
     if (kept)
-        text += "A copy of it is kept as \"" + keptPath(m_keptAs) + "\".";
+        text += (m_keptMoved ? "It is kept as \"" : "A copy of it is kept as \"") + keptPath(m_keptAs) + "\".";
+    else if (failure.linkToNoFile)
+        text += "Nothing is saved while the link leads there. " + failure.advice;
     else
-        text += "It could not be kept aside (" + failure + "), so nothing will be saved over it until it can be.";
+        text += "It could not be kept aside (" + failure.why + "), so nothing will be saved over it until it can be." +
+                (failure.advice.empty() ? "" : " " + failure.advice);
     text += "\n\nThe game starts without it, as for a new player.";
     if (m_services.warn) m_services.warn(text);
 }
@@ -431,23 +477,38 @@ std::string cGameData::shownSave() const {
     return "\"" + target + "\" (where \"" + m_realSavePath + "\" links to)";
 }
 
-std::string cGameData::keptPath(const std::string& name) const {
-    return std::filesystem::path(m_realSavePath).parent_path().string() + "/" + name;
+std::string cGameData::keptPath(const std::string& name) const { return folderOf(m_realSavePath) + "/" + name; }
+
+std::string cGameData::keptCopyOf(const std::string& file) const {
+    for (int n = 1; n <= game::kSaveDamagedCopies; ++n)
+        if (sameFileContents(keptPath(damagedCopyName(n)), file)) return damagedCopyName(n);
+    return std::string();
 }
 
-bool cGameData::keepSaveAside(std::string* failure) {
+bool cGameData::keepSaveAside(KeepFailure* failure) {
+    KeepFailure unused;
+    if (!failure) failure = &unused;
     const std::string source = saveTarget();
     m_keptAs.clear();
+    m_keptMoved = false;
     // The same unusable file met at every start until the next save is kept once.
-    for (int n = 1; n <= game::kSaveDamagedCopies; ++n) {
-        if (!sameFileContents(keptPath(damagedCopyName(n)), source)) continue;
-        log("  the unusable save file is kept already as \"" + damagedCopyName(n) + "\"");
+    const std::string same = keptCopyOf(source);
+    if (!same.empty()) {
+        log("  the unusable save file is kept already as \"" + same + "\"");
         m_saveBlocked = false;
-        m_keptAs = damagedCopyName(n);
+        m_keptAs = same;
         return true;
     }
-    // What a link points at belongs to the player's own place: it is copied, never moved.
+    // What a link points at belongs to the player's own place: it is copied, never moved. A
+    // folder or a device there holds no save to copy, and nothing can be saved over it.
     const bool linked = source != m_realSavePath;
+    if (const char* kind = linked ? noFileKind(source) : nullptr) {
+        failure->why = "\"" + m_realSavePath + "\" links to the " + kind + " \"" + source + "\", not to a file";
+        failure->advice = "Point the link at a file (one that is not there yet will do), or remove the link.";
+        failure->linkToNoFile = true;
+        log("  the save file links to a " + std::string(kind) + "; nothing is saved there");
+        return false;
+    }
     int error = EEXIST;
     for (int n = 1; n <= game::kSaveDamagedCopies && error == EEXIST; ++n) {
         const std::string kept = keptPath(damagedCopyName(n));
@@ -455,9 +516,13 @@ bool cGameData::keepSaveAside(std::string* failure) {
         // none can be made (the file cannot be read, or there is no room for a copy), the file
         // itself is moved aside.
         error = copyToNewFile(source, kept);
-        if (error != 0 && error != EEXIST && !linked) error = moveWithoutReplacing(m_realSavePath, kept);
+        if (error != 0 && error != EEXIST && !linked) {
+            error = moveWithoutReplacing(m_realSavePath, kept);
+            m_keptMoved = error == 0;
+        }
         if (error == 0) {
-            log("  the unusable save file is kept as \"" + damagedCopyName(n) + "\"");
+            log("  the unusable save file is " + std::string(m_keptMoved ? "moved aside" : "kept") + " as \"" +
+                damagedCopyName(n) + "\"");
             m_keptAs = damagedCopyName(n);
         }
     }
@@ -466,38 +531,89 @@ bool cGameData::keepSaveAside(std::string* failure) {
         m_saveBlocked = false;
         return true;
     }
-    std::string why = error == EEXIST ? kEveryNameTaken : std::strerror(error);
-    if (linked && error != EEXIST) why = "no copy could be made: " + why + "; a file a link points at is not moved";
-    if (failure) *failure = why;
-    log("  the unusable save file could not be kept (" + why + "); nothing is saved over it");
+    failure->why = error == EEXIST ? kEveryNameTaken : std::strerror(error);
+    failure->advice = error == EEXIST ? "Move some of the kept copies (\"" + std::string(game::kSaveDamagedFilePattern) +
+                                            "\") out of the folder \"" + folderOf(m_realSavePath) + "\"."
+                                      : adviceFor(error, keptPath(damagedCopyName(1)));
+    if (linked && error != EEXIST) {
+        failure->why = "no copy could be made: " + failure->why + "; a file a link points at is not moved";
+        // The copy reads where the link leads and writes beside the link: say which failed.
+        if ((error == EACCES || error == EPERM) && !std::ifstream(source, std::ios::binary).is_open())
+            failure->advice = "The game may not read \"" + source + "\": make it readable, or point the link elsewhere.";
+    }
+    log("  the unusable save file could not be kept (" + failure->why + "); nothing is saved over it");
     return false;
 }
 
 // A run ended between writing the temporary file and moving it over the save leaves it
-// behind. Beside a save it is only an unfinished copy and goes; without one (a run ended as
-// its first save was made) it is kept like an unusable save, never lost.
-void cGameData::clearSaveLeftover() {
+// behind, whole or cut short. A whole one is the newest save there is: where no save reads
+// (none is there, or a damaged one, kept aside first) it becomes the save; a linked save is
+// written through a file beside where the link leads, never through this one. Otherwise it
+// goes beside a save, and with none it is kept like an unusable save, never lost, its bytes
+// once.
+void cGameData::settleSaveLeftover() {
     namespace fs = std::filesystem;
     std::error_code ec;
     // Only a file can be the game's own leftover.
     if (m_realTempPath.empty() || !fs::is_regular_file(fs::symlink_status(m_realTempPath, ec))) return;
-    const std::string shown = "\"" + std::string(m_tempPath) + "\"";
+    const std::string shown = "\"" + std::string(m_tempPath) + "\", left by a save that did not finish, ";
+    const bool linked = saveTarget() != m_realSavePath;
+    const bool saveThere = fs::exists(fs::symlink_status(m_realSavePath, ec));
+    if (!linked && readsAsSave(m_realTempPath) && !(saveThere && readsAsSave(m_realSavePath))) {
+        if (saveThere && !keepSaveAside()) {
+            log("  " + shown + "reads whole; it stays until the unusable save file beside it can be kept");
+            return;
+        }
+        fs::rename(m_realTempPath, m_realSavePath, ec);
+        if (ec)
+            log("  " + shown + "reads whole but cannot become the save file: " + ec.message());
+        else
+            log("  " + shown + "reads whole and is now the save file");
+        return;
+    }
     if (fs::exists(saveTarget(), ec)) {
         if (fs::remove(m_realTempPath, ec))
-            log("  " + shown + ", left by a save that did not finish, is removed");
+            log("  " + shown + "is removed");
         else
-            log("  " + shown + ", left by a save that did not finish, cannot be removed: " + ec.message());
+            log("  " + shown + "cannot be removed: " + ec.message());
+        return;
+    }
+    const std::string same = keptCopyOf(m_realTempPath);
+    if (!same.empty()) {
+        fs::remove(m_realTempPath, ec);
+        log("  " + shown + "is kept already as \"" + same + "\"" + (ec ? " (it cannot be removed: " + ec.message() + ")" : ""));
         return;
     }
     int error = EEXIST;
     for (int n = 1; n <= game::kSaveDamagedCopies && error == EEXIST; ++n) {
         error = moveWithoutReplacing(m_realTempPath, keptPath(damagedCopyName(n)));
-        if (error == 0)
-            log("  " + shown + ", left by a save that did not finish, is kept as \"" + damagedCopyName(n) + "\"");
+        if (error == 0) log("  " + shown + "is kept as \"" + damagedCopyName(n) + "\"");
     }
     if (error != 0)
-        log("  " + shown + ", left by a save that did not finish, could not be kept (" +
-            (error == EEXIST ? kEveryNameTaken : std::strerror(error)) + ")");
+        log("  " + shown + "could not be kept (" + (error == EEXIST ? kEveryNameTaken : std::strerror(error)) + ")");
+}
+
+std::string cGameData::adviceFor(int error, const std::string& file) const {
+    const std::string folder = "\"" + folderOf(file) + "\"";
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "There is no room left on the disk that holds the folder " + folder + ": free some space on it.";
+    case EACCES:
+    case EPERM:
+        return "The game may not write in the folder " + folder + ": make it writable.";
+    case EROFS:
+        return "The folder " + folder + " is on a disk that can only be read: the game saves there once it can write.";
+    case ENOENT:
+        if (saveTarget() != m_realSavePath)
+            return "The folder " + folder + ", where the link \"" + m_realSavePath +
+                   "\" leads, does not exist: make it, or point the link at a file in a folder that exists.";
+        return "The folder " + folder + " does not exist: make it.";
+    case EISDIR:
+        return "A folder stands at \"" + file + "\", where the game writes its save: move that folder away.";
+    default:
+        return std::string();
+    }
 }
 
 void cGameData::save() {
@@ -524,17 +640,20 @@ void cGameData::tellUnsaved() {
         return;
     }
     m_services.setUnsaved("Your progress could not be saved before the game ended.\n\n" + m_saveFailureText +
+                          (m_saveFailureAdvice.empty() ? "" : "\n\n" + m_saveFailureAdvice) +
                           "\n\nWhat you played since the last save that succeeded is not stored.");
 }
 
 // Writes the profile list as it stands; false (logged, with m_saveFailureText set) on failure.
 bool cGameData::storeProfiles() {
     m_lastSaveFailed = true;
-    std::string failure;
+    KeepFailure failure;
     if (m_saveBlocked && !keepSaveAside(&failure)) {
         m_lastSaveError = "\"" + std::string(m_savePath) + "\" is not saved: the unusable file there could not be kept";
-        m_saveFailureText = "The unusable file " + shownSave() + " could not be kept aside (" + failure +
-                            "), so nothing is saved over it.";
+        m_saveFailureText = failure.linkToNoFile ? failure.why + ", so nothing is saved there."
+                                                 : "The unusable file " + shownSave() + " could not be kept aside (" +
+                                                       failure.why + "), so nothing is saved over it.";
+        m_saveFailureAdvice = failure.advice;
         log("  " + m_lastSaveError);
         return false;
     }
@@ -544,22 +663,23 @@ bool cGameData::storeProfiles() {
     }
     m_lastSaveFailed = false;
     m_saveFailureText.clear();
+    m_saveFailureAdvice.clear();
     return true;
 }
 
 void cGameData::tellSaveFailure() {
     if (!m_services.warn) return;
-    const std::string folder = std::filesystem::path(saveTarget()).parent_path().string();
-    m_services.warn("Your progress could not be saved.\n\n" + m_saveFailureText +
-                    "\n\nWhat you play now is not stored until a save succeeds. Free some space on the disk, or "
-                    "make the folder \"" + folder +
-                    "\" writable; the game saves again at the end of each level, and once more when it ends.");
+    m_services.warn("Your progress could not be saved.\n\n" + m_saveFailureText + "\n\n" +
+                    (m_saveFailureAdvice.empty() ? "" : m_saveFailureAdvice + "\n\n") +
+                    "What you play now is not stored until a save succeeds; the game saves again at the end of "
+                    "each level, and once more when it ends.");
 }
 
 bool cGameData::writeSaveFile() {
     if (m_realSavePath.empty()) {
         m_lastSaveError = "no folder for the save file";
         m_saveFailureText = "There is no folder for the save file.";
+        m_saveFailureAdvice.clear();
         return false;
     }
     SaveImage image;
@@ -604,6 +724,7 @@ bool cGameData::writeSaveFile() {
             break;
         }
         m_saveFailureText += ".";
+        m_saveFailureAdvice = adviceFor(failure.error, failure.step == FileReplaceFailure::REPLACE ? target : temp);
         return false;
     }
     m_lastSaveError.clear();

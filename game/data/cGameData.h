@@ -183,9 +183,21 @@ private:
     void setValueAt(int array, int32_t v, int32_t level);
     void fillPackList(bool hard);
     bool readSaveFile();
+    // Why an unusable save could not be kept aside: the reason, what the player can do about
+    // it, and whether the save is a link leading to a folder or a device (nothing is tried then).
+    struct KeepFailure {
+        std::string why, advice;
+        bool linkToNoFile = false;
+    };
+    // playerReason completes "Your saved game could not be used: ".
     void keepUnusableSave(const std::string& reason, const std::string& playerReason);
-    bool keepSaveAside(std::string* failure = nullptr);
-    void clearSaveLeftover();
+    bool keepSaveAside(KeepFailure* failure = nullptr);
+    // The name of the kept copy that holds the same bytes as file ("" when none does).
+    std::string keptCopyOf(const std::string& file) const;
+    void settleSaveLeftover();
+    // What the player can do when writing file failed with the errno error, as a sentence that
+    // names the cause; "" when the system's reason is all there is to say.
+    std::string adviceFor(int error, const std::string& file) const;
     bool writeSaveFile();
     bool storeProfiles();
     void tellSaveFailure();
@@ -225,11 +237,14 @@ private:
     int32_t m_soundVolume = -1;
     int32_t m_musicVolume = -1;
     std::string m_lastSaveError;
-    // The last save's failure as the player reads it (real paths), and what was last told.
-    std::string m_saveFailureText, m_toldSaveFailure;
+    // The last save's failure as the player reads it (real paths), what the player can do
+    // about it, and what was last told.
+    std::string m_saveFailureText, m_saveFailureAdvice, m_toldSaveFailure;
     bool m_lastSaveFailed = false;
     // The name the unusable save was kept under by keepSaveAside ("" when it was not).
     std::string m_keptAs;
+    // The unusable save itself went there (it could not be copied), rather than a copy of it.
+    bool m_keptMoved = false;
     // An unusable save file is on disk and not yet kept aside: nothing may be saved over it.
     bool m_saveBlocked = false;
 };

@@ -30,9 +30,9 @@ using platform::detail::wrapText;
 // The warning of a save that fails, as the game words it: two full paths and the reason.
 const std::string kSaveFailure =
     "Your progress could not be saved.\n\nFile \"/home/someone/.local/share/sandwich-restaurant/temp_data.ssp\" "
-    "cannot be created: Permission denied.\n\nWhat you play now is not stored until a save succeeds. Free some "
-    "space on the disk, or make the folder \"/home/someone/.local/share/sandwich-restaurant\" writable; the game "
-    "saves again at the end of each level, and once more when it ends.";
+    "cannot be created: Permission denied.\n\nThe game may not write in the folder "
+    "\"/home/someone/.local/share/sandwich-restaurant\": make it writable.\n\nWhat you play now is not stored "
+    "until a save succeeds; the game saves again at the end of each level, and once more when it ends.";
 
 // A log file in a user folder whose path is longer than the system allows, as the game words
 // the failure: a text of some 60 lines once wrapped for a screen 1024 pixels wide.

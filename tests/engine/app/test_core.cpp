@@ -549,24 +549,46 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
 }
 
 // A run that ended as it made the first save leaves its temporary file; a start that resets the
-// user data (a new version) keeps it like the save, and the game then keeps it aside.
+// user data (a new version) keeps it like the save. Written whole, it is then the player's save
+// (the player is there, nothing asked again); cut short, the game keeps it aside.
 TEST_F(CoreTest, AnUnfinishedFirstSaveOutlivesAUserDataReset) {
     namespace fs = std::filesystem;
     game_test::DataFolder data(env.root());
     const fs::path common = startOnce(data);
     ASSERT_FALSE(common.empty());
-    ASSERT_FALSE(fs::exists(common / "data.ssp"));
-    {
-        std::ofstream out(common / "temp_data.ssp", std::ios::binary);
-        out << "a first save";
+    SaveImage image;
+    image.currentProfile = 0;
+    cProfile anna;
+    anna.setName(L"Anna");
+    image.profiles.push_back(anna);
+    const std::vector<uint8_t> whole = encodeSaveFile(image);
+    for (const std::string& left : {std::string(whole.begin(), whole.end()), std::string("a first save")}) {
+        const bool isWhole = left.size() == whole.size();
+        SCOPED_TRACE(isWhole ? "written whole" : "cut short");
+        fs::remove(common / "data.ssp");
+        ASSERT_FALSE(fs::exists(common / "data_damaged.ssp"));
+        {
+            std::ofstream out(common / "temp_data.ssp", std::ios::binary);
+            out << left;
+        }
+        fs::remove(common / "version.ini");
+        platform::clearShownMessageBoxes();
+        platform::postMessage(platform::MSG_CLOSE);
+        EXPECT_EQ(WinMain("", data.path().c_str()), 0);
+        EXPECT_FALSE(fs::exists(common / "temp_data.ssp"));
+        EXPECT_TRUE(platform::shownMessageBoxes().empty()) << platform::shownMessageBoxes()[0];
+        if (isWhole) {
+            const std::string save = readAll((common / "data.ssp").string());
+            const SaveImage back = decodeSaveFile(reinterpret_cast<const uint8_t*>(save.data()), save.size());
+            ASSERT_EQ(back.profiles.size(), 1u);
+            EXPECT_EQ(back.profiles[0].getName(), L"Anna");
+            EXPECT_EQ(back.currentProfile, 0);
+            EXPECT_FALSE(fs::exists(common / "data_damaged.ssp"));
+        } else {
+            EXPECT_FALSE(fs::exists(common / "data.ssp"));
+            EXPECT_EQ(readAll((common / "data_damaged.ssp").string()), left);
+        }
     }
-    fs::remove(common / "version.ini");
-    platform::clearShownMessageBoxes();
-    platform::postMessage(platform::MSG_CLOSE);
-    EXPECT_EQ(WinMain("", data.path().c_str()), 0);
-    EXPECT_FALSE(fs::exists(common / "temp_data.ssp"));
-    EXPECT_EQ(readAll((common / "data_damaged.ssp").string()), "a first save");
-    EXPECT_TRUE(platform::shownMessageBoxes().empty()) << platform::shownMessageBoxes()[0];
 }
 
 TEST(CoreCommandLine, FirstWordOnly) {

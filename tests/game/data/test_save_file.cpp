@@ -1,7 +1,14 @@
 // The save file: its exact bytes, damaged files, and saving that never loses the old file.
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <iostream>
+#include <optional>
 
+#include "engine/core/FileSystem.h"
 #include "game/data/cProfile.h"
 #include "tests/game/data/test_gamedata_fixture.h"
 
@@ -50,6 +57,42 @@ std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
 void put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs body in a child process as the user "nobody" when this one is root (root reads and
+// writes through any rights), else here, and returns what it returned; nothing when the child
+// cannot be that user or reach folder, and one text saying so when the child failed.
+std::optional<std::vector<std::string>> asOrdinaryUser(const std::filesystem::path& folder,
+                                                       const std::function<std::vector<std::string>()>& body) {
+    if (::geteuid() != 0) return body();
+    const std::vector<std::string> failed = {"the child process failed"};
+    int out[2];
+    if (::pipe(out) != 0) return failed;
+    const pid_t child = ::fork();
+    if (child < 0) return failed;
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+            ::setresuid(65534, 65534, 65534) != 0 || ::access(folder.c_str(), X_OK) != 0)
+            ::_exit(77);
+        std::string all;
+        for (const std::string& text : body()) all += text + '\0';
+        ::_exit(writeFully(out[1], all.data(), all.size()) == all.size() ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0) all.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR) break;
+    ::close(out[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return failed;
+    if (WEXITSTATUS(status) == 77) return std::nullopt;
+    if (WEXITSTATUS(status) != 0) return failed;
+    std::vector<std::string> texts;
+    for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1) texts.push_back(all.substr(at, end - at));
+    return texts;
 }
 
 }  // namespace
@@ -356,43 +399,97 @@ TEST_F(SaveFile, ADamagedSaveLargerThanTheReadLimitIsKeptWhole) {
 }
 
 // A run ended between writing "temp_data.ssp" and moving it over the save leaves the file
-// behind, at whatever step it ended: the next start removes it beside a save, and keeps it
-// aside like an unusable save when there is none (it may be the first save of a new player).
-TEST_F(SaveFile, AStartClearsWhatAnUnfinishedSaveLeft) {
+// behind, at whatever step it ended. A start makes the player's save of one that reads whole
+// where no save reads (the damaged one kept aside first); removes it beside a save that
+// reads; and keeps it aside like an unusable save, the same bytes once, when there is none.
+TEST_F(SaveFile, AStartSettlesWhatAnUnfinishedSaveLeft) {
     namespace fs = std::filesystem;
-    const fs::path temp = m_folder / "temp_data.ssp";
+    const fs::path temp = m_folder / "temp_data.ssp", kept = m_folder / "data_damaged.ssp",
+                   kept2 = m_folder / "data_damaged_2.ssp";
     const std::vector<uint8_t> good = encodeSaveFile(twoProfiles());
     SaveImage one = twoProfiles();
     one.profiles.resize(1);
     one.currentProfile = 0;
     const std::vector<uint8_t> firstSave = encodeSaveFile(one), half(firstSave.begin(), firstSave.begin() + 500);
+    std::vector<uint8_t> damaged = good;
+    damaged.resize(damaged.size() - 10);
     struct Case {
         const char* what;
         std::function<void()> prepare;
-        int profiles;
-        const char* logged;
+        int profiles;         // read at the start
+        const char* logged;   // how the leftover is logged ("" for no line about it)
+        const char* told;     // a text of the warning at the start ("": none)
         std::function<void()> check;
     };
     const std::vector<Case> cases = {
-        {"beside a save, written whole", [&] { writeSave(good), put(temp, firstSave); }, 2, "is removed",
-         [&] { EXPECT_EQ(readSave(), good); }},
-        {"beside a save, cut short", [&] { writeSave(good), put(temp, half); }, 2, "is removed",
-         [&] { EXPECT_EQ(readSave(), good); }},
-        {"the first save, written whole", [&] { put(temp, firstSave); }, 0, "is kept as \"data_damaged.ssp\"",
-         [&] { EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), firstSave); }},
-        {"the first save, empty", [&] { put(temp, {}); }, 0, "is kept as \"data_damaged.ssp\"",
-         [&] { EXPECT_TRUE(fileBytes(m_folder / "data_damaged.ssp").empty()); }},
-        {"the first save, beside a kept copy",
+        {"whole, with no save", [&] { put(temp, firstSave); }, 1, "reads whole and is now the save file", "",
          [&] {
-             put(m_folder / "data_damaged.ssp", half);
+             EXPECT_EQ(readSave(), firstSave);
+             EXPECT_EQ(m_data->getProfileName(), L"Anna");
+             EXPECT_FALSE(fs::exists(kept));
+         }},
+        {"cut short, with no save", [&] { put(temp, half); }, 0, "is kept as \"data_damaged.ssp\"", "",
+         [&] { EXPECT_EQ(fileBytes(kept), half); }},
+        {"empty, with no save", [&] { put(temp, {}); }, 0, "is kept as \"data_damaged.ssp\"", "",
+         [&] { EXPECT_TRUE(fileBytes(kept).empty()); }},
+        {"cut short, with no save, its bytes kept already",
+         [&] {
+             put(kept, half);
+             put(temp, half);
+         },
+         0, "is kept already as \"data_damaged.ssp\"", "",
+         [&] {
+             EXPECT_EQ(fileBytes(kept), half);
+             EXPECT_FALSE(fs::exists(kept2));
+         }},
+        {"cut short, with no save, beside a kept copy of other bytes",
+         [&] {
+             put(kept, firstSave);
+             put(temp, half);
+         },
+         0, "is kept as \"data_damaged_2.ssp\"", "",
+         [&] {
+             EXPECT_EQ(fileBytes(kept), firstSave);
+             EXPECT_EQ(fileBytes(kept2), half);
+         }},
+        {"whole, beside a save", [&] { writeSave(good), put(temp, firstSave); }, 2, "is removed", "",
+         [&] { EXPECT_EQ(readSave(), good); }},
+        {"cut short, beside a save", [&] { writeSave(good), put(temp, half); }, 2, "is removed", "",
+         [&] { EXPECT_EQ(readSave(), good); }},
+        {"whole, beside a damaged save", [&] { put(savePath(), damaged), put(temp, firstSave); }, 1,
+         "reads whole and is now the save file", "",
+         [&] {
+             EXPECT_EQ(readSave(), firstSave);
+             EXPECT_EQ(fileBytes(kept), damaged);
+             EXPECT_EQ(m_data->getProfileName(), L"Anna");
+         }},
+        {"whole, beside a damaged save kept already",
+         [&] {
+             put(savePath(), damaged);
+             put(kept, damaged);
              put(temp, firstSave);
          },
-         0, "is kept as \"data_damaged_2.ssp\"",
+         1, "reads whole and is now the save file", "",
          [&] {
-             EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), half);
-             EXPECT_EQ(fileBytes(m_folder / "data_damaged_2.ssp"), firstSave);
+             EXPECT_EQ(readSave(), firstSave);
+             EXPECT_FALSE(fs::exists(kept2));
          }},
-        {"a folder of that name is none of the game's", [&] { fs::create_directory(temp); }, 0, "",
+        // What the damaged save is, it is told as ever; the leftover added nothing to it.
+        {"cut short, beside a damaged save", [&] { put(savePath(), damaged), put(temp, half); }, 0, "is removed",
+         "is damaged", [&] { EXPECT_EQ(fileBytes(kept), damaged); }},
+        // A linked save is written through a file beside where the link leads, never through
+        // this one: it is not made the save.
+        {"whole, beside a link to nothing",
+         [&] {
+             put(temp, firstSave);
+             fs::create_symlink(m_folder / "mine.ssp", savePath());
+         },
+         0, "is kept as \"data_damaged.ssp\"", "there is no file",
+         [&] {
+             EXPECT_EQ(fileBytes(kept), firstSave);
+             EXPECT_TRUE(fs::is_symlink(savePath()));
+         }},
+        {"a folder of that name is none of the game's", [&] { fs::create_directory(temp); }, 0, "", "",
          [&] { EXPECT_TRUE(fs::is_directory(temp)); }},
     };
     for (const Case& c : cases) {
@@ -407,13 +504,19 @@ TEST_F(SaveFile, AStartClearsWhatAnUnfinishedSaveLeft) {
         EXPECT_EQ(data.getProfileCount(), c.profiles);
         std::string log;
         for (const std::string& line : m_log) log += line + "\n";
+        const std::string about = "\"$common$/temp_data.ssp\", left by a save that did not finish, ";
         if (*c.logged) {
-            EXPECT_NE(log.find("\"$common$/temp_data.ssp\", left by a save that did not finish, " + std::string(c.logged)),
-                      std::string::npos)
-                << log;
+            EXPECT_NE(log.find(about + c.logged), std::string::npos) << log;
             EXPECT_FALSE(fs::exists(temp));
+        } else {
+            EXPECT_EQ(log.find(about), std::string::npos) << log;
         }
-        EXPECT_TRUE(m_warnings.empty()) << m_warnings[0];
+        if (*c.told) {
+            ASSERT_EQ(m_warnings.size(), 1u);
+            EXPECT_NE(m_warnings[0].find(c.told), std::string::npos) << m_warnings[0];
+        } else {
+            EXPECT_TRUE(m_warnings.empty()) << m_warnings[0];
+        }
         c.check();
     }
 }
@@ -445,12 +548,12 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
              fs::create_directory(savePath());
              put(savePath() / "inside", firstCopy);
          },
-         "cannot be read", true,
+         "is a folder, not a file", true,
          [&] {
              EXPECT_TRUE(fs::is_directory(m_folder / "data_damaged.ssp"));
              EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp" / "inside"), firstCopy);
          },
-         "cannot be read"},
+         "data.ssp\" is a folder, not a file.\n\nIt is kept as \""},
         {"damaged and not keepable",
          [&] {
              put(savePath(), damaged);
@@ -468,7 +571,8 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
              EXPECT_EQ(fileBytes(m_folder / keptName(50)), damaged);
              EXPECT_EQ(readSave().size(), 1340u + 8304u);
          },
-         "It could not be kept aside (every name for a kept copy is taken)"},
+         "It could not be kept aside (every name for a kept copy is taken), so nothing will be saved over it until "
+         "it can be. Move some of the kept copies (\"data_damaged*.ssp\") out of the folder \""},
         {"second incident",
          [&] {
              put(m_folder / "data_damaged.ssp", firstCopy);
@@ -609,7 +713,7 @@ TEST_F(LinkedSave, ItIsReadAndWrittenWhereTheLinkLeads) {
              fs::create_directories(m_elsewhere / "folder");
              put(m_elsewhere / "folder" / "inside", {'x'});
          },
-         0, "could not be kept aside",
+         0, "links to the folder",
          [&] {
              EXPECT_NE(m_data->getLastSaveError(), "");
              EXPECT_EQ(fileBytes(m_elsewhere / "folder" / "inside"), std::vector<uint8_t>{'x'});
@@ -629,9 +733,9 @@ TEST_F(LinkedSave, AFileThatCannotBeReadThereIsNeitherCopiedNorMoved) {
 
 TEST_F(LinkedSave, ADeviceThatNeverEndsIsNotCopied) {
     namespace fs = std::filesystem;
-    // Read up to the limit and refused; a copy of it would fill the disk.
+    // Neither read nor copied: a copy of it would fill the disk.
     if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero, a device that never ends";
-    run({"a link to a device that never ends", "/dev/zero", [] {}, 0, "could not be kept aside", [&] {
+    run({"a link to a device that never ends", "/dev/zero", [] {}, 0, "links to the device", [&] {
              EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "data_damaged.ssp")));
              EXPECT_NE(m_data->getLastSaveError(), "");
          }});
@@ -698,7 +802,11 @@ TEST_F(SaveFile, AFailedSaveIsToldAtOnceAndAgainAtTheEndWhileItStillFails) {
                         std::strerror(EISDIR) + "."),
               0u)
         << told;
-    EXPECT_NE(told.find("make the folder \"" + m_folder.string() + "\" writable"), std::string::npos) << told;
+    EXPECT_NE(told.find("A folder stands at \"" + temp.string() + "\", where the game writes its save: move that folder "
+                        "away."),
+              std::string::npos)
+        << told;
+    EXPECT_NE(m_unsaved.find("move that folder away"), std::string::npos) << m_unsaved;
     EXPECT_NE(m_unsaved.find("could not be saved before the game ended"), std::string::npos) << m_unsaved;
     EXPECT_NE(m_unsaved.find(std::strerror(EISDIR)), std::string::npos) << m_unsaved;
     m_data->saveNow();   // the same failure again: logged, not told again
@@ -748,6 +856,112 @@ TEST_F(SaveFile, AFailedSaveIsToldAgainWhenItFailsForAnotherReason) {
         << m_warnings[0];
     EXPECT_NE(m_warnings[1].find("cannot be written: " + std::string(std::strerror(ENOSPC))), std::string::npos)
         << m_warnings[1];
+}
+
+// Every box about the save names what stands in its way, in words of its own, with what the
+// player can do about that and no advice meant for another cause. Each case starts from an
+// empty folder, starts, and saves once (a new player where none was read); the boxes are the
+// start's, the save's, and what the end of the program would tell. Root reads and writes
+// through any rights, so the cases about rights run in a child process as an ordinary user.
+TEST_F(SaveFile, EveryBoxAboutTheSaveNamesItsOwnCause) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = m_folder / "elsewhere", temp = m_folder / "temp_data.ssp";
+    const std::string folder = "\"" + m_folder.string() + "\"", link = "\"" + savePath().string() + "\"";
+    const std::vector<uint8_t> good = encodeSaveFile(twoProfiles());
+    // One piece of each cause's advice.
+    enum Advice { RELINK, MAKE_FOLDER, FREE_SPACE, MAKE_WRITABLE, MAKE_READABLE };
+    const std::vector<std::string> advice = {"Point the link at a file", "does not exist: make it",
+                                             "free some space on it", "may not write in the folder", "may not read"};
+    struct Case {
+        const char* what;
+        const char* needs;                  // a file the case needs ("" for none)
+        std::function<void()> prepare;      // before the start
+        std::function<void()> meanwhile;    // between the start and the save
+        std::vector<std::string> told;      // a text of each box, in order
+        Advice advises;
+        bool asUser = false;
+    };
+    const std::string unsaved = "could not be saved before the game ended";
+    const std::vector<Case> cases = {
+        {"a link to a folder", "", [&] { fs::create_directories(elsewhere), fs::create_symlink(elsewhere, savePath()); },
+         [] {},
+         {link + " links to the folder \"" + elsewhere.string() + "\", not to a file.\n\nNothing is saved while",
+          link + " links to the folder \"" + elsewhere.string() + "\", not to a file, so nothing is saved there.", unsaved},
+         RELINK},
+        {"a link to a device", "/dev/null", [&] { fs::create_symlink("/dev/null", savePath()); }, [] {},
+         {link + " links to the device \"/dev/null\", not to a file.", link + " links to the device", unsaved},
+         RELINK},
+        {"a link to a file in a folder that is not there", "",
+         [&] { fs::create_symlink(elsewhere / "mine.ssp", savePath()); }, [] {},
+         {"there is no file \"" + (elsewhere / "mine.ssp").string() + "\"",
+          "File \"" + (elsewhere / "temp_mine.ssp").string() + "\" cannot be created: " + std::strerror(ENOENT) + ".",
+          unsaved},
+         MAKE_FOLDER},
+        {"a full disk", "/dev/full", [&] { writeSave(good); }, [&] { fs::create_symlink("/dev/full", temp); },
+         {"File \"" + temp.string() + "\" cannot be written: " + std::strerror(ENOSPC) + ".\n\nThere is no room left "
+          "on the disk that holds the folder " + folder,
+          unsaved},
+         FREE_SPACE},
+        {"a folder the game may not write", "",
+         [&] {
+             writeSave(good);
+             fs::permissions(m_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+         },
+         [] {},
+         {"File \"" + temp.string() + "\" cannot be created: " + std::strerror(EACCES) +
+              ".\n\nThe game may not write in the folder " + folder + ": make it writable.",
+          unsaved},
+         MAKE_WRITABLE, true},
+        {"a link to a file the game may not read", "",
+         [&] {
+             fs::create_directories(elsewhere);
+             put(elsewhere / "mine.ssp", good);
+             fs::permissions(elsewhere / "mine.ssp", fs::perms::none);
+             fs::create_symlink(elsewhere / "mine.ssp", savePath());
+         },
+         [] {},
+         {"cannot be read (" + std::string(std::strerror(EACCES)) + ")", "could not be kept aside", unsaved},
+         MAKE_READABLE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.needs && !fs::exists(c.needs)) {
+            std::cout << "not tried: no " << c.needs << " to stand for the cause\n";
+            continue;
+        }
+        m_data.reset();
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_warnings.clear();
+        c.prepare();
+        auto boxes = [&] {
+            cGameData& data = make();
+            c.meanwhile();
+            if (data.getProfileCount() == 0)
+                data.addProfile(cStringW(L"New"));
+            else
+                data.saveNow();
+            std::vector<std::string> told = m_warnings;
+            told.push_back(m_unsaved);
+            return told;
+        };
+        const std::optional<std::vector<std::string>> run = c.asUser ? asOrdinaryUser(m_folder, boxes) : boxes();
+        if (!run) {
+            std::cout << "not tried: no ordinary user can reach " << m_folder << "\n";
+            continue;
+        }
+        const std::vector<std::string>& told = *run;
+        ASSERT_EQ(told.size(), c.told.size());
+        for (size_t i = 0; i < told.size(); ++i) {
+            EXPECT_NE(told[i].find(c.told[i]), std::string::npos) << told[i];
+            for (size_t a = 0; a < advice.size(); ++a)
+                EXPECT_EQ(told[i].find(advice[a]) != std::string::npos, a == size_t(c.advises))
+                    << "advice \"" << advice[a] << "\" in: " << told[i];
+        }
+    }
+    fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
 }
 
 TEST_F(SaveFile, SinglePackModeNeitherReadsNorWrites) {
