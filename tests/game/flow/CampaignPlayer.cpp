@@ -493,7 +493,8 @@ bool CampaignPlayer::step() {
                     std::to_string(m_pending.front().target->getKind()));
     const bool mayClick = m_tally.frames - m_lastClickFrame >= std::lround(m_pace.clickInterval / m_frameSeconds);
     // An arrow held to its word is clicked as soon as it is seen, wherever she is.
-    if (m_arrowsHeld && sight && sight->tutorial && sight->frame > m_lastClickFrame && mayClick && m_pending.size() < 2) {
+    if (m_arrowsHeld && sight && sight->tutorial && sight->frame > m_lastClickFrame && mayClick &&
+        m_pending.size() < (m_shortSteps ? 1u : 2u)) {
         const void* hint = nullptr;
         if (cClickTarget* t = newArrow(*sight, &hint)) {
             const int bubble = bubbleNumber(*level, hint);
