@@ -71,6 +71,14 @@ constexpr float kVisitSettleSeconds = 1.5f;
 // Seconds a click that went nowhere (the target closed or held back) is not tried again.
 constexpr float kRefusedSeconds = 2.0f;
 
+// The number (from 1, as the hints files count) of the tutorial's bubble; 0 for none of them.
+int bubbleNumber(const cLevel& level, const void* hint) {
+    const cHints* hints = level.getHints();
+    for (size_t i = 0; hints && i < hints->getHintCount(); ++i)
+        if (hints->getHint(i) == hint) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 int sauceMask(ItemId id) {
     int mask = 0;
     if (int a = firstSauce(id)) mask |= 1 << a;
@@ -262,7 +270,9 @@ void CampaignPlayer::capture() {
     for (const auto& [serial, node] : getThieves())
         if (const auto* thief = dynamic_cast<const cThief*>(node); thief && thief->isVisible())
             s.thieves.push_back(thief->getPosition());
-    s.tutorial = tutorialShows(*level);
+    // Held to the arrows, the player also counts the change from one bubble to the next (the
+    // old one gone, the new one not yet in) as a bubble showing: it waits for the new one.
+    s.tutorial = tutorialShows(*level) || (m_arrowsHeld && level->getHints() && level->getHints()->isPending());
     if (s.tutorial) s.arrows = arrowTargets(*level);
 
     // The tally: a new figure at a table sat down; money laid out is a guest served.
@@ -300,6 +310,10 @@ const Sight* CampaignPlayer::seen() const {
 // waitress arrived, and which of its doings have come to an end.
 void CampaignPlayer::see(Sight& s) {
     cLevel* level = getLevel();
+    for (const auto& [hint, t] : s.arrows)
+        if (std::none_of(m_arrowsSeen.begin(), m_arrowsSeen.end(),
+                         [&](const ArrowFollowed& f) { return f.hint == hint && f.target == t; }))
+            m_arrowsSeen.push_back(ArrowFollowed{hint, t, s.frame});
     while (!m_presses.empty() && m_presses.front().frame <= s.frame) {
         judge(m_presses.front());
         m_presses.pop_front();
@@ -450,6 +464,9 @@ void CampaignPlayer::forgetLevel() {
     std::fill(std::begin(m_visitedAt), std::end(m_visitedAt), -1000);
     std::fill(std::begin(m_moneySeen), std::end(m_moneySeen), -1);
     m_arrowsFollowed.clear();
+    m_lastPress.clear();
+    m_arrowsSeen.clear();
+    m_arrowIgnored.clear();
     m_refused.clear();
     m_standingFrames = 0;
     m_clickFailures = 0;
@@ -488,6 +505,7 @@ bool CampaignPlayer::step() {
         frame();
         return true;
     }
+    if (!m_arrowIgnored.empty()) return fail(m_arrowIgnored);
     if (m_clickFailures > kClickFailureLimit) return fail("clicks keep missing (" + m_waiting + "): " + m_driver.failure());
     const Sight* sight = seen();
     m_standingFrames = sight && sight->stands ? m_standingFrames + 1 : 0;
@@ -495,6 +513,16 @@ bool CampaignPlayer::step() {
         return fail("the waitress never reached a target of kind " +
                     std::to_string(m_pending.front().target->getKind()));
     const bool mayClick = m_tally.frames - m_lastClickFrame >= std::lround(m_pace.clickInterval / m_frameSeconds);
+    // An arrow held to its word is clicked as soon as it is seen, wherever she is.
+    if (m_arrowsHeld && sight && sight->tutorial && sight->frame > m_lastClickFrame && mayClick &&
+        m_pending.size() < (m_shortSteps ? 1u : 2u)) {
+        const void* hint = nullptr;
+        if (cClickTarget* t = newArrow(*sight, &hint)) {
+            const int bubble = bubbleNumber(*level, hint);
+            return clickAndWait(*level, t, "the arrow of bubble " + std::to_string(bubble), true, sight->hands, *sight,
+                                bubble);
+        }
+    }
     if (!sight || sight->frame <= m_lastClickFrame || !mayClick || (m_pending.empty() && !sight->stands) ||
         m_pending.size() > 1) {
         frame();
@@ -513,6 +541,7 @@ bool CampaignPlayer::step() {
     }
     std::string why;
     cClickTarget* target = nullptr;
+    const void* arrowHint = nullptr;
     if (tutorial) {
         // The script shows the result of her last arrival a few frames later.
         if (m_standingFrames < kTutorialQuietFrames) {
@@ -535,13 +564,17 @@ bool CampaignPlayer::step() {
                     followed->frame = m_tally.frames;
                 }
                 why = "the arrow's target (kind " + std::to_string(t->getKind()) + ")";
+                arrowHint = hint;
                 return t;
             }
             return static_cast<cClickTarget*>(nullptr);
         };
+        // Held to the arrows, the player does what a bubble shows and waits while it says
+        // something else; it plays by the screen only while no bubble shows.
         target = follow(false);
-        if (!target) target = decide(*level, view, &why);
+        if (!target && !m_arrowsHeld) target = decide(*level, view, &why);
         if (!target) target = follow(true);
+        if (!target && m_arrowsHeld) why = "what the bubble asks for";
     } else {
         target = decide(*level, view, &why);
     }
@@ -552,12 +585,31 @@ bool CampaignPlayer::step() {
         return true;
     }
     // Her hands when she gets there: as foreseen, or as the sight shows them.
-    return clickAndWait(*level, target, why, tutorial, view.hands, *sight);
+    return clickAndWait(*level, target, why, tutorial, view.hands, *sight,
+                        arrowHint && m_arrowsHeld ? bubbleNumber(*level, arrowHint) : 0);
+}
+
+cClickTarget* CampaignPlayer::newArrow(const Sight& sight, const void** hint) {
+    for (const auto& [h, t] : sight.arrows) {
+        const bool followed = std::any_of(m_arrowsFollowed.begin(), m_arrowsFollowed.end(),
+                                          [&](const ArrowFollowed& f) { return f.hint == h && f.target == t; });
+        if (followed) continue;
+        m_arrowsFollowed.push_back(ArrowFollowed{h, t, m_tally.frames});
+        // The player clicked it while the arrow showed: it did what the arrow asks.
+        const auto shown = std::find_if(m_arrowsSeen.begin(), m_arrowsSeen.end(),
+                                        [&](const ArrowFollowed& f) { return f.hint == h && f.target == t; });
+        const int since = shown != m_arrowsSeen.end() ? shown->frame : sight.frame;
+        if (const auto last = m_lastPress.find(t); last != m_lastPress.end() && last->second >= since) continue;
+        *hint = h;
+        return t;
+    }
+    return nullptr;
 }
 
 bool CampaignPlayer::press(Press press) {
     if (!m_driver.pointAt(press.target)) return false;
     press.frame = m_tally.frames + 1;
+    m_lastPress[press.target] = press.frame;
     press.before = markSight(*press.target);
     m_presses.push_back(std::move(press));
     // The button comes up with the next frame, whatever the player does then.
@@ -576,6 +628,10 @@ void CampaignPlayer::judge(const Press& press) {
             std::cerr << m_label << " " << playSeconds(press.frame) << " s: no mark after the press (" << press.why << ")\n";
         m_refused.emplace_back(press.target, press.frame);
         if (!press.tutorial) ++m_clickFailures;
+        if (press.bubble && m_arrowIgnored.empty())
+            m_arrowIgnored = "the click at " + std::to_string(playSeconds(press.frame)) + " s on what the arrow of bubble " +
+                             std::to_string(press.bubble) + " points at (a target of kind " +
+                             std::to_string(press.target->getKind()) + ") was not taken";
         return;
     }
     m_clickFailures = 0;
@@ -599,10 +655,13 @@ void CampaignPlayer::judge(const Press& press) {
 }
 
 bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
-                                  const int32_t hands[2], const Sight& sight) {
+                                  const int32_t hands[2], const Sight& sight, int bubble) {
     m_waiting = why;
     const int kind = target->getKind();
-    if (!press(Press{target, 0, MarkSight(), false, why, tutorial, {hands[0], hands[1]}, sight.coffeeCups})) {
+    if (!press(Press{target, 0, MarkSight(), false, why, tutorial, {hands[0], hands[1]}, sight.coffeeCups, bubble})) {
+        if (bubble)
+            return fail("the cursor never showed what the arrow of bubble " + std::to_string(bubble) +
+                        " points at (a target of kind " + std::to_string(kind) + ") clickable");
         // The cursor never showed the target under it: it closed or moved meanwhile, or a
         // tutorial holds it back.
         if (m_trace) std::cerr << m_label << ": " << m_driver.failure() << " (" << why << ")\n";

@@ -52,6 +52,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +145,13 @@ public:
     // With short steps the player never clicks ahead: each click waits until the waitress has
     // done the last (for a test that looks at every frame between clicks).
     void setShortSteps(bool shortSteps) { m_shortSteps = shortSteps; }
+    // Held to the arrows, the player in a tutorial follows the bubbles as a person does: it
+    // clicks what a new arrow points at as soon as it sees the arrow's bubble at rest, wherever
+    // the waitress is (unless it clicked there while the arrow showed), and again once she
+    // stands while the bubble stays; while a bubble shows it clicks nothing else. Such a click
+    // that the level does not take (no pointer mark, or a cursor that never shows the target
+    // clickable) ends the play with a failure naming the bubble.
+    void setArrowsHeldToTheirWord(bool held) { m_arrowsHeld = held; }
 
     // The frame the clock of the level's status panel shows, of its frames; false (0 of 0)
     // when no clock is drawn (a level without its game screen).
@@ -172,9 +180,14 @@ private:
     // The next click of normal play, with what it is for; null when nothing is to be done.
     // The sight's hands are what she will hold when she is done with the clicks before it.
     cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why);
-    // hands: what she will hold when she reaches the target; sight: the one decided on.
+    // hands: what she will hold when she reaches the target; sight: the one decided on;
+    // bubble: the number (from 1) of the bubble whose arrow the click follows, 0 for none.
     bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
-                      const int32_t hands[2], const Sight& sight);
+                      const int32_t hands[2], const Sight& sight, int bubble = 0);
+    // The target of an arrow the sight shows that the player has not followed yet (it counts
+    // as followed from here on), with its bubble; null when there is none, or when the player
+    // clicked that target while the arrow showed (it did what the arrow asks).
+    cClickTarget* newArrow(const Sight& sight, const void** hint);
     // A click on the target can give something now, as far as the screen shows: a machine
     // still at work, an empty plate or an oven with nothing to put in or take out gives nothing
     // (an arrow at it tells what is going on there).
@@ -204,6 +217,9 @@ private:
     float m_frameSeconds;
     Pace m_pace;
     bool m_shortSteps = false;
+    bool m_arrowsHeld = false;
+    // What a click on an arrow's target that was not taken tells (empty: none was ignored).
+    std::string m_arrowIgnored;
     // RW_CAMPAIGN_TRACE set: every click and what it is for on the error stream.
     bool m_trace = false;
     std::string m_failure;
@@ -239,6 +255,7 @@ private:
         bool tutorial;
         int32_t hands[2];
         int coffeeCups;  // cups the sight decided on showed ready
+        int bubble;      // the bubble (from 1) whose arrow the click follows; 0 none
     };
     std::deque<Press> m_presses;
     // The clicks taken and not yet reached (two at most), oldest first, with the frame of the
@@ -269,7 +286,11 @@ private:
         int frame;
     };
     std::vector<ArrowFollowed> m_arrowsFollowed;
+    // The arrows seen, each with the first frame that showed it.
+    std::vector<ArrowFollowed> m_arrowsSeen;
     std::vector<std::pair<const cClickTarget*, int>> m_refused;
+    // The frame of the last press on each target.
+    std::map<const cClickTarget*, int> m_lastPress;
     // The frame each table's money was first seen (-1 none).
     int m_moneySeen[6] = {-1, -1, -1, -1, -1, -1};
 };

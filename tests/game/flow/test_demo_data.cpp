@@ -1185,10 +1185,12 @@ TEST_F(RestaurantLayout, TheThiefIsSeenWholeOnHisWayToEveryTable) {
 
 namespace {
 
-// What each hint of the tutorial levels talks about (the names of restaurantThings; a name
-// stands for the thing and everything of it: a table with its number, clouds, guest, mood and
-// money), and what its arrows point at: each arrow at the drawn centre of one of the aims, and
-// a hint without aims has no arrow.
+// What each hint of the tutorial levels talks about (the names of restaurantThings, and the
+// status bar's bonus bar; a name stands for the thing and everything of it: a table with its
+// number, clouds, guest, mood and money), and what its arrows point at: each arrow at the drawn
+// centre of one of the aims, and a hint without aims has no arrow. A hint shown while its step
+// still holds back what it names (a machine at work, guests choosing, money not yet to take)
+// aims at nothing: the arrow comes with the hint whose step takes the click.
 struct HintTarget {
     int file, hint;
     std::vector<std::string> targets;
@@ -1197,11 +1199,11 @@ struct HintTarget {
 
 const HintTarget kHintTargets[] = {
     {1, 1, {"bread 1"}, {"bread 1"}},
-    {1, 2, {"plate 1"}, {"plate 1"}},
+    {1, 2, {"plate 1"}, {}},
     {1, 3, {"table 2"}, {"table 2"}},
     {1, 4, {"table 2"}, {}},
     {1, 5, {"bread 2", "table 2"}, {"bread 2"}},
-    {1, 6, {"plate 1", "the cook", "the trash"}, {"plate 1"}},
+    {1, 6, {"plate 1", "the cook", "the trash"}, {}},
     {1, 7, {"plate 1"}, {"plate 1"}},
     {1, 8, {"table 2"}, {"table 2"}},
     {1, 9, {"table 2"}, {"table 2"}},
@@ -1210,13 +1212,13 @@ const HintTarget kHintTargets[] = {
     {2, 1, {"table 2"}, {"table 2"}},
     {2, 2, {"table 2"}, {}},
     {2, 3, {"the coffee machine", "table 2"}, {"the coffee machine"}},
-    {2, 4, {"the coffee machine"}, {"the coffee machine"}},
+    {2, 4, {"the coffee machine"}, {}},
     {2, 5, {"the coffee machine", "table 2"}, {"the coffee machine"}},
     {2, 6, {"table 2"}, {"table 2"}},
     {2, 7, {"table 3"}, {"table 3"}},
     {2, 8, {"table 3"}, {}},
     {2, 9, {"the coffee machine", "table 3"}, {"the coffee machine"}},
-    {2, 10, {"the coffee machine"}, {"the coffee machine"}},
+    {2, 10, {"the coffee machine"}, {}},
     {2, 11, {"the coffee machine"}, {"the coffee machine"}},
     {2, 12, {"the cream station"}, {"the cream station"}},
     {2, 13, {"table 3"}, {"table 3"}},
@@ -1224,21 +1226,23 @@ const HintTarget kHintTargets[] = {
     {3, 1, {"table 2"}, {"table 2"}},
     {3, 2, {"table 2"}, {}},
     {3, 3, {"bread 1", "table 2"}, {"bread 1"}},
-    {3, 4, {"plate 1", "the cook"}, {"plate 1"}},
+    {3, 4, {"plate 1", "the cook"}, {}},
     {3, 5, {"plate 1"}, {"plate 1"}},
     {3, 6, {"oven 1"}, {"oven 1"}},
-    {3, 7, {"oven 1"}, {"oven 1"}},
+    {3, 7, {"oven 1"}, {}},
     {3, 8, {"oven 1", "table 2"}, {"oven 1"}},
     {3, 9, {"table 2"}, {"table 2"}},
-    {4, 1, {"table 2", "table 3"}, {"table 2", "table 3"}},
+    {4, 1, {"table 2", "table 3"}, {}},
     {4, 2, {"table 2"}, {"table 2"}},
     {4, 3, {"table 3"}, {"table 3"}},
-    {4, 4, {"table 2", "table 3"}, {"table 2", "table 3"}},
+    {4, 4, {"table 2", "table 3"}, {}},
     {4, 5, {"the drink station", "table 2"}, {"the drink station"}},
     {4, 6, {"the cake station", "table 3"}, {"the cake station"}},
-    {4, 7, {"table 2", "table 3's money"}, {"table 2", "table 3's money"}},
+    {4, 7, {"table 2", "table 3"}, {}},
     {4, 8, {"table 2"}, {"table 2"}},
     {4, 9, {"table 3"}, {"table 3's money"}},
+    {4, 10, {"the bonus bar"}, {"the bonus bar"}},
+    {4, 11, {"the bonus bar"}, {"the bonus bar"}},
 };
 
 // Whether an arrow drawn in the box a, turned to direction, points at the drawn centre of b:
@@ -1328,6 +1332,9 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
         ASSERT_TRUE(built->getGenerator() && built->getWaitress());
         Things things = restaurantThings(built, root);
         addMoney(&things, built);
+        const cIniFile* status = getResourceManager()->getIni(cStringA("Config/Game/gi_panel_status.ini"));
+        ASSERT_NE(status, nullptr);
+        things.add("the bonus bar", sectionBox(root, *status, L"BONUS"));
         const std::set<int> seated = lessonTables(n);
         std::vector<const Thing*> onShow;
         for (const Thing& t : things.all) {

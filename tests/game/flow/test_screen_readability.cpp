@@ -493,6 +493,8 @@ protected:
         cHints* hints = level->getHints();
         restaurant_test::CampaignPlayer player([&] { genv->frame(); });
         player.setShortSteps(true);
+        // As a person reads the bubbles: it clicks what they point at and waits while they talk.
+        player.setArrowsHeldToTheirWord(true);
         player.start("tutorial level " + std::to_string(n));
         int seen = -1, read = 0, waited = 0;
         // The last bubble may still be coming in when the script has ended.

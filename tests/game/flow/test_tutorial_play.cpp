@@ -3,6 +3,8 @@
 // current step lets through (moving the mouse onto it and pressing the left button through the
 // platform's input) brings every script to its end within a bounded game time, with the level
 // clock standing still until then, and every bubble fully shown only with what it names on show.
+// A person who clicks what each arrow points at, half a second after its bubble stands whole,
+// has every such click taken.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +44,13 @@ class TutorialPlayer {
 public:
     TutorialPlayer(GameEnvironment& env, cLevel& level, int tutorial) : m_env(env), m_level(level), m_tutorial(tutorial) {
         m_player.start("tutorial level");
+    }
+
+    // A person's pace, clicking what each arrow points at from the moment it is seen, wherever
+    // the waitress is; a click there that the level does not take ends the play.
+    void followArrowsAsAPerson() {
+        m_player.setPace(restaurant_test::Pace::person());
+        m_player.setArrowsHeldToTheirWord(true);
     }
 
     // The targets the script has opened (for the message when it sticks).
@@ -110,9 +119,13 @@ protected:
         data->setLevel(n);
         buildCurrent();
     }
+
+    // Plays the case's tutorial to its end (as a person following the arrows, or at full pace)
+    // and checks that the level then runs as any other.
+    void playThrough(bool person);
 };
 
-TEST_P(TutorialPlay, ClickingWhatEachStepOpensReachesTheEnd) {
+void TutorialPlay::playThrough(bool person) {
     const PlayCase c = GetParam();
     build(c.difficulty, c.level);
     ASSERT_NE(level, nullptr);
@@ -127,6 +140,7 @@ TEST_P(TutorialPlay, ClickingWhatEachStepOpensReachesTheEnd) {
     const float timeAtStart = level->getTimeLeft();
 
     TutorialPlayer player(*genv, *level, c.level);
+    if (person) player.followArrowsAsAPerson();
     while (level->hasTutorialScript() && player.gameTime() < kGameTimeLimit) {
         ASSERT_TRUE(player.step()) << player.failure();
         // The level clock stands while the script runs, however long the player takes.
@@ -149,6 +163,13 @@ TEST_P(TutorialPlay, ClickingWhatEachStepOpensReachesTheEnd) {
     genv->frames(30);
     EXPECT_LT(level->getTimeLeft(), timeAtStart);
 }
+
+TEST_P(TutorialPlay, ClickingWhatEachStepOpensReachesTheEnd) { playThrough(false); }
+
+// No bubble points at what its step still holds back: the click a person makes on the arrow's
+// target, at half a second's reaction from when it stands whole (or once she holds what it gave
+// when the bubble stays), is taken.
+TEST_P(TutorialPlay, APersonFollowingEachArrowHasEveryClickTaken) { playThrough(true); }
 
 INSTANTIATE_TEST_SUITE_P(World1, TutorialPlay,
                          ::testing::Values(PlayCase{0, 1}, PlayCase{0, 2}, PlayCase{0, 3}, PlayCase{0, 4}, PlayCase{1, 1},
