@@ -1077,18 +1077,26 @@ TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     EXPECT_TRUE(OverlapReader::faults({frame, plate}).empty());
 
     // The waitress and what she carries: judged against the interface (a bubble, its arrow) only
-    // while she stands still, never against the room's objects or the guests.
+    // while she stands still; she may stand in front of the room's objects and the guests, and
+    // standing still nothing of the room is drawn over her (she is seen whole).
     Thing waitress = readable("the waitress", {300, 300, 340, 380}, 1);
     waitress.place = Thing::Walker, waitress.waitress = true, waitress.still = true;
     Thing table = readable("table", {280, 340, 380, 400}, 0), guest = readable("guest", {320, 290, 360, 370}, 2);
     table.place = Thing::Room, guest.place = Thing::Walker;
     const Thing bubble = readable("bubble", {310, 250, 500, 320}, 3);
-    EXPECT_TRUE(OverlapReader::faults({table, waitress, guest}).empty());
-    const auto onHer = OverlapReader::faults({table, waitress, guest, bubble});
+    const auto covered = OverlapReader::faults({table, waitress, guest});
+    ASSERT_EQ(covered.size(), 1u);   // the guest drawn over her
+    EXPECT_EQ(covered[0].first, "the waitress");
+    EXPECT_EQ(covered[0].second, "guest");
+    Thing seated = guest;   // drawn before her: she stands in front of the guest she serves
+    seated.order = 0;
+    EXPECT_TRUE(OverlapReader::faults({table, seated, waitress}).empty());
+    const auto onHer = OverlapReader::faults({table, seated, waitress, bubble});
     ASSERT_EQ(onHer.size(), 2u);   // she and the guest, both under the bubble
-    EXPECT_EQ(onHer[0].first, "the waitress");
+    EXPECT_TRUE(onHer[0].first == "the waitress" || onHer[1].first == "the waitress");
     waitress.still = false;
-    EXPECT_EQ(OverlapReader::faults({table, waitress, guest, bubble}).size(), 1u);
+    EXPECT_EQ(OverlapReader::faults({table, seated, waitress, bubble}).size(), 1u);
+    EXPECT_TRUE(OverlapReader::faults({table, waitress, guest}).empty());   // walking, she passes behind him
     // Standing still in front of a station, she hides nothing it tells: over its body she may
     // stand, over its words not; walking past, she may.
     Thing oven = readable("oven", {280, 200, 360, 330}, 0);
