@@ -17,7 +17,9 @@
 //   fault, and the bubbles, marks and panels only while she walks; standing still, nothing of
 //   the interface may lie on her or what she carries, and she hides nothing a room's object
 //   tells (a station's or a table's words, an item, a station that shows the item it gives,
-//   the oven's progress): she stands beside or below it.
+//   the oven's progress): she stands beside or below it. Standing still she is seen whole:
+//   nothing of the room (a table with its stool, a guest, an order cloud) is drawn over her or
+//   what she carries, so a player keeps sight of her while she serves.
 // - A hollow picture (a frame or ring) holds what lies in its opening: a thing that reaches into
 //   the opening lies wholly within it, unless the thing holds the whole frame. So does a plain
 //   picture that carries a thing a player reads or clicks (a title's plate), unless it backs
@@ -326,6 +328,18 @@ public:
                 if (isWithin(p.node, t->node) || isWithin(t->node, p.node)) continue;
                 if (t->place == Thing::Walker && p.place == Thing::Room && !t->tells) continue;
                 out.push_back({t->name, p.name, t->box, p.box, t->tells ? kOverWhatTells : "a plain picture drawn over part of it"});
+            }
+        }
+        // The waitress standing still, and what she carries, is seen whole: nothing of the room
+        // (a table with its stool, a guest, a cloud, a station, a counter) is drawn over her.
+        // Only the thief at work passes in front of her.
+        for (const Thing& her : all) {
+            if (!her.waitress || !her.still || her.box.empty() || her.order < backdrop || underQuestion(all, her)) continue;
+            for (const Thing& t : all) {
+                if (t.order <= her.order || t.waitress || t.tells || t.place == Thing::Interface || t.fullScreen || t.alpha < 128 ||
+                    t.box.empty() || !meets(her.box, t.box))
+                    continue;
+                out.push_back({her.name, t.name, her.box, t.box, "drawn over the waitress, who stands still"});
             }
         }
         for (size_t i = 0; i < shown.size(); ++i) {

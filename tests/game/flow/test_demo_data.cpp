@@ -1051,6 +1051,40 @@ TEST_F(RestaurantLayout, TheWaitressCoversNothingButTheTableSheServes) {
     });
 }
 
+// Each guest is seen to belong to his table: his figure (of every guest kind) sits at his own
+// table's picture, stool and top, and a clear gap apart from every other table's, so a player
+// never takes him for the guest of the table beside or above him.
+TEST_F(RestaurantLayout, EveryGuestSitsAtHisOwnTableAClearGapFromTheNext) {
+    constexpr float kClearGap = 16.0f;
+    // The distance between two boxes; 0 when they meet.
+    auto gap = [](const Box& a, const Box& b) {
+        const float dx = std::max({0.0f, a.left - b.right, b.left - a.right});
+        const float dy = std::max({0.0f, a.top - b.bottom, b.top - a.bottom});
+        return std::hypot(dx, dy);
+    };
+    eachBuild([&](cLevel* built) {
+        const Things things = restaurantThings(built, root);
+        auto box = [&](const std::string& name) {
+            for (const Thing& t : things.all)
+                if (t.name == name) return t.box;
+            ADD_FAILURE() << "no " << name;
+            return Box{};
+        };
+        for (int n = 1; n <= 6; ++n) {
+            const Box guest = box(tableName(n) + "'s guest");
+            for (int m = 1; m <= 6; ++m) {
+                const Box table = box(tableName(m));
+                if (m == n) {
+                    EXPECT_TRUE(guest.overlaps(table)) << tableName(n) << "'s guest at " << text(guest) << " sits away from it at " << text(table);
+                    continue;
+                }
+                EXPECT_GE(gap(guest, table), kClearGap) << tableName(n) << "'s guest at " << text(guest) << " sits "
+                                                        << gap(guest, table) << " px from " << tableName(m) << " at " << text(table);
+            }
+        }
+    });
+}
+
 // The marks a queued click shows on its target sit on no label (a station's, a table's number,
 // the cook's where he rests and where he works) and below the status bar.
 TEST_F(RestaurantLayout, NoPointerMarkSitsOnALabel) {

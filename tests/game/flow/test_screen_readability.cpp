@@ -19,6 +19,7 @@
 #include <optional>
 
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <sstream>
 #include <set>
@@ -481,6 +482,46 @@ protected:
         look("level_waitress_at_candy_floss");
     }
 
+    // Level n of the world, a guest seated at every table: at each of the tables given the
+    // waitress takes the order and stands still serving the guest under its cloud
+    // (level_waitress_at_table_<world>_<table>). The frames are judged with her standing still:
+    // nothing of the room, no guest, stool or cloud, lies over her.
+    void lookAtWaitressServing(cGameScreen* screen, int world, int n, std::initializer_list<int> tables) {
+        SCOPED_TRACE("the waitress serving in level " + std::to_string(n));
+        getGameData()->setLevel(n);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
+        cLevel* level = screen->getLevelObject();
+        cWaitress* waitress = level->getWaitress();
+        ASSERT_NE(waitress, nullptr);
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        auto seatAll = [&] {
+            for (cTable* table : level->getTables())
+                if (table && table->isFree()) {
+                    auto* guest = new cCustomer(level, (table->getIndex() + world) % 9);
+                    guest->addOrder(ITEM_DRINK);
+                    table->seatCustomer(guest);
+                }
+        };
+        for (int k : tables) {
+            cTable* table = level->getTables()[size_t(k - 1)];
+            ASSERT_NE(table, nullptr);
+            seatAll();
+            ASSERT_TRUE(driver.takeOrder(table)) << driver.failure();
+            const cVector2 at = table->getControlPoint();
+            ASSERT_TRUE(driver.waitFor([&] {
+                const cCustomer* guest = table->getCustomer();
+                const cVector2 p = waitress->getPosition();
+                const cOrderCloud* cloud = table->getCloud();
+                return guest && guest->getStage() == STAGE_WAITING_FOR_ITEM && cloud->isVisible() &&
+                       cloud->getFirstPop().getPhase() == cOrderCloud::kRestPhase && cloud->getFirstItem()->isVisible() &&
+                       waitress->getWaypoints().empty() && waitress->getQueue().empty() && p.x == at.x && p.y == at.y;
+            })) << "the waitress never stands at table " << k << " with its guest waiting under its cloud";
+            parkCursor();
+            look("level_waitress_at_table_" + std::to_string(world) + "_" + std::to_string(k));
+        }
+    }
+
     // Tutorial level n, its start panel closed: the campaign player follows the arrows, and
     // reads each bubble once it stands still, in the frame where it is first fully shown, with
     // what it names on show; a bubble still to come is waited for before the next click (the
@@ -847,6 +888,9 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
         lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 2, true);
     }
     lookAtWaitressAtWork(screen, 59);
+    lookAtWaitressServing(screen, 1, 5, {1, 2, 3, 4, 5, 6});
+    lookAtWaitressServing(screen, 2, 25, {2, 5});
+    lookAtWaitressServing(screen, 3, 45, {3, 6});
     getGameData()->setLevel(5);
     screen->restartLevel(-1);
     ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
@@ -1035,18 +1079,26 @@ TEST(ScreenOverlapRules, NestingIsAllowedPartialOverlapAndStraddlingAreNot) {
     EXPECT_TRUE(OverlapReader::faults({frame, plate}).empty());
 
     // The waitress and what she carries: judged against the interface (a bubble, its arrow) only
-    // while she stands still, never against the room's objects or the guests.
+    // while she stands still; she may stand in front of the room's objects and the guests, and
+    // standing still nothing of the room is drawn over her (she is seen whole).
     Thing waitress = readable("the waitress", {300, 300, 340, 380}, 1);
     waitress.place = Thing::Walker, waitress.waitress = true, waitress.still = true;
     Thing table = readable("table", {280, 340, 380, 400}, 0), guest = readable("guest", {320, 290, 360, 370}, 2);
     table.place = Thing::Room, guest.place = Thing::Walker;
     const Thing bubble = readable("bubble", {310, 250, 500, 320}, 3);
-    EXPECT_TRUE(OverlapReader::faults({table, waitress, guest}).empty());
-    const auto onHer = OverlapReader::faults({table, waitress, guest, bubble});
+    const auto covered = OverlapReader::faults({table, waitress, guest});
+    ASSERT_EQ(covered.size(), 1u);   // the guest drawn over her
+    EXPECT_EQ(covered[0].first, "the waitress");
+    EXPECT_EQ(covered[0].second, "guest");
+    Thing seated = guest;   // drawn before her: she stands in front of the guest she serves
+    seated.order = 0;
+    EXPECT_TRUE(OverlapReader::faults({table, seated, waitress}).empty());
+    const auto onHer = OverlapReader::faults({table, seated, waitress, bubble});
     ASSERT_EQ(onHer.size(), 2u);   // she and the guest, both under the bubble
-    EXPECT_EQ(onHer[0].first, "the waitress");
+    EXPECT_TRUE(onHer[0].first == "the waitress" || onHer[1].first == "the waitress");
     waitress.still = false;
-    EXPECT_EQ(OverlapReader::faults({table, waitress, guest, bubble}).size(), 1u);
+    EXPECT_EQ(OverlapReader::faults({table, seated, waitress, bubble}).size(), 1u);
+    EXPECT_TRUE(OverlapReader::faults({table, waitress, guest}).empty());   // walking, she passes behind him
     // Standing still in front of a station, she hides nothing it tells: over its body she may
     // stand, over its words not; walking past, she may.
     Thing oven = readable("oven", {280, 200, 360, 330}, 0);
