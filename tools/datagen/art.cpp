@@ -52,10 +52,11 @@
 // box of W by H pixels, drawn in order over the picture's own shape:
 //
 //   + X Y W H <shape> <colour> <label> [options]   a shape as above (one frame)
-//   + X Y W H picture <path>                        a listed texture (its first frame, with
-//                                                   its own shapes and sentences but no
-//                                                   picture), scaled into the box as large as
-//                                                   fits and centred: the game's own looks
+//   + X Y W H picture <path> [frame=N]              a listed texture (its first frame, or
+//                                                   frame N, with its own shapes and
+//                                                   sentences but no picture), scaled into
+//                                                   the box as large as fits and centred: the
+//                                                   game's own looks
 //   + X Y W H text|centre <colour> <size> <words>   sentences in letters of <size> pixels (at
 //                                                   least 12), wrapped to the box's width, left
 //                                                   aligned or centred; "/n" starts a new line.
@@ -178,6 +179,7 @@ struct ArtPart {
     uint32_t x = 0, y = 0, width = 0, height = 0;
     std::shared_ptr<ArtLine> shape;   // of a shape part
     std::string path;                 // of a picture part
+    uint32_t frame = 1;               // the frame a picture part shows, from 1
     uint32_t colour = 0;              // of a text part
     uint32_t size = 0;
     std::string words;
@@ -344,10 +346,12 @@ ArtPart parsePart(ArtLine& owner, const std::vector<std::string>& fields, const 
     std::string text;
     if (kind == "picture") {
         part.kind = PartKind::Picture;
-        if (fields.size() != 7) fail(where, "a picture part names one texture");
+        if (fields.size() == 8 && fields[7].rfind("frame=", 0) == 0)
+            part.frame = parseCount(fields[7].substr(6), where, "frame", kMaxFrames);
+        else if (fields.size() != 7) fail(where, "a picture part names one texture (and frame=N of it)");
         part.path = fields[6];
         checkPath(part.path, where);
-        text = part.path;
+        text = part.path + " " + std::to_string(part.frame);
     } else if (kind == "text" || kind == "centre") {
         part.kind = kind == "text" ? PartKind::Text : PartKind::Centre;
         if (fields.size() < 9) fail(where, "expected + <x> <y> <width> <height> " + kind + " <colour> <size> <words>");
@@ -1124,15 +1128,18 @@ void paintText(cImage& image, const ArtPart& part, cLabelPainter& painter) {
 
 cImage renderWithParts(const ArtLine& art, cLabelPainter& painter, const ArtIndex& index, InkBox* labelBoxOut);
 
-// Another listed texture's first frame (with its shapes and sentences), as large as fits the
-// part's box (at most three times its size), centred in it.
+// Another listed texture's frame (its first unless the part names one; with its shapes and
+// sentences), as large as fits the part's box (at most three times its size), centred in it.
 void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, const ArtIndex& index) {
     const ArtLine& shown = *index.at(part.path);   // listed, and shows no picture itself: checked before any is drawn
+    if (part.frame > shown.frames)
+        fail(part.where, part.path + " has " + std::to_string(shown.frames) + " frames, not " + std::to_string(part.frame));
     const cImage source = renderWithParts(shown, painter, index, nullptr);
     const uint32_t rows = (shown.frames + shown.cols - 1) / shown.cols;
     const uint32_t fw = shown.width / shown.cols, fh = shown.height / rows;
+    const uint32_t fx = (part.frame - 1) % shown.cols * fw, fy = (part.frame - 1) / shown.cols * fh;
     std::vector<uint32_t> first(size_t(fw) * fh);
-    for (uint32_t y = 0; y < fh; ++y) std::copy_n(&source.pixels[size_t(y) * source.width], fw, &first[size_t(y) * fw]);
+    for (uint32_t y = 0; y < fh; ++y) std::copy_n(&source.pixels[size_t(fy + y) * source.width + fx], fw, &first[size_t(y) * fw]);
     const float scale = std::min({float(part.width) / float(fw), float(part.height) / float(fh), 3.0f});
     const uint32_t w = std::max(1u, uint32_t(float(fw) * scale)), h = std::max(1u, uint32_t(float(fh) * scale));
     const uint32_t x0 = part.x + (part.width - w) / 2, y0 = part.y + (part.height - h) / 2;

@@ -872,6 +872,8 @@ Things restaurantThings(cLevel* level, cSceneNode* root) {
                     things.all[size_t(things.add(things.all[size_t(k)].name + "'s label", translated(label, d.x, d.y), k))].label = true;
                 if (rests < 0) rests = k;
             }
+            // The sign over him while he makes a sub.
+            if (cPicture* sign = subs->getSign()) things.add("the cook's sign", drawnBox(sign), rests);
         }
     }
     return things;
