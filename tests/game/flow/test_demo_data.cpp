@@ -1613,19 +1613,19 @@ TEST(DemoData, AnOrdersMarksAndBreadsAreToldApartInItsCloud) {
     }
 }
 
-// Every sub a guest of a pack orders, as its order cloud shows it at the size a level draws it:
-// the bread at its offset in the bubble (the big one, or the small one that a double order's
-// first order shows in), its sauces and its flame at their offsets of o_items.ini. Enough of the
-// bread stays uncovered to tell its kind at a glance, the three breads under the same marks
-// stay apart in colour and shape, and bread and marks stay on their bubble.
+// Every kind of sub order the guests of the packs give (no sauce, one or two, baked or not, in
+// the big bubble or in the small one that a double order's first order shows in), each with
+// every bread and every sauce set of that many sauces, as its order cloud shows it at the size
+// a level draws it: the bread at its offset in the bubble, its sauces and its flame at their
+// offsets of o_items.ini. Enough of the bread stays uncovered to tell its kind at a glance, the
+// three breads under the same marks stay apart in colour and shape, and bread and marks stay on
+// their bubble. The clouds are kept in clouds/every_order.png, a row of three breads each.
 TEST(DemoData, EveryOrderOfEveryPackShowsItsBreadInItsCloud) {
-    // The sub orders of the packs: bread 1..3, sauces 0..2, baked, in a double order's first.
+    // The sub orders of the packs: sauces 0..2, baked, in a double order's first.
     struct Order {
-        int bread, sauces;
+        int sauces;
         bool baked, small;
-        bool operator<(const Order& o) const {
-            return std::tie(bread, sauces, baked, small) < std::tie(o.bread, o.sauces, o.baked, o.small);
-        }
+        bool operator<(const Order& o) const { return std::tie(sauces, baked, small) < std::tie(o.sauces, o.baked, o.small); }
     };
     std::set<Order> orders;
     for (const char* pack : game::kPackFilesOnDisk) {
@@ -1644,7 +1644,7 @@ TEST(DemoData, EveryOrderOfEveryPackShowsItsBreadInItsCloud) {
                     for (int k = 0; k < 2; ++k) {
                         if (codes[k] < 7 || codes[k] > 24) continue;
                         const int step = codes[k] - 7;
-                        orders.insert({step / 6 + 1, (step % 6) / 2, step % 2 == 1, k == 0 && codes[1] != 0});
+                        orders.insert({(step % 6) / 2, step % 2 == 1, k == 0 && codes[1] != 0});
                     }
                 }
             }
@@ -1707,7 +1707,6 @@ TEST(DemoData, EveryOrderOfEveryPackShowsItsBreadInItsCloud) {
     std::vector<uint32_t> sheet;   // every cloud checked, in rows of the three breads
     int rows = 0;
     for (const Order& order : orders) {
-        if (order.bread != 1) continue;   // each row checks the three breads under the same marks
         const std::vector<int> sets = order.sauces == 0 ? std::vector<int>{0} : order.sauces == 1 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5, 6};
         for (int set : sets) {
             const int firstKinds[7] = {0, 1, 2, 3, 1, 2, 3}, secondKinds[7] = {0, 0, 0, 0, 2, 3, 1};
