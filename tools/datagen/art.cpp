@@ -1131,9 +1131,8 @@ cImage renderWithParts(const ArtLine& art, cLabelPainter& painter, const ArtInde
 // Another listed texture's frame (its first unless the part names one; with its shapes and
 // sentences), as large as fits the part's box (at most three times its size), centred in it.
 void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, const ArtIndex& index) {
-    const ArtLine& shown = *index.at(part.path);   // listed, and shows no picture itself: checked before any is drawn
-    if (part.frame > shown.frames)
-        fail(part.where, part.path + " has " + std::to_string(shown.frames) + " frames, not " + std::to_string(part.frame));
+    // Listed, with that frame, and shows no picture itself: checked before any is drawn.
+    const ArtLine& shown = *index.at(part.path);
     const cImage source = renderWithParts(shown, painter, index, nullptr);
     const uint32_t rows = (shown.frames + shown.cols - 1) / shown.cols;
     const uint32_t fw = shown.width / shown.cols, fh = shown.height / rows;
@@ -1217,6 +1216,8 @@ void makeArt(const DataGenContext& context) {
             if (part.kind == PartKind::Picture) {
                 const auto it = index.find(part.path);
                 if (it == index.end()) fail(part.where, part.path + " is not a listed texture");
+                if (part.frame > it->second->frames)
+                    fail(part.where, part.path + " has " + std::to_string(it->second->frames) + " frames, not " + std::to_string(part.frame));
                 for (const ArtPart& inner : it->second->parts)
                     if (inner.kind == PartKind::Picture) fail(part.where, part.path + " shows another picture itself");
                 shownStamps[i] += " [" + it->second->stamp + "]";
