@@ -9,7 +9,9 @@
 // (phase 4). A running light circles the stand while a portion waits and full effects are on.
 //
 // The timer always runs down; a job starts from the full time of its machine. Bonus mode
-// speeds the timer and the work run by "temp_multiplier". Nothing is hoverable while L1 is 0.
+// speeds the timer and the work run by "temp_multiplier". A "WORK" run that is not looped
+// lasts the job, so its frames show how far the job is (a bar that fills). Nothing is
+// hoverable while L1 is 0.
 
 #include <deque>
 

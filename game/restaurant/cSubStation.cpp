@@ -1,5 +1,6 @@
 #include "game/restaurant/cSubStation.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/LogHooks.h"
@@ -29,6 +30,7 @@ cSubStation::cSubStation(cSceneNode* level) : cSceneNode(level), cClickTarget(th
     m_discard_place->setDiscard(true);
     if (cTrash* trash = getTrash()) m_discard_place->setPosition(trash->getPosition());
     m_hint = new cPicture(this);
+    m_sign = new cPicture(this);
     loadPlacement();
     loadConfig();
     if (m_place_count == 1 || m_place_count == 2)
@@ -50,6 +52,8 @@ cSubStation::cSubStation(cSceneNode* level) : cSceneNode(level), cClickTarget(th
         m_places[i]->setControlPoint(m_control_points[i]);
     }
     m_maker = new cSandwichMaker(this);
+    m_sign->hide();
+    m_sign->disable();
     if (currentLevelLook().upgrades.sandwichMaker > 1)
         for (float& t : m_generation_times) t -= m_dec_generation_time;
 }
@@ -62,6 +66,7 @@ cSubStation::~cSubStation() {
     delete m_maker;
     delete m_discard_place;
     delete m_hint;
+    delete m_sign;
     m_requests.clear();
 }
 
@@ -89,6 +94,8 @@ void cSubStation::loadConfig() {
     const cIniFile& ini = effectIni(kSubStationIni);
     cSceneNode::loadFromIni(ini, L"COMMON");
     m_hint->loadFromIni(ini, L"HINT_SUB");
+    m_sign->loadFromIni(ini, L"SIGN");
+    loadAnimation(&m_sign_run, ini, L"SIGN");
     if (m_place_count > 0) {
         const std::wstring section = wide("COUNT_PLATES_" + std::to_string(m_place_count));
         for (int i = 0; i < m_place_count; ++i)
@@ -122,7 +129,9 @@ void cSubStation::update() {
 }
 
 void cSubStation::cook(float dt) {
-    m_cook_timer -= isBonusModeOn() ? dt * m_temp_multiplier : dt;
+    const float step = isBonusModeOn() ? dt * m_temp_multiplier : dt;
+    m_cook_timer -= step;
+    if (m_cooking) m_sign->advanceAnimation(step);
     if (m_cook_timer <= 0.0f && m_cooking) {
         const bool plate1Full = m_places[0] && m_places[0]->getState() != 0;
         if (!(plate1Full && (m_waitress_coming || m_place_hovered))) finishSub();
@@ -163,6 +172,8 @@ void cSubStation::finishSub() {
         m_requests.pop_front();
     }
     if (m_maker) m_maker->setWorkState(MAKER_STAND);
+    m_sign->hide();
+    m_sign->disable();
 }
 
 void cSubStation::startSub() {
@@ -184,6 +195,13 @@ void cSubStation::startSub() {
     }
     front->setMaking(true);
     if (m_maker) m_maker->setWorkState(MAKER_WORKING);
+    if (!m_sign_run.looped) m_sign_run.length = std::max(m_cook_timer, 0.0f);
+    m_sign->setLayer0Animation(m_sign_run, ORIGIN_START, 0.0f);
+    // Without a picture of its own the sign stays hidden.
+    if (!m_sign_run.picture.isEmpty()) {
+        m_sign->show();
+        m_sign->enable();
+    }
 }
 
 void cSubStation::updateHint(float dt) {

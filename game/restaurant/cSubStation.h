@@ -22,8 +22,13 @@
 // Level time and the bonus mode come from the bonus bar (isBonusModeOn); the counter reads no
 // level time.
 //
+// While a sub is made (from its start until it lies on plate 1) the sign over the cook shows,
+// its run played once over the sub's time at the cook's pace: a bar that fills as the sub gets
+// done (a looped run just plays).
+//
 // Configuration: "Config/Game/o_sub_st.ini": "COMMON" (node keys, "generation_time_<T>_world_<w>",
-// "dec_generation_time", "temp_multiplier"), "HINT_SUB" (the hint picture),
+// "dec_generation_time", "temp_multiplier"), "HINT_SUB" (the hint picture), "SIGN" (the sign's
+// picture keys and run),
 // "COUNT_PLATES_<n>" ("plate_position_<i>"), "COUNT_SUBS_<n>" ("sub_position_<i>"). Control
 // points "SUB_PLACE_1".."SUB_PLACE_3" of the level's paths document: the counter's own is
 // plate 1's with one or two plates, plate 2's with three.
@@ -31,6 +36,7 @@
 #include <deque>
 
 #include "engine/core/cSingleton.h"
+#include "engine/scene/cAnimation.h"
 #include "engine/scene/cSceneNode.h"
 #include "game/restaurant/cClickTarget.h"
 
@@ -71,6 +77,7 @@ public:
     cSubPlace* getDiscardPlace() const { return m_discard_place; }
     cSandwichMaker* getMaker() const { return m_maker; }
     cPicture* getHint() const { return m_hint; }
+    cPicture* getSign() const { return m_sign; }
     int getSubCount() const { return m_sub_count; }
     int getPlaceCount() const { return m_place_count; }
     size_t getRequestCount() const { return m_requests.size(); }
@@ -94,6 +101,8 @@ private:
     cSubPlace* m_discard_place = nullptr;
     cSandwichMaker* m_maker = nullptr;
     cPicture* m_hint = nullptr;
+    cPicture* m_sign = nullptr;
+    cAnimation m_sign_run;
     float m_hint_alpha = 0.0f;
     float m_hint_direction = 1.0f;
     cVector2 m_sub_positions[3][3];

@@ -342,7 +342,8 @@ TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
                "ui/anim.png  96 64 circle #80102030 _ frames=6 cols=3 motion=grow\n"
                "ui/star.dds  64 64 star   #00ff00   go\n"
                "ui/strip.dds 60 10 rect   #ffffff   a   frames=3\n"
-               "ui/wall.dds  40 20 rect   #808080   _   hole=0,5,10,4\n");
+               "ui/wall.dds  40 20 rect   #808080   _   hole=0,5,10,4\n"
+               "ui/busy.dds  90 20 rect   #ffffff   _   frames=3 bar=2,2,26,6\n");
     std::string errors;
     ASSERT_EQ(run(&errors, "art"), 0) << errors;
 
@@ -394,6 +395,16 @@ TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
     for (auto [x, y] : {std::pair{0u, 5u}, {9u, 8u}, {4u, 6u}}) EXPECT_EQ(wall.at(x, y), 0u) << x << "," << y;
     for (auto [x, y] : {std::pair{10u, 5u}, {4u, 4u}, {4u, 9u}}) EXPECT_EQ(wall.at(x, y) >> 24, 0xFFu) << x << "," << y;
 
+    // A bar in each frame, a dark track filled from the left: empty in the first frame, half
+    // in the middle one, full in the last; the shape around it stands still.
+    cImage busy = readImage(out / "ui/busy.dds");
+    auto filled = [](uint32_t argb) { return argb == 0xFF2A9D8Fu; };
+    auto track = [](uint32_t argb) { return ((argb >> 16) & 0xFF) < 0x40 && ((argb >> 8) & 0xFF) < 0x40 && (argb & 0xFF) < 0x40; };
+    EXPECT_TRUE(track(busy.at(5, 5)) && track(busy.at(24, 5))) << std::hex << busy.at(5, 5);
+    EXPECT_TRUE(filled(busy.at(30 + 5, 5)) && track(busy.at(30 + 24, 5)));
+    EXPECT_TRUE(filled(busy.at(60 + 5, 5)) && filled(busy.at(60 + 24, 5)));
+    for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(busy.at(30 * k + 15, 15), 0xFFFFFFFFu) << "frame " << k + 1;
+
     for (const auto& entry : fs::recursive_directory_iterator(out))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
@@ -431,10 +442,15 @@ TEST_F(DataGenTest, BadArtLinesFailWithListAndLine) {
         {"ui/b.dds 10 10 rect #ff0000 x motion=spin", "unknown motion 'spin'"},
         {"ui/b.dds 20 10 rect #ff0000 x frames=2 motion=count", "motion=count counts the icon's items"},
         {"ui/b.dds 10 10 rect #ff0000 x tier=6", "bad tier '6'"},
+        {"ui/b.dds 10 10 rect #ff0000 x bar=1,1,4,2", "a bar needs two frames or more"},
+        {"ui/b.dds 20 10 rect #ff0000 x frames=2 bar=1,1,10,2", "lies inside a frame"},
+        {"ui/b.dds 20 10 rect #ff0000 x frames=2 bar=1,1,4", "a bar is bar=X,Y,W,H"},
         // Parts of ui/good.dds (8 x 8).
         {"+ 6 6 4 4 rect #ffffff x", "the part's box lies outside the 8x8 picture"},
         {"+ 0 0 8 8 text #000000 10 Hello", "do not read at 800x600"},
         {"+ 0 0 8 8 picture ui/none.dds", "ui/none.dds is not a listed texture"},
+        {"+ 0 0 8 8 picture ui/good.dds frame=2", "ui/good.dds has 1 frames, not 2"},
+        {"+ 0 0 8 8 picture ui/good.dds spin=2", "a picture part names one texture"},
         {"+ 0 0 8 8 text #000000 12 Hello", "'Hello' is wider than the box"},
         {"+ 0 0 8 8 rect #ffffff x frames=2", "unknown field 'frames=2'"},
         {"+ 0 0 8 8 rect #ffffff", "expected + <x> <y> <width> <height> <shape>"},
@@ -574,6 +590,16 @@ TEST_F(DataGenTest, PicturesOfPartsShowListedTexturesAndSentences) {
     writeBytes(source / "art/demo.txt", readBytes(source / "art/demo.txt").replace(33, 7, "#c02020"));
     ASSERT_EQ(run(&errors, "art"), 0) << errors;
     EXPECT_EQ(readImage(out / "ui/page.dds").at(40, 40), 0xFFC02020u);
+    // A part may show another frame of its texture.
+    writeBytes(source / "art/demo.txt", readBytes(source / "art/demo.txt") +
+                                            "ui/lamp.dds     20  10 rect      #ffffff _ frames=2 bar=1,1,8,8\n"
+                                            "ui/shelf.dds    20  20 rect      #ffffff _\n"
+                                            "+   0   0  10  10 picture ui/lamp.dds frame=2\n"
+                                            "+  10  10  10  10 picture ui/lamp.dds\n");
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    const cImage shelf = readImage(out / "ui/shelf.dds");
+    EXPECT_EQ(shelf.at(7, 5), 0xFF2A9D8Fu) << "frame 2: the bar full";
+    EXPECT_NE(shelf.at(17, 15), 0xFF2A9D8Fu) << "frame 1: the bar empty";
     // A texture with its own sentence, shown on another at twice its size: the sentence shows.
     writeBytes(source / "art/demo.txt", readBytes(source / "art/demo.txt") +
                                             "ui/sign.dds     60  30 rect      #ffffff _\n"

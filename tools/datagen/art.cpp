@@ -1,7 +1,7 @@
 // The placeholder art of the Data folder. Every data/art/*.txt lists textures, one a line:
 //
 //   <path> <width> <height> <shape> <colour> <label> [frames=N] [cols=C] [motion=M] [pattern=P]
-//          [icon=I] [label=bottom] [face=F] [hole=X,Y,W,H] [tier=T] [rim=#rrggbb]
+//          [icon=I] [label=bottom] [face=F] [hole=X,Y,W,H] [tier=T] [rim=#rrggbb] [bar=X,Y,W,H]
 //
 // path      the file under the Data folder, lower case, "/" separators, .dds or .png
 // shape     rect roundrect circle ellipse diamond star ring triangle frame (a hollow border),
@@ -42,16 +42,21 @@
 //           the top right corner: the shop's pieces
 // rim=C     a band of colour C around the picture's edge (a window's frame, the yellow mark of
 //           a selected shop piece)
+// bar=X,Y,W,H  a progress bar in each frame at X, Y (pixels from the frame's top left corner), W
+//           by H pixels, with the look of the ovens' progress (shape bar): a dark track, empty
+//           in the first frame and filled from the left to full in the last; for a station that
+//           shows how far its work is while it works
 //
 // A picture made of several (a help page, a comic page) lists its parts on the lines after it,
 // each starting with "+" and placed at X, Y (its top left corner, pixels of the picture) in a
 // box of W by H pixels, drawn in order over the picture's own shape:
 //
 //   + X Y W H <shape> <colour> <label> [options]   a shape as above (one frame)
-//   + X Y W H picture <path>                        a listed texture (its first frame, with
-//                                                   its own shapes and sentences but no
-//                                                   picture), scaled into the box as large as
-//                                                   fits and centred: the game's own looks
+//   + X Y W H picture <path> [frame=N]              a listed texture (its first frame, or
+//                                                   frame N, with its own shapes and
+//                                                   sentences but no picture), scaled into
+//                                                   the box as large as fits and centred: the
+//                                                   game's own looks
 //   + X Y W H text|centre <colour> <size> <words>   sentences in letters of <size> pixels (at
 //                                                   least 12), wrapped to the box's width, left
 //                                                   aligned or centred; "/n" starts a new line.
@@ -174,6 +179,7 @@ struct ArtPart {
     uint32_t x = 0, y = 0, width = 0, height = 0;
     std::shared_ptr<ArtLine> shape;   // of a shape part
     std::string path;                 // of a picture part
+    uint32_t frame = 1;               // the frame a picture part shows, from 1
     uint32_t colour = 0;              // of a text part
     uint32_t size = 0;
     std::string words;
@@ -194,6 +200,7 @@ struct ArtLine {
     Pattern pattern = Pattern::None;
     Face face = Face::None;
     uint32_t hole[4] = {0, 0, 0, 0};   // x, y, width, height of the cut-out
+    uint32_t bar[4] = {0, 0, 0, 0};    // x, y, width, height of the progress bar in each frame
     uint32_t tier = 0;     // 0 without a badge
     uint32_t rim = 0;      // 0 without a rim
     std::vector<ArtPart> parts;
@@ -295,8 +302,15 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
                 art.hole[n] = n < 2 ? parseOffset(number, where, "hole size", kMaxSide) : parseCount(number, where, "hole size", kMaxSide);
             if (n != 4 || numbers.peek() != EOF || art.hole[0] + art.hole[2] > art.width || art.hole[1] + art.hole[3] > art.height)
                 fail(where, "a hole is hole=X,Y,W,H inside the picture");
+        } else if (option.rfind("bar=", 0) == 0 && !part) {
+            std::istringstream numbers(option.substr(4));
+            std::string number;
+            int n = 0;
+            for (; n < 4 && std::getline(numbers, number, ','); ++n)
+                art.bar[n] = n < 2 ? parseOffset(number, where, "bar size", kMaxSide) : parseCount(number, where, "bar size", kMaxSide);
+            if (n != 4 || numbers.peek() != EOF) fail(where, "a bar is bar=X,Y,W,H inside a frame");
         } else {
-            fail(where, "unknown field '" + option + "' (" + (part ? "" : "frames=N, cols=C, ") +
+            fail(where, "unknown field '" + option + "' (" + (part ? "" : "frames=N, cols=C, bar=X,Y,W,H, ") +
                             "motion=M, pattern=P, icon=I, label=bottom, face=F, hole=X,Y,W,H, tier=T or rim=#rrggbb)");
         }
     }
@@ -307,6 +321,8 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
     if (art.width % art.cols != 0 || art.height % rows != 0)
         fail(where, "the size " + std::to_string(art.width) + "x" + std::to_string(art.height) + " does not divide into " +
                         std::to_string(art.cols) + " columns and " + std::to_string(rows) + " rows of frames");
+    if (art.bar[2] && (art.frames < 2 || art.bar[0] + art.bar[2] > art.width / art.cols || art.bar[1] + art.bar[3] > art.height / rows))
+        fail(where, "a bar needs two frames or more and lies inside a frame");
     std::ostringstream stamp;
     stamp << art.width << ' ' << art.height << ' ' << shape << ' ' << std::hex << art.colour << std::dec << ' ' << fields[at + 4]
           << ' ' << art.frames << ' ' << art.cols;
@@ -330,10 +346,12 @@ ArtPart parsePart(ArtLine& owner, const std::vector<std::string>& fields, const 
     std::string text;
     if (kind == "picture") {
         part.kind = PartKind::Picture;
-        if (fields.size() != 7) fail(where, "a picture part names one texture");
+        if (fields.size() == 8 && fields[7].rfind("frame=", 0) == 0)
+            part.frame = parseCount(fields[7].substr(6), where, "frame", kMaxFrames);
+        else if (fields.size() != 7) fail(where, "a picture part names one texture (and frame=N of it)");
         part.path = fields[6];
         checkPath(part.path, where);
-        text = part.path;
+        text = part.path + " " + std::to_string(part.frame);
     } else if (kind == "text" || kind == "centre") {
         part.kind = kind == "text" ? PartKind::Text : PartKind::Centre;
         if (fields.size() < 9) fail(where, "expected + <x> <y> <width> <height> " + kind + " <colour> <size> <words>");
@@ -536,13 +554,13 @@ TextBox bottomLabelBox(float fw, float fh) {
 
 // A station's icon in the upper part of its frame on a light plate, so it shows on any
 // station's colour, above the label's strip; with ready items (count above 0), that many on a
-// yellow plate.
-void paintIcon(cCanvas& c, const Look& icon, uint32_t count) {
+// yellow plate. Below `top` when the frame's top strip down to it holds something else (a bar).
+void paintIcon(cCanvas& c, const Look& icon, uint32_t count, float top = 0.0f) {
     const float fw = float(c.width), fh = float(c.height);
     const TextBox label = bottomLabelBox(fw, fh);
     const float labelTop = label.cy - label.height / 2;
-    const float size = std::min({fw * 0.62f, fh * 0.5f, (labelTop - fh * 0.06f) / 1.2f});
-    const float cy = std::min(fh * 0.4f, labelTop - size * 0.6f);
+    const float size = std::min({fw * 0.62f, fh * 0.5f, (labelTop - std::max(fh * 0.06f, top + 1.0f)) / 1.2f});
+    const float cy = std::max(std::min(fh * 0.4f, labelTop - size * 0.6f), top + 1.0f + size * 0.6f);
     c.part(Shape::Circle, fw / 2, cy, size * 1.2f, size * 1.2f, count ? 0xF8FFE14Du : 0xE0FFFFFFu, 0);
     if (count <= 1) {
         paintLook(c, icon, fw / 2, cy, size, size);
@@ -890,6 +908,19 @@ void paintTier(cImage& image, uint32_t tier, cLabelPainter& painter) {
                  widen(numeral), 0x3A2A00u);
 }
 
+// Frame k of n's progress bar in the box (x, y, width, height) of a frame fw x fh: the ovens'
+// progress look, a dark track filled from the left to k / (n - 1) of its width.
+void paintBar(std::vector<uint32_t>& frame, uint32_t fw, uint32_t fh, const uint32_t box[4], uint32_t k, uint32_t n) {
+    cCanvas canvas(fw, fh);
+    canvas.pixels = std::move(frame);
+    const float x = float(box[0]), y = float(box[1]), w = float(box[2]), h = float(box[3]);
+    const uint32_t fill = 0xFF2A9D8Fu;
+    canvas.part(Shape::RoundRect, x + w / 2, y + h / 2, w, h, 0xFF303030u, std::max(1.0f, h / 8));
+    const float filled = (w - 2) * float(k) / float(n - 1);
+    if (filled >= 1.0f) canvas.part(Shape::Rect, x + 1 + filled / 2, y + h / 2, filled, h - 2, fill, 0);
+    frame = std::move(canvas.pixels);
+}
+
 // The texture of a line; `labelBoxOut`, when given, gets the box its first frame's label was
 // drawn in.
 cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = nullptr) {
@@ -958,7 +989,7 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
             look.colour = art.colour;
             paintLook(canvas, look, float(fw) / 2, float(fh) / 2, float(fw), float(fh));
         } else {
-            paintIcon(canvas, *art.icon, 0);
+            paintIcon(canvas, *art.icon, 0, art.bar[2] ? float(art.bar[1] + art.bar[3]) : 0.0f);
         }
         cell = canvas.pixels;
         if (art.look)
@@ -970,6 +1001,11 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
     const std::u32string label = widen(art.label);
     TextBox box = labelBox(art.shape, float(fw), float(fh));
     if (art.icon || art.labelBottom) box = bottomLabelBox(float(fw), float(fh));
+    // A bar along the top leaves the label the rest of the frame below it.
+    if (art.bar[2] && !art.icon && !art.labelBottom && art.bar[1] + art.bar[3] < fh / 2) {
+        const float top = float(art.bar[1] + art.bar[3]);
+        box = {float(fw) / 2, (top + float(fh)) / 2, float(fw) * 0.85f, (float(fh) - top) * 0.8f};
+    }
     if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
     if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
     auto dress = [&](std::vector<uint32_t> pixels, InkBox* drawnBox) {
@@ -1031,9 +1067,11 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
                     uint32_t& pixel = frame[size_t(y) * fw + x];
                     if (pixel >> 24) pixel = (pixel & 0xFF000000u) | mix(pixel, 0x303030u, 0.75f);
                 }
-        } else if (art.frames > 1) {
+        } else if (art.frames > 1 && !art.bar[2]) {
             frame = moved(cell, fw, fh, art.motion, k, art.frames);
         }
+        // Only the bar changes from frame to frame.
+        if (art.bar[2]) paintBar(frame, fw, fh, art.bar, k, art.frames);
         for (uint32_t y = 0; y < fh; ++y)
             std::copy_n(&frame[size_t(y) * fw], fw, &image.pixels[size_t(y0 + y) * image.width + x0]);
     }
@@ -1090,15 +1128,17 @@ void paintText(cImage& image, const ArtPart& part, cLabelPainter& painter) {
 
 cImage renderWithParts(const ArtLine& art, cLabelPainter& painter, const ArtIndex& index, InkBox* labelBoxOut);
 
-// Another listed texture's first frame (with its shapes and sentences), as large as fits the
-// part's box (at most three times its size), centred in it.
+// Another listed texture's frame (its first unless the part names one; with its shapes and
+// sentences), as large as fits the part's box (at most three times its size), centred in it.
 void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, const ArtIndex& index) {
-    const ArtLine& shown = *index.at(part.path);   // listed, and shows no picture itself: checked before any is drawn
+    // Listed, with that frame, and shows no picture itself: checked before any is drawn.
+    const ArtLine& shown = *index.at(part.path);
     const cImage source = renderWithParts(shown, painter, index, nullptr);
     const uint32_t rows = (shown.frames + shown.cols - 1) / shown.cols;
     const uint32_t fw = shown.width / shown.cols, fh = shown.height / rows;
+    const uint32_t fx = (part.frame - 1) % shown.cols * fw, fy = (part.frame - 1) / shown.cols * fh;
     std::vector<uint32_t> first(size_t(fw) * fh);
-    for (uint32_t y = 0; y < fh; ++y) std::copy_n(&source.pixels[size_t(y) * source.width], fw, &first[size_t(y) * fw]);
+    for (uint32_t y = 0; y < fh; ++y) std::copy_n(&source.pixels[size_t(fy + y) * source.width + fx], fw, &first[size_t(y) * fw]);
     const float scale = std::min({float(part.width) / float(fw), float(part.height) / float(fh), 3.0f});
     const uint32_t w = std::max(1u, uint32_t(float(fw) * scale)), h = std::max(1u, uint32_t(float(fh) * scale));
     const uint32_t x0 = part.x + (part.width - w) / 2, y0 = part.y + (part.height - h) / 2;
@@ -1176,6 +1216,8 @@ void makeArt(const DataGenContext& context) {
             if (part.kind == PartKind::Picture) {
                 const auto it = index.find(part.path);
                 if (it == index.end()) fail(part.where, part.path + " is not a listed texture");
+                if (part.frame > it->second->frames)
+                    fail(part.where, part.path + " has " + std::to_string(it->second->frames) + " frames, not " + std::to_string(part.frame));
                 for (const ArtPart& inner : it->second->parts)
                     if (inner.kind == PartKind::Picture) fail(part.where, part.path + " shows another picture itself");
                 shownStamps[i] += " [" + it->second->stamp + "]";

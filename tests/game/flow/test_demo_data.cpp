@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/cIniFile.h"
@@ -53,6 +54,7 @@
 #include "game/scoring/cScoreTable.h"
 #include "game/scoring/cTempBonuses.h"
 #include "platform/audio/Audio.h"
+#include "tests/engine/media/test_graphics_support.h"
 #include "tests/game/flow/ArtLabels.h"
 #include "tests/game/flow/LevelFixture.h"
 #include "tests/game/flow/TestPack.h"
@@ -870,6 +872,8 @@ Things restaurantThings(cLevel* level, cSceneNode* root) {
                     things.all[size_t(things.add(things.all[size_t(k)].name + "'s label", translated(label, d.x, d.y), k))].label = true;
                 if (rests < 0) rests = k;
             }
+            // The sign over him while he makes a sub.
+            if (cPicture* sign = subs->getSign()) things.add("the cook's sign", drawnBox(sign), rests);
         }
     }
     return things;
@@ -1651,4 +1655,166 @@ TEST(DemoData, AnOrdersMarksAndBreadsAreToldApartInItsCloud) {
                 EXPECT_LE(float(both), 0.75f * float(either)) << p.name << " and " << q.name << " are alike in shape";
             }
     }
+}
+
+// Every kind of sub order the guests of the packs give (no sauce, one or two, baked or not, in
+// the big bubble or in the small one that a double order's first order shows in), each with
+// every bread and every sauce set of that many sauces, as its order cloud shows it at the size
+// a level draws it: the bread at its offset in the bubble, its sauces and its flame at their
+// offsets of o_items.ini. Enough of the bread stays uncovered to tell its kind at a glance, the
+// three breads under the same marks stay apart in colour and shape, and bread and marks stay on
+// their bubble. The clouds are kept in clouds/every_order.png, a row of three breads each.
+TEST(DemoData, EveryOrderOfEveryPackShowsItsBreadInItsCloud) {
+    // The sub orders of the packs: sauces 0..2, baked, in a double order's first.
+    struct Order {
+        int sauces;
+        bool baked, small;
+        bool operator<(const Order& o) const { return std::tie(sauces, baked, small) < std::tie(o.sauces, o.baked, o.small); }
+    };
+    std::set<Order> orders;
+    for (const char* pack : game::kPackFilesOnDisk) {
+        auto doc = loadXml(pack);
+        if (!doc) continue;
+        for (uint32_t n = 1; n <= levelpack::countLevels(doc.get()); ++n) {
+            const cXmlNode* level = levelpack::findLevel(doc.get(), n);
+            for (int i = 1; level && i <= cCustomerGenerator::kLines; ++i) {
+                const cXmlNode* line = levelpack::child(level, ("Line_" + std::to_string(i)).c_str());
+                for (int j = 1; line; ++j) {
+                    const cXmlNode* human = levelpack::child(line, ("Human_" + std::to_string(j)).c_str());
+                    if (!human) break;
+                    int32_t codes[2] = {0, 0};
+                    levelpack::readInt(human, L"order_1", &codes[0]);
+                    levelpack::readInt(human, L"order_2", &codes[1]);
+                    for (int k = 0; k < 2; ++k) {
+                        if (codes[k] < 7 || codes[k] > 24) continue;
+                        const int step = codes[k] - 7;
+                        orders.insert({(step % 6) / 2, step % 2 == 1, k == 0 && codes[1] != 0});
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(orders.empty()) << "no guest of the packs orders a sub";
+    EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.sauces == 2 && o.baked && o.small; }))
+        << "no double order of a sub with two sauces and a flame";
+
+    const auto items = loadIni("config/game/o_items.ini");
+    ASSERT_NE(items, nullptr);
+    auto offset = [&](const wchar_t* section, const std::wstring& key) {
+        float v[2] = {0, 0};
+        parseVector2(v, items->getValue(cStringW(section), cStringW(key)));
+        return std::pair<float, float>(v[0], v[1]);
+    };
+    const std::string folder = "game/worlds/common/";
+    const cImage bubbles[2] = {loadTexture(folder + "clouds/bubble.dds", "the order clouds"),
+                               loadTexture(folder + "clouds/bubble_small.dds", "the order clouds")};
+    const cImage breads[3] = {loadTexture(folder + "items_cloud/sub01.dds", "the order clouds"),
+                              loadTexture(folder + "items_cloud/sub02.dds", "the order clouds"),
+                              loadTexture(folder + "items_cloud/sub03.dds", "the order clouds")};
+    const cImage sauces[3] = {loadTexture(folder + "items_cloud/souse01.dds", "the order clouds"),
+                              loadTexture(folder + "items_cloud/souse02.dds", "the order clouds"),
+                              loadTexture(folder + "items_cloud/souse03.dds", "the order clouds")};
+    const cImage flame = loadTexture(folder + "items_cloud/hot.dds", "the order clouds");
+    const auto sub = offset(L"SUBS", L"off_cloud");
+
+    // A cloud on a canvas of kSide x kSide, the bubble centred; each picture centred on its place.
+    constexpr int kSide = 80;
+    struct Layer {
+        std::vector<uint32_t> pixels = std::vector<uint32_t>(kSide * kSide, 0u);
+        std::vector<bool> ink = std::vector<bool>(kSide * kSide, false);   // alpha at least half
+        size_t count = 0;
+    };
+    auto place = [&](const cImage& image, float x, float y, Layer* layer) {
+        const int left = int(std::floor(float(kSide) / 2 + x - float(image.width) / 2 + 0.5f));
+        const int top = int(std::floor(float(kSide) / 2 + y - float(image.height) / 2 + 0.5f));
+        for (uint32_t v = 0; v < image.height; ++v)
+            for (uint32_t u = 0; u < image.width; ++u) {
+                const int cx = left + int(u), cy = top + int(v);
+                const uint32_t p = image.at(u, v);
+                if (cx < 0 || cy < 0 || cx >= kSide || cy >= kSide) {
+                    if ((p >> 24) >= 128) ++layer->count;   // ink off the canvas is off the bubble
+                    continue;
+                }
+                layer->pixels[size_t(cy) * kSide + size_t(cx)] = p;
+                if ((p >> 24) >= 128) {
+                    layer->ink[size_t(cy) * kSide + size_t(cx)] = true;
+                    ++layer->count;
+                }
+            }
+    };
+    // What of a bread its marks leave: its ink, and its mean colour there.
+    struct Seen {
+        std::vector<bool> ink = std::vector<bool>(kSide * kSide, false);
+        float rgb[3] = {0, 0, 0};
+        size_t count = 0;
+    };
+    std::vector<uint32_t> sheet;   // every cloud checked, in rows of the three breads
+    int rows = 0;
+    for (const Order& order : orders) {
+        const std::vector<int> sets = order.sauces == 0 ? std::vector<int>{0} : order.sauces == 1 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5, 6};
+        for (int set : sets) {
+            const int firstKinds[7] = {0, 1, 2, 3, 1, 2, 3}, secondKinds[7] = {0, 0, 0, 0, 2, 3, 1};
+            const std::string what = std::string(order.small ? "the small" : "the big") + " bubble, sauces " +
+                                     std::to_string(firstKinds[set]) + std::to_string(secondKinds[set]) + (order.baked ? ", baked" : "");
+            std::vector<Seen> seen;
+            std::vector<uint32_t> row(size_t(3 * kSide) * kSide, 0u);
+            for (int bread = 1; bread <= 3; ++bread) {
+                const std::wstring b = std::to_wstring(bread);
+                Layer bubble, loaf, marks;
+                place(bubbles[order.small ? 1 : 0], 0, 0, &bubble);
+                place(breads[bread - 1], sub.first, sub.second, &loaf);
+                std::vector<Layer> each;
+                auto mark = [&](const cImage& image, const std::pair<float, float>& at) {
+                    each.emplace_back();
+                    place(image, sub.first + at.first, sub.second + at.second, &each.back());
+                    place(image, sub.first + at.first, sub.second + at.second, &marks);
+                };
+                if (firstKinds[set]) mark(sauces[firstKinds[set] - 1], offset(L"CLOUD", L"off_souse_" + b));
+                if (secondKinds[set]) mark(sauces[secondKinds[set] - 1], offset(L"CLOUD", L"off_souse1_" + b));
+                if (order.baked) mark(flame, offset(L"CLOUD", L"off_hot_" + b));
+                Seen s;
+                for (size_t i = 0; i < loaf.ink.size(); ++i) {
+                    if (!loaf.ink[i] || marks.ink[i]) continue;
+                    s.ink[i] = true;
+                    for (int c = 0; c < 3; ++c) s.rgb[c] += float((loaf.pixels[i] >> (16 - 8 * c)) & 0xFF);
+                    ++s.count;
+                }
+                for (float& c : s.rgb) c /= float(std::max<size_t>(s.count, 1));
+                const std::string name = "bread " + std::to_string(bread) + " in " + what;
+                EXPECT_GE(float(s.count), 0.7f * float(loaf.count)) << name << ": its marks cover " << loaf.count - s.count << " of its "
+                                                                    << loaf.count << " pixels";
+                auto onBubble = [&](const Layer& layer, const std::string& part) {
+                    size_t on = 0;
+                    for (size_t i = 0; i < layer.ink.size(); ++i) on += layer.ink[i] && bubble.ink[i];
+                    EXPECT_GE(float(on), 0.9f * float(layer.count)) << name << ": " << part << " lies off its bubble";
+                };
+                onBubble(loaf, "the bread");
+                for (size_t m = 0; m < each.size(); ++m) onBubble(each[m], "mark " + std::to_string(m + 1));
+                seen.push_back(s);
+                // The cloud as drawn: bubble, bread, marks in that order.
+                for (size_t i = 0; i < bubble.pixels.size(); ++i) {
+                    uint32_t p = bubble.pixels[i];
+                    for (const Layer* layer : {&loaf, &marks})
+                        if ((layer->pixels[i] >> 24) >= 128) p = layer->pixels[i] | 0xFF000000u;
+                    row[(i / kSide) * 3 * kSide + size_t(bread - 1) * kSide + i % kSide] = p;
+                }
+            }
+            for (size_t a = 0; a < seen.size(); ++a)
+                for (size_t c = a + 1; c < seen.size(); ++c) {
+                    const Seen &p = seen[a], &q = seen[c];
+                    const float d = std::hypot(p.rgb[0] - q.rgb[0], std::hypot(p.rgb[1] - q.rgb[1], p.rgb[2] - q.rgb[2]));
+                    const std::string pair = "breads " + std::to_string(a + 1) + " and " + std::to_string(c + 1) + " in " + what;
+                    EXPECT_GT(d, 60.0f) << pair << " are alike in colour";
+                    size_t both = 0, either = 0;
+                    for (size_t i = 0; i < p.ink.size(); ++i) {
+                        both += p.ink[i] && q.ink[i];
+                        either += p.ink[i] || q.ink[i];
+                    }
+                    EXPECT_LE(float(both), 0.75f * float(either)) << pair << " are alike in shape";
+                }
+            sheet.insert(sheet.end(), row.begin(), row.end());
+            ++rows;
+        }
+    }
+    render_test::saveTestFrame(sheet, 3 * kSide, uint32_t(rows) * kSide, "clouds/every_order.png");
 }

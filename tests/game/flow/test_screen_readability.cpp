@@ -522,6 +522,34 @@ protected:
         }
     }
 
+    // Level n with every station, the stations that make something busy, each seen about halfway
+    // through its job with its word and its bar: the cook making a sub (the waitress ordered it
+    // at the counter) and the candy-floss stand spinning (she ordered at it).
+    void lookAtBusyStations(cGameScreen* screen, int n) {
+        SCOPED_TRACE("busy stations in level " + std::to_string(n));
+        getGameData()->setLevel(n);
+        game_test::installUpgrades(getGameData(), true, 2);
+        screen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
+        cLevel* level = screen->getLevelObject();
+        cSubStation* subs = level->getSubStation();
+        cCottonStation* stand = level->getCottonStation();
+        ASSERT_TRUE(subs && subs->getSub(0) && subs->getMaker() && stand && stand->getCandy(0));
+        restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+        ASSERT_TRUE(driver.click(subs->getSub(0))) << driver.failure();
+        ASSERT_TRUE(driver.waitFor([&] {
+            return subs->isCooking() && !subs->getMaker()->isMoving() && subs->getCookTimer() < 0.5f * subs->getGenerationTime(1);
+        }, 3000)) << "the cook never makes the sub";
+        parkCursor();
+        EXPECT_TRUE(subs->getSign()->isVisible());
+        look("level_cook_busy");
+        ASSERT_TRUE(driver.click(stand->getCandy(0))) << driver.failure();
+        ASSERT_TRUE(driver.waitFor([&] { return stand->getPhase() == 1 && stand->getTimer() < 0.5f * stand->getGenerationTime(0); }, 3000))
+            << "the candy-floss stand never spins";
+        parkCursor();
+        look("level_candy_floss_busy");
+    }
+
     // Tutorial level n, its start panel closed: the campaign player follows the arrows, and
     // reads each bubble once it stands still, in the frame where it is first fully shown, with
     // what it names on show; a bubble still to come is waited for before the next click (the
@@ -891,6 +919,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     lookAtWaitressServing(screen, 1, 5, {1, 2, 3, 4, 5, 6});
     lookAtWaitressServing(screen, 2, 25, {2, 5});
     lookAtWaitressServing(screen, 3, 45, {3, 6});
+    lookAtBusyStations(screen, 19);
     getGameData()->setLevel(5);
     screen->restartLevel(-1);
     ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));

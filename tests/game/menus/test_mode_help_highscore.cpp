@@ -145,23 +145,23 @@ TEST_F(ModeHelpHighscoreTest, APanelButtonTakesABatchedClickWhereItLands) {
 
 TEST_F(ModeHelpHighscoreTest, HelpPagesUpToTheFirstGap) {
     useSave({makeProfile(L"Ann", 1, 1, 0)});
-    // The demo's four pages: the arrows follow the page; OK ends after the slide-out.
+    // The demo's five pages: the arrows follow the page; OK ends after the slide-out.
     auto* help = openAtRest<cScreenHelp>(cMainMenu::kHelpScreen);
-    ASSERT_EQ(help->getPages().size(), 4u);
+    ASSERT_EQ(help->getPages().size(), 5u);
     EXPECT_EQ(help->getPagePicture()->getPicture(), help->getPages()[0]);
     EXPECT_FALSE(help->getBackwardButton()->isOwnEnabled());
     EXPECT_TRUE(help->getForwardButton()->isOwnEnabled());
     press(help->getBackwardButton());  // from the first page: nothing
     EXPECT_EQ(help->getCurrentPage(), 0u);
-    for (int i = 0; i < 3; ++i) press(help->getForwardButton());
-    EXPECT_EQ(help->getCurrentPage(), 3u);
-    EXPECT_EQ(help->getPagePicture()->getPicture(), cStringA("menu/surfaces/help_page4.dds"));
+    for (int i = 0; i < 4; ++i) press(help->getForwardButton());
+    EXPECT_EQ(help->getCurrentPage(), 4u);
+    EXPECT_EQ(help->getPagePicture()->getPicture(), cStringA("menu/surfaces/help_page5.dds"));
     EXPECT_FALSE(help->getForwardButton()->isOwnEnabled());
     EXPECT_TRUE(help->getBackwardButton()->isOwnEnabled());
     press(help->getForwardButton());  // past the last page: nothing
-    EXPECT_EQ(help->getCurrentPage(), 3u);
+    EXPECT_EQ(help->getCurrentPage(), 4u);
     press(help->getBackwardButton());
-    EXPECT_EQ(help->getCurrentPage(), 2u);
+    EXPECT_EQ(help->getCurrentPage(), 3u);
     // Alt+Enter does nothing; Enter closes, finished once the panel is hidden.
     pressKeyWith(KEY_LEFT_ALT, KEY_ENTER);
     EXPECT_FALSE(help->isClosing());

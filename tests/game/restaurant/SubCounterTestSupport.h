@@ -36,6 +36,8 @@ inline const char* const kSubStationText =
     "generation_time_1_world_3=\"3\"\ngeneration_time_2_world_3=\"4\"\ngeneration_time_3_world_3=\"5\"\n"
     "dec_generation_time=\"0.5\"\ntemp_multiplier=\"2\"\n"
     "[HINT_SUB]\npicture=\"hint.dds\"\nvisible=\"0\"\n"
+    "[SIGN]\npicture=\"sign.dds\"\nvisible=\"0\"\nanim_looped=\"0\"\nanim_length=\"9\"\nanim_frame_count=\"4\"\n"
+    "anim_frame_size=\"40,10\"\n"
     "[COUNT_PLATES_1]\nplate_position_1=\"700,300\"\n"
     "[COUNT_PLATES_2]\nplate_position_1=\"700,300\"\nplate_position_2=\"700,360\"\n"
     "[COUNT_PLATES_3]\nplate_position_1=\"700,300\"\nplate_position_2=\"700,360\"\nplate_position_3=\"700,420\"\n"
@@ -67,7 +69,7 @@ protected:
         look.upgrades.subPlace1 = look.upgrades.subPlace2 = look.upgrades.subPlace3 = 1;
         for (const char* t : {"Game/Worlds/Common/Items/none.dds", "Game/Worlds/Common/Items/sub01.dds",
                               "Game/Worlds/Common/Items/sub02.dds", "Game/Worlds/Common/Items/sub03.dds", "hint.dds",
-                              "cook.dds"})
+                              "cook.dds", "sign.dds"})
             services.addTexture(t, 48, 32);
         try {
             addFile("Packs/Paths/s0p3.xml", file_test::utf16(widen(kCounterPaths)));

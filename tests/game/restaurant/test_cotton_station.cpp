@@ -193,6 +193,37 @@ TEST_F(CottonStation, TheTimerAlwaysRunsDownAndBonusModeDoublesTheSpeed) {
     EXPECT_FALSE(stand->getLight()->isOwnVisible()) << "no light without full effects";
 }
 
+// A work run played once lasts the job, at the job's pace: its frames show how far the job is,
+// in bonus mode too; the looped run of the usual data keeps its own length.
+TEST_F(CottonStation, AWorkRunPlayedOnceShowsHowFarTheJobIs) {
+    std::string text = kCottonStandText;
+    const size_t work = text.find("[WORK]");
+    text.replace(text.find("anim_looped=\"1\"", work), 16, "anim_looped=\"0\"");
+    replaceIni("Config/Game/o_cotton_st.ini", text);
+    build(2, 1, 1);
+    stand->requestCotton(5);   // machine 2: 3 s
+    step(0.01f);
+    ASSERT_EQ(stand->getPhase(), 1);
+    EXPECT_EQ(stand->getLayer0Frame(), 1u);
+    EXPECT_FLOAT_EQ(stand->getLayer0Length(), 3.0f);
+    run(1.0f);
+    EXPECT_EQ(stand->getLayer0Frame(), 2u) << "a third of the job: frame 2 of 4";
+    bar->mode = true;
+    run(0.5f);
+    EXPECT_EQ(stand->getLayer0Frame(), 3u) << "twice as fast: two thirds of the job";
+    run(0.45f);
+    EXPECT_EQ(stand->getPhase(), 1);
+    EXPECT_EQ(stand->getLayer0Frame(), 4u);
+    run(0.1f);
+    EXPECT_EQ(stand->getPhase(), 3);
+
+    replaceIni("Config/Game/o_cotton_st.ini", kCottonStandText);
+    build(2, 1, 1);
+    stand->requestCotton(5);
+    step(0.01f);
+    EXPECT_FLOAT_EQ(stand->getLayer0Length(), 0.4f) << "a looped run";
+}
+
 TEST_F(CottonStation, TheHoverPick) {
     build(2, 1, 1);
     // Phase 0: a choice (the first hovered wins), the stand's highlight lights with it.

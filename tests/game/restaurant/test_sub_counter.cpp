@@ -184,6 +184,51 @@ TEST_F(SubCounter, BonusModeAndTheMakersUpgradeShortenThePreparation) {
     }
 }
 
+// The sign over the cook shows from the start of each sub until it lies on plate 1, its run
+// lasting the sub at the cook's pace (bonus mode too), and starts over with the next sub; a
+// finished sub that waits keeps it full. Without a picture of its own it never shows.
+TEST_F(SubCounter, TheSignOverTheCookShowsHowFarTheSubIs) {
+    build();
+    cPicture* sign = counter->getSign();
+    EXPECT_FALSE(sign->isOwnVisible());
+    counter->getSub(1)->setState(0);   // bread 2: 2 s
+    counter->getSub(0)->setState(0);   // bread 1: 1 s
+    levelFrame(0.01f);
+    ASSERT_TRUE(sign->isOwnVisible());
+    EXPECT_FLOAT_EQ(sign->getLayer0Length(), 2.0f);
+    levelRun(0.6f);
+    EXPECT_EQ(sign->getLayer0Frame(), 2u) << "0.6 of 2 s: frame 2 of 4";
+    bar->mode = true;
+    levelRun(0.5f);
+    EXPECT_EQ(sign->getLayer0Frame(), 4u) << "twice as fast: 1.6 of 2 s";
+    bar->mode = false;
+    levelRun(0.45f);
+    EXPECT_TRUE(sign->isOwnVisible()) << "the next sub starts at once";
+    EXPECT_FLOAT_EQ(sign->getLayer0Length(), 1.0f);
+    EXPECT_LE(sign->getLayer0Frame(), 2u);
+    // The next sub waits while the waitress comes for the full plate 1: the sign stays full.
+    counter->setWaitressComing(true);
+    levelRun(1.2f);
+    EXPECT_TRUE(counter->isCooking());
+    EXPECT_TRUE(sign->isOwnVisible());
+    EXPECT_EQ(sign->getLayer0Frame(), 4u);
+    counter->setWaitressComing(false);
+    levelFrame(0.01f);
+    EXPECT_FALSE(counter->isCooking());
+    EXPECT_FALSE(sign->isOwnVisible());
+    delete counter;
+    delete trash;
+
+    std::string text = kSubStationText;
+    text.replace(text.find("picture=\"sign.dds\"\n"), 19, "");
+    replaceIni("Config/Game/o_sub_st.ini", text);
+    build();
+    counter->getSub(0)->setState(0);
+    levelFrame(0.01f);
+    EXPECT_TRUE(counter->isCooking());
+    EXPECT_FALSE(counter->getSign()->isOwnVisible());
+}
+
 TEST_F(SubCounter, AFinishedSubWaitsOnlyWhilePlateOneIsFullAndTheWaitressOrTheMouseIsOnAFullPlate) {
     struct Case {
         bool plate1Full, coming, mouseOnFullPlate;
