@@ -273,8 +273,9 @@ TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
 
 // A glow or highlight adds light and leaves the stations' names readable: in a level of each
 // world with every station at each upgrade band, drawn with and without them, no pixel is
-// darker with the hover highlights of every object, the coffee machine's ready glow over its
-// pulse or the candy-floss stand's running light and its trail; and the words painted on each
+// darker with the hover highlights of every object, a guest's red warning, the coffee
+// machine's ready glow over its pulse or the candy-floss stand's running light and its trail;
+// and the words painted on each
 // station stand 4.5:1 or more under its highlight (idle and while the coffee machine brews),
 // under the ready glow at its peak and beside the running light.
 TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReadable) {
@@ -342,6 +343,22 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 for (cHighlight* h : highlights) h->setVisible(false);
             };
             lookHighlighted("idle", nullptr);
+
+            // A seated guest's red warning at full strength.
+            restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+            const std::vector<cTable*> seated = driver.seatedTables(1);
+            ASSERT_FALSE(seated.empty()) << driver.failure();
+            cPicture* warning = seated.front()->getCustomer()->getWarning();
+            warning->show();
+            warning->setAlpha(255);
+            {
+                const Frame shown = drawWithout({});
+                const Frame bare = drawWithout({warning});
+                EXPECT_EQ(darkened(shown, bare), 0) << "pixels darkened by a guest's warning";
+                EXPECT_GT(darkened(bare, shown), 100) << "the guest's warning shows";
+            }
+            warning->hide();
+            platform::input::injectCursor(795, 595);
             coffee->setState(0);
             genv->frames(2);
             ASSERT_EQ(coffee->isWorking(), 1);
