@@ -3,6 +3,7 @@
 // read and clicked whole; the first of two orders in a full cloud; a sub thrown away on its way
 // to the trash; the fireworks behind the status bar. Levels in play and the tutorial bubbles are frames of the screen walk
 // (test_screen_readability.cpp); the layout rules are checked by RestaurantLayout.
+// Glows, highlights and the rooms' lights add light and leave the stations' names readable.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -397,4 +398,37 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 expectReadable(stand, shown, bare, "the running light");
             }
         }
+}
+
+// The room's lights (the pools of light on the floor by day, in the evening and at night, and
+// the lamps) add light: drawn with and without them, no pixel is darker with them, and they
+// show.
+TEST_F(RestaurantFrames, TheRoomsLightsAddLight) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    using namespace readability_test;
+    for (int n : {1, 5, 21, 25, 41, 42, 45}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        playLevel(n);
+        ASSERT_FALSE(HasFatalFailure());
+        platform::input::injectCursor(795, 595);
+        genv->frames(2);
+        std::set<const cSprite*> lights;
+        for (cSprite* s : getRenderSetSnapshot())
+            if (s->getLayerTexture(0).str().find("/Room/light_") != std::string::npos) lights.insert(s);
+        ASSERT_FALSE(lights.empty());
+        const Frame shown = drawWithout({}), bare = drawWithout(lights);
+        int darker = 0, lighter = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i) {
+            bool below = false, above = false;
+            for (int shift : {0, 8, 16}) {
+                const int a = int((shown.pixels[i] >> shift) & 0xFF), b = int((bare.pixels[i] >> shift) & 0xFF);
+                below = below || a + 1 < b;
+                above = above || a > b + 1;
+            }
+            darker += below, lighter += above;
+        }
+        EXPECT_EQ(darker, 0) << "pixels the room's lights darken";
+        EXPECT_GT(lighter, 1000) << "the room's lights show";
+    }
 }
