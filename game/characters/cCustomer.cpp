@@ -72,7 +72,10 @@ cCustomer::~cCustomer() {
     delete m_mood_picture;
 }
 
-void cCustomer::beginWarningDraw(cDevice* device) { device->setStageState(0, StageState::ColorOp, TOP_MODULATE); }
+void cCustomer::beginWarningDraw(cDevice* device) {
+    device->setStageState(0, StageState::ColorOp, TOP_MODULATE);
+    drawAddingLight(device);
+}
 
 void cCustomer::loadFromIni(const cIniFile&, const cStringW&) { loadConfig(); }
 

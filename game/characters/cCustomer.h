@@ -116,7 +116,8 @@ public:
     float getIdleTimer() const { return m_idle_timer; }
     float getOrderTime() const { return m_order_time; }
     const cVector2& getSeatPosition(int seat) const { return m_seat_positions[seat]; }
-    // The warning copy's begin-draw callback: colour modulated by the vertex colour (red).
+    // The warning copy's begin-draw callback: colour modulated by the vertex colour (red), added
+    // to the guest under it as light, so the warning reddens the guest and darkens nothing.
     static void beginWarningDraw(cDevice* device);
 
 private:

@@ -57,6 +57,16 @@ void commitBonusPending() {
 
 void drawSilhouette(cDevice* device) { device->setStageState(0, StageState::ColorOp, TOP_SELECTARG2); }
 
+void drawAddingLight(cDevice* device) {
+    device->setRenderState(RenderState::SrcBlend, BLEND_SRCALPHA);
+    device->setRenderState(RenderState::DestBlend, BLEND_ONE);
+}
+
+void drawSilhouetteAddingLight(cDevice* device) {
+    drawSilhouette(device);
+    drawAddingLight(device);
+}
+
 float endAtZero(cSceneNode* effect, float value) {
     if (value > 0.0f) return value;
     scheduleDelete(effect);

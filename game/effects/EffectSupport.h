@@ -50,6 +50,11 @@ void commitBonusPending();
 // Begin-draw callback: the sprite's colour comes from its vertices alone while its alpha
 // still comes from the texture, so the picture is drawn as a one-colour silhouette.
 void drawSilhouette(cDevice* device);
+// Begin-draw callbacks of glows: the picture adds its light to what is drawn under it (its
+// colour times its alpha, added), so it only ever brightens, and a glow faded to black or to
+// alpha 0 draws nothing. The second draws the silhouette so (a sparkle of a colour).
+void drawAddingLight(cDevice* device);
+void drawSilhouetteAddingLight(cDevice* device);
 
 // The value, or 0 once it is 0 or less, with the effect's deletion scheduled then: how every
 // fading effect ends itself.

@@ -5,6 +5,9 @@
 
 cFlyingStar::cFlyingStar(cSceneNode* parent, float speed) : cPicture(parent), m_speed(speed) {
     m_glow = new cPicture(this);
+    // The glow fades by its colour (and so do its trail copies, which copy this): drawn adding
+    // its light, black is no light at all.
+    m_glow->setBeginDrawCallback(drawAddingLight);
 }
 
 cFlyingStar::~cFlyingStar() {

@@ -40,6 +40,8 @@ cFxFlyScorePic::cFxFlyScorePic(cSceneNode* parent, unsigned stars, const cVector
     setAlpha(0);
     m_glow->setPosition(m_start);
     m_glow->setColor(0x000000);
+    // The glow fades by its colour: drawn adding its light, black is no light at all.
+    m_glow->setBeginDrawCallback(drawAddingLight);
     for (Slot& slot : m_stars) slot.star->loadFromIni(ini, L"COMMON");
     placeRow(m_start, 0);
     show();

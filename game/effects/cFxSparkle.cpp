@@ -14,7 +14,10 @@ cFxSparkle::cFxSparkle(cSceneNode* parent, const cPicture* source, float rate, f
     setRenderFlags(RF_OVERLAY, true);
     if (!texture.isEmpty()) setPicture(texture);
     moveBy(randomShift(7));
-    setBeginDrawCallback(drawSilhouette);
+    // White doubles what lies under it (the overlay); a sparkle of another colour adds its
+    // light instead, since the overlay would tint what lies under it towards its colour,
+    // darker in the channels the colour lacks.
+    setBeginDrawCallback((color & 0xFFFFFFu) == 0xFFFFFFu ? drawSilhouette : drawSilhouetteAddingLight);
     show();
     cEffectRegistry<cFxSparkle>::registerInstance(this);
 }

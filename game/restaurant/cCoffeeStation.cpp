@@ -28,6 +28,7 @@ cCoffeeStation::cCoffeeStation(cSceneNode* parent) : cStation(parent) {
     m_glow->setPosition(getPosition());
     m_glow->setAlpha(0);
     m_glow->setDeep(getDeep() + 2.0f);
+    m_glow->setBeginDrawCallback(drawAddingLight);
     setAnimation(0);
 }
 

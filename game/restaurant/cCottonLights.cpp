@@ -19,6 +19,8 @@ cVector2 unit(const cVector2& v) {
 cCottonLights::cCottonLights(cSceneNode* stand, int variant) : cPicture(stand) {
     loadFromIni(effectIni(kCottonStandIni), variant == 1 ? L"LIGHT" : L"LIGHT2");
     if (!m_path.empty()) setPosition(m_path[0]);
+    // A light adds to the stand under it; its trail copies take this over.
+    setBeginDrawCallback(drawAddingLight);
 }
 
 cCottonLights::~cCottonLights() { hide(); }

@@ -20,6 +20,12 @@ cHighlight::cHighlight(bool centred, cPicture* parent, uint8_t alpha) : cPicture
     disable();
 }
 
+void cHighlight::setAlpha(uint32_t alpha) {
+    cPicture::setAlpha(alpha);
+    const uint32_t a = alpha & 0xFFu;
+    setColor((a << 16) | (a << 8) | a);
+}
+
 void cHighlight::setVisible(bool visible) {
     if (visible == isOwnVisible()) return;
     if (visible) {
@@ -31,4 +37,7 @@ void cHighlight::setVisible(bool visible) {
     }
 }
 
-void cHighlight::beginDraw(cDevice* device) { device->setRenderState(RenderState::AlphaRef, 128); }
+void cHighlight::beginDraw(cDevice* device) {
+    device->setRenderState(RenderState::AlphaRef, 128);
+    device->setRenderState(RenderState::DestBlend, BLEND_ONE);
+}

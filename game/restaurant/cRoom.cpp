@@ -25,7 +25,10 @@ cRoom* buildRoom(cSceneNode* level) {
     }
 }
 
-void cRoom::setTextureAlphaBlend(cDevice* device) { device->setStageState(0, StageState::ColorOp, TOP_BLENDTEXTUREALPHA); }
+void cRoom::setTextureAlphaBlend(cDevice* device) {
+    device->setStageState(0, StageState::ColorOp, TOP_BLENDTEXTUREALPHA);
+    drawAddingLight(device);
+}
 
 cRoom::cRoom(cSceneNode* parent, int world) : cSceneNode(parent), m_world(world) {
     const cLevelLook look = currentLevelLook();

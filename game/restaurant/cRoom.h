@@ -45,7 +45,8 @@ public:
     const std::vector<cPicture*>& getPictures() const { return m_pictures; }
 
     // The begin-draw callback of the lights: the colour blends by texture alpha between the
-    // texture and the vertex colour.
+    // texture and the vertex colour, and is added to what lies under it as light (a light
+    // never darkens the floor).
     static void setTextureAlphaBlend(cDevice* device);
 
 protected:

@@ -1,13 +1,21 @@
 // Effects drawn by the renderer on the headless OpenGL device: firework sparkles add light
-// where they overlap, and a silhouette sparkle draws in its vertex colour whatever its
-// texture's colour. The frame is kept as a screenshot under the build folder.
+// where they overlap, a silhouette sparkle draws in its vertex colour whatever its texture's
+// colour, and every glow adds light over its whole life (drawn with and without it, no pixel
+// is darker with it). The frames are kept as screenshots under the build folder.
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/scene/cEngineSceneServices.h"
 #include "game/effects/cFireworks.h"
+#include "game/effects/cFxFlyScorePic.h"
+#include "game/effects/cFxScoreStar.h"
 #include "game/effects/cFxSparkle.h"
+#include "game/effects/cFxStar.h"
+#include "game/effects/cFxTrail.h"
 #include "tests/engine/media/test_graphics_support.h"
 #include "tests/game/effects/EffectTestSupport.h"
 
@@ -62,9 +70,11 @@ protected:
         owned.push_back(makeTexture(image, name.c_str()));
         pixelServices.textures[name] = owned.back().get();
     }
-    void drawFrame() {
+    // The frame of the render set, but for the sprites left out.
+    void drawFrame(const std::set<const cSprite*>& left = {}) {
         graphics->beginFrame();
-        forEachInRenderSet(drawObject);
+        for (cSprite* s : getRenderSetSnapshot())
+            if (!left.count(s)) drawObject(s);
         graphics->endFrame();
         uint32_t w = 0, h = 0;
         ASSERT_EQ(graphics->readBackBuffer(&pixels, &w, &h), DEV_OK);
@@ -113,6 +123,97 @@ TEST_F(EffectPixels, OverlappingSparklesAddUpAndASilhouetteSparkleDrawsWhite) {
     EXPECT_GE(channel(600, 400, 16), 250);
     EXPECT_NEAR(channel(600, 400, 8), 128, 3);
     EXPECT_NEAR(channel(600, 300, 8), 128, 3);
+}
+
+// Every glow adds light and fades to nothing: over each glow's whole life, its frames drawn
+// with it and drawn without it (and its trail copies) differ only where it brightens. The
+// glows: a combo picture's (faded by its colour with the picture's alpha), the stars' in their
+// row and flying (by colour, with trail copies of the glow), a score star's, and the money's
+// sparkle on a table (a gold silhouette) beside a white one. Over grey and over white.
+TEST_F(EffectPixels, EveryGlowAddsLightAndFadesToNothing) {
+    addTexture("Game/Effects/combo_order.dds", solidImage(128, 64, 0xFFFFC040u));
+    addTexture("Game/Effects/combo_order_glow.dds", solidImage(132, 68, 0x80FFE080u));
+    addTexture("star.dds", solidImage(24, 24, 0xFFFFF060u));
+    addTexture("glow.dds", solidImage(40, 40, 0xA0FFF0A0u));
+    addTexture("money_glow.png", solidImage(32, 32, 0xC0FFFFFFu));
+    addTexture("white.png", solidImage(400, 600, 0xFFFFFFFFu));
+    replaceIni("Config/Game/fx_fly_score_pic.ini",
+               "[COMMON]\ndeep=\"30\"\nfirst_star_off=\"-40,-46\"\nbetween_starts_off=\"16,0\"\n"
+               "delay_between_stars_fall=\"0.15\"\n[GLOW]\ndeep=\"29.9\"\n");
+    // Over half grey, half white.
+    cPicture* grey = new cPicture(level);
+    grey->setPicture("grey.png");
+    grey->setScale(cVector2(1.4f, 1.5f));
+    grey->setPosition(cVector2(200, 300));
+    grey->show();
+    cPicture* white = new cPicture(level);
+    white->setPicture("white.png");
+    white->setPosition(cVector2(600, 300));
+    white->show();
+    makeBar()->fill = 0.5f;
+    cPicture* coin = new cPicture(level);   // the money box the sparkles copy, never shown
+    coin->setPicture("red.png");
+
+    // The glows of what is live now: the combo pictures' and the stars', their trail copies and
+    // the sparkles.
+    auto glows = [] {
+        std::set<const cSprite*> out;
+        for (const auto& [serial, node] : cEffectRegistry<cFxFlyScorePic>::instances())
+            out.insert(static_cast<const cFxFlyScorePic*>(node)->getGlow());
+        for (const auto& [serial, node] : cEffectRegistry<cFxStar>::instances())
+            out.insert(static_cast<const cFxStar*>(node)->getGlow());
+        for (const auto& [serial, node] : cEffectRegistry<cFxScoreStar>::instances())
+            out.insert(static_cast<const cFxScoreStar*>(node)->getGlow());
+        for (const auto& [serial, node] : cEffectRegistry<cFxTrail>::instances()) out.insert(static_cast<const cFxTrail*>(node));
+        for (const auto& [serial, node] : cEffectRegistry<cFxSparkle>::instances()) out.insert(static_cast<const cFxSparkle*>(node));
+        return out;
+    };
+    int frames = 0, darker = 0, lit = 0;
+    std::string first;
+    auto look = [&](const std::string& when) {
+        const std::set<const cSprite*> left = glows();
+        drawFrame();
+        const std::vector<uint32_t> with = pixels;
+        drawFrame(left);
+        ++frames;
+        for (size_t i = 0; i < with.size(); ++i) {
+            bool brighter = false, below = false;
+            for (int shift : {0, 8, 16}) {
+                const int a = int((with[i] >> shift) & 0xFF), b = int((pixels[i] >> shift) & 0xFF);
+                below = below || a + 1 < b;
+                brighter = brighter || a > b + 1;
+            }
+            lit += brighter;
+            if (below && darker++ == 0) {
+                first = when + " at " + std::to_string(i % 800) + "," + std::to_string(i / 800);
+                pixels = with;
+                saveFrame("effects-glow-darkens.png");
+            }
+        }
+    };
+    // Over grey and over white: a combo of six stars, a score star, the money's sparkles.
+    for (float x : {200.0f, 600.0f}) {
+        new cFxFlyScorePic(level, 6, cVector2(x, 300), 1);
+        new cFxScoreStar(level, cVector2(x + 100, 100));
+        coin->setPosition(cVector2(x, 480));
+        new cFxSparkle(level, coin, 200.0f, 55.0f, 1.0f, 0xFFD700u, "money_glow.png");
+        coin->setPosition(cVector2(x - 60, 520));
+        new cFxSparkle(level, coin, 200.0f, 55.0f, 1.0f, 0xFFFFFFu, "money_glow.png");
+    }
+    for (int step = 0; step < 400 && (cEffectRegistry<cFxFlyScorePic>::count() || cEffectRegistry<cFxStar>::count() ||
+                                      cEffectRegistry<cFxTrail>::count() || cEffectRegistry<cFxScoreStar>::count());
+         ++step) {
+        pixelServices.gameDelta = 0.02f;
+        updateTopLevelNodes(&updateNode);
+        look("after " + std::to_string(step + 1) + " steps of 0.02 s");
+        if (step == 30) {
+            drawFrame();
+            saveFrame("effects-glows.png");
+        }
+    }
+    EXPECT_GT(frames, 150) << "the combo's life";
+    EXPECT_GT(lit, 0) << "no glow shows";
+    EXPECT_EQ(darker, 0) << "pixels drawn darker with the glows than without them, first " << first;
 }
 
 }  // namespace

@@ -123,7 +123,11 @@ TEST_F(SmallEffects, SparklesAreTintedSilhouettesBehindOrAboveTheirSource) {
     EXPECT_EQ(p->getVertexColor(0), 0x112233u);
     EXPECT_EQ(p->getPicture(), "other.dds");
     EXPECT_FLOAT_EQ(p->getDeep(), 6.9f);
-    EXPECT_EQ(p->getBeginDrawCallback(), &drawSilhouette);
+    // Of a colour, it adds its light; a white one doubles what lies under it.
+    EXPECT_EQ(p->getBeginDrawCallback(), &drawSilhouetteAddingLight);
+    cFxSparkle* w = new cFxSparkle(level, source, 200, 55, -0.1f, 0xFFFFFFFF, "other.dds");
+    EXPECT_EQ(w->getBeginDrawCallback(), &drawSilhouette);
+    EXPECT_TRUE(w->testRenderFlags(RF_OVERLAY));
 }
 
 TEST_F(SmallEffects, APointerHoldsThenFadesInItsDisappearTime) {

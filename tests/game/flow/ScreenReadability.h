@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "engine/scene/cText.h"
 #include "tests/engine/core/test_file_env.h"
 #include "tests/engine/media/test_graphics_support.h"
+#include "tests/game/flow/ArtLabels.h"
 
 namespace readability_test {
 
@@ -100,6 +102,75 @@ inline Frame drawWithoutTexts() {
     });
     graphics->endFrame();
     return readFrame();
+}
+
+// The frame once more, every sprite but the ones left out.
+inline Frame drawWithout(const std::set<const cSprite*>& left) {
+    cGraphics* graphics = getGraphics();
+    graphics->beginFrame();
+    for (cSprite* s : getRenderSetSnapshot())
+        if (!left.count(s)) drawObject(s);
+    graphics->endFrame();
+    return readFrame();
+}
+
+// Where the words that a picture's art carries (its label, ArtLabels.h) lie on the screen this
+// frame, over the frame the sprite shows; an empty box for a picture without words.
+inline Box paintedLabelBox(cSprite* sprite, const std::filesystem::path& data) {
+    std::string texture = sprite->getLayerTexture(0).str();
+    std::transform(texture.begin(), texture.end(), texture.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const auto& labels = art_labels::of(data);
+    const auto it = labels.find(texture);
+    if (it == labels.end()) return Box{};
+    const art_labels::Label& l = it->second;
+    const Box b = screenBox(sprite);
+    const float sx = float(b.width()) / l.frameWidth, sy = float(b.height()) / l.frameHeight;
+    return Box{b.left + int(std::floor(l.left * sx)), b.top + int(std::floor(l.top * sy)), b.left + int(std::ceil(l.right * sx)),
+               b.top + int(std::ceil(l.bottom * sy))};
+}
+
+// How painted words read as drawn. In the words' box, a frame drawn without what lies over them
+// (bare) tells their two colours apart, the ink and its ground: the pixels within 1.25:1 of the
+// box's lightest pixel and those within 1.25:1 of its darkest (the glyphs' soft edges are
+// neither). As shown, each side's middle pixel (by luminance) is set against the pixels of the
+// other side, the tenth part of them that stands least from it left aside; the words' contrast
+// is the lower of the two.
+struct PaintedWords {
+    double contrast = 0.0;
+    size_t light = 0, dark = 0;   // pixels of each side
+};
+
+inline PaintedWords readPaintedWords(const Frame& shown, const Frame& bare, Box box) {
+    PaintedWords out;
+    box.left = std::max(box.left, 0), box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, int(bare.width)), box.bottom = std::min(box.bottom, int(bare.height));
+    if (box.empty()) return out;
+    uint32_t lightest = bare.at(box.left, box.top), darkest = lightest;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const uint32_t p = bare.at(x, y);
+            if (luminance(p) > luminance(lightest)) lightest = p;
+            if (luminance(p) < luminance(darkest)) darkest = p;
+        }
+    std::vector<uint32_t> light, dark;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            if (contrast(bare.at(x, y), lightest) <= 1.1) light.push_back(shown.at(x, y));
+            else if (contrast(bare.at(x, y), darkest) <= 1.1) dark.push_back(shown.at(x, y));
+        }
+    out.light = light.size(), out.dark = dark.size();
+    if (light.empty() || dark.empty()) return out;
+    auto byLuminance = [](uint32_t a, uint32_t b) { return luminance(a) < luminance(b); };
+    auto against = [&](std::vector<uint32_t> side, const std::vector<uint32_t>& other) {
+        std::nth_element(side.begin(), side.begin() + std::ptrdiff_t(side.size() / 2), side.end(), byLuminance);
+        const uint32_t middle = side[side.size() / 2];
+        std::vector<double> standing;
+        for (uint32_t p : other) standing.push_back(contrast(p, middle));
+        std::sort(standing.begin(), standing.end());
+        return standing[standing.size() / 10];
+    };
+    out.contrast = std::min(against(light, dark), against(dark, light));
+    return out;
 }
 
 struct TextOnShow {

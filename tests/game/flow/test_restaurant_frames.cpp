@@ -3,10 +3,12 @@
 // read and clicked whole; the first of two orders in a full cloud; a sub thrown away on its way
 // to the trash; the fireworks behind the status bar. Levels in play and the tutorial bubbles are frames of the screen walk
 // (test_screen_readability.cpp); the layout rules are checked by RestaurantLayout.
+// Glows, highlights and the rooms' lights add light and leave the stations' names readable.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,14 @@
 #include "game/flow/cGameScreen.h"
 #include "game/flow/cLevel.h"
 #include "game/interface/cPanelStatus.h"
+#include "game/effects/EffectRegistry.h"
 #include "game/effects/cFireworks.h"
+#include "game/effects/cFxTrail.h"
+#include "game/restaurant/cCoffeeStation.h"
+#include "game/characters/cCustomer.h"
 #include "game/restaurant/cCottonCandy.h"
+#include "game/restaurant/cCottonLights.h"
+#include "game/restaurant/cHighlight.h"
 #include "game/restaurant/cCottonItem.h"
 #include "game/restaurant/cCottonStation.h"
 #include "game/restaurant/cOrderCloud.h"
@@ -262,4 +270,165 @@ TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
     }
     genv->saveFrame("restaurant/fireworks_behind_the_status_bar.png");
     EXPECT_GT(checked, 0) << "no sparkle rose behind the status bar";
+}
+
+// A glow or highlight adds light and leaves the stations' names readable: in a level of each
+// world with every station at each upgrade band, drawn with and without them, no pixel is
+// darker with the hover highlights of every object, a guest's red warning, the coffee
+// machine's ready glow over its pulse or the candy-floss stand's running light and its trail;
+// and the words painted on each
+// station stand 4.5:1 or more under its highlight (idle and while the coffee machine brews),
+// under the ready glow at its peak and beside the running light.
+TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReadable) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    using namespace readability_test;
+    const std::filesystem::path data = genv->data.path();
+    // Pixels drawn darker with what was left out than without it (by more than rounding).
+    auto darkened = [](const Frame& with, const Frame& without) {
+        int n = 0;
+        for (size_t i = 0; i < with.pixels.size(); ++i)
+            for (int shift : {0, 8, 16})
+                if (int((with.pixels[i] >> shift) & 0xFF) + 1 < int((without.pixels[i] >> shift) & 0xFF)) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    auto expectReadable = [&](cSprite* station, const Frame& shown, const Frame& bare, const std::string& what) {
+        const Box words = paintedLabelBox(station, data);
+        if (words.empty()) return;
+        const PaintedWords w = readPaintedWords(shown, bare, words);
+        EXPECT_GE(w.contrast, 4.5) << what << ": the words of " << station->getLayerTexture(0).str() << " at " << describe(words)
+                                   << " (" << w.light << " light and " << w.dark << " dark pixels)";
+    };
+    for (int n : {19, 39, 59})
+        for (int band : {1, 2, 3}) {
+            const std::string name = "level " + std::to_string(n) + ", upgrades " + std::to_string(band);
+            SCOPED_TRACE(name);
+            cGameData* gd = getGameData();
+            gd->setLevel(n);
+            game_test::installUpgrades(gd, true, 2);
+            for (auto setter : {&cGameData::setSauce1Level, &cGameData::setSauce2Level, &cGameData::setSauce3Level,
+                                &cGameData::setDrinkLevel, &cGameData::setCoffeeLevel, &cGameData::setCakeLevel,
+                                &cGameData::setSnackLevel, &cGameData::setCreamLevel, &cGameData::setOven1Level,
+                                &cGameData::setOven2Level, &cGameData::setCotton1Level})
+                (gd->*setter)(band, 0);
+            screen->restartLevel(-1);
+            ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+            cLevel* level = screen->getLevelObject();
+            cCoffeeStation* coffee = level->getCoffeeStation();
+            cCottonStation* stand = level->getCottonStation();
+            ASSERT_TRUE(coffee && stand && stand->getCandy(0));
+            platform::input::injectCursor(795, 595);
+            genv->frames(2);
+
+            // Every highlight at once; each lies over its own object only.
+            std::vector<cHighlight*> highlights;
+            level->forEachInSubtreeFn([&](cSceneNode* node) {
+                if (auto* h = dynamic_cast<cHighlight*>(node)) highlights.push_back(h);
+            });
+            ASSERT_GT(highlights.size(), 10u);
+            auto lookHighlighted = [&](const std::string& when, cSprite* only) {
+                for (cHighlight* h : highlights) h->setVisible(true);
+                const Frame shown = drawWithout({});
+                const Frame bare = drawWithout(std::set<const cSprite*>(highlights.begin(), highlights.end()));
+                if (when == "idle" && band == 2)
+                    render_test::saveTestFrame(shown.pixels, shown.width, shown.height, "restaurant/highlights_" + std::to_string(n) + ".png");
+                EXPECT_EQ(darkened(shown, bare), 0) << when << ": pixels darkened by the highlights";
+                for (cHighlight* h : highlights) {
+                    auto* owner = dynamic_cast<cSprite*>(h->getParent());
+                    if (!owner || dynamic_cast<cTable*>(owner) || dynamic_cast<cCustomer*>(owner)) continue;
+                    if (!only || owner == only) expectReadable(owner, shown, bare, when + ", highlighted");
+                }
+                for (cHighlight* h : highlights) h->setVisible(false);
+            };
+            lookHighlighted("idle", nullptr);
+
+            // A seated guest's red warning at full strength.
+            restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
+            const std::vector<cTable*> seated = driver.seatedTables(1);
+            ASSERT_FALSE(seated.empty()) << driver.failure();
+            cPicture* warning = seated.front()->getCustomer()->getWarning();
+            warning->show();
+            warning->setAlpha(255);
+            {
+                const Frame shown = drawWithout({});
+                const Frame bare = drawWithout({warning});
+                EXPECT_EQ(darkened(shown, bare), 0) << "pixels darkened by a guest's warning";
+                EXPECT_GT(darkened(bare, shown), 100) << "the guest's warning shows";
+            }
+            warning->hide();
+            platform::input::injectCursor(795, 595);
+            coffee->setState(0);
+            genv->frames(2);
+            ASSERT_EQ(coffee->isWorking(), 1);
+            lookHighlighted("brewing", coffee);
+
+            // The ready glow over a pulse: from its first light to its peak and back out.
+            cPicture* glow = coffee->getGlow();
+            ASSERT_TRUE(genv->framesUntil([&] { return coffee->getCups() > 0; }, 3000)) << "the coffee machine never brews";
+            bool peaked = false, faded = false;
+            for (int f = 0; f < 240 && !faded; ++f) {
+                genv->frame();
+                const uint32_t alpha = glow->getVertexAlpha(0);
+                peaked = peaked || alpha == 255;
+                faded = peaked && alpha == 0;
+                if (alpha != 255 && f % 3) continue;
+                const Frame shown = drawWithout({});
+                const Frame bare = drawWithout({glow});
+                EXPECT_EQ(darkened(shown, bare), 0) << "the ready glow at alpha " << alpha << " darkens pixels";
+                if (alpha == 255) expectReadable(coffee, shown, bare, "the ready glow at its peak");
+                if (alpha == 255 && band == 1)
+                    render_test::saveTestFrame(shown.pixels, shown.width, shown.height, "restaurant/coffee_ready_glow_" + std::to_string(n) + ".png");
+            }
+            EXPECT_TRUE(peaked && faded) << "the ready glow never pulsed";
+
+            // The running light with its trail round a finished portion.
+            stand->getCandy(0)->setState(0);
+            cCottonLights* light = stand->getLight();
+            ASSERT_TRUE(genv->framesUntil([&] { return light->isVisible(); }, 2000)) << "the running light never shows";
+            for (int f = 0; f < 120; f += 6) {
+                genv->frames(6);
+                std::set<const cSprite*> lit = {light};
+                for (const auto& [serial, node] : cEffectRegistry<cFxTrail>::instances()) lit.insert(static_cast<const cFxTrail*>(node));
+                const Frame shown = drawWithout({});
+                const Frame bare = drawWithout(lit);
+                EXPECT_EQ(darkened(shown, bare), 0) << "the running light darkens pixels";
+                expectReadable(stand, shown, bare, "the running light");
+            }
+        }
+}
+
+// The room's lights (the pools of light on the floor by day, in the evening and at night, and
+// the lamps) add light: drawn with and without them, no pixel is darker with them, and they
+// show.
+TEST_F(RestaurantFrames, TheRoomsLightsAddLight) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    using namespace readability_test;
+    for (int n : {1, 5, 21, 25, 41, 42, 45}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        playLevel(n);
+        ASSERT_FALSE(HasFatalFailure());
+        platform::input::injectCursor(795, 595);
+        genv->frames(2);
+        std::set<const cSprite*> lights;
+        for (cSprite* s : getRenderSetSnapshot())
+            if (s->getLayerTexture(0).str().find("/Room/light_") != std::string::npos) lights.insert(s);
+        ASSERT_FALSE(lights.empty());
+        const Frame shown = drawWithout({}), bare = drawWithout(lights);
+        int darker = 0, lighter = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i) {
+            bool below = false, above = false;
+            for (int shift : {0, 8, 16}) {
+                const int a = int((shown.pixels[i] >> shift) & 0xFF), b = int((bare.pixels[i] >> shift) & 0xFF);
+                below = below || a + 1 < b;
+                above = above || a > b + 1;
+            }
+            darker += below, lighter += above;
+        }
+        EXPECT_EQ(darker, 0) << "pixels the room's lights darken";
+        EXPECT_GT(lighter, 1000) << "the room's lights show";
+    }
 }

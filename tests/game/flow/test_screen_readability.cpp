@@ -39,6 +39,7 @@
 #include "game/effects/cFxMessage.h"
 #include "game/effects/cFxScoreStar.h"
 #include "game/effects/cFxStar.h"
+#include "game/effects/cFxTrail.h"
 #include "game/flow/cGameScreen.h"
 #include "game/flow/cLevel.h"
 #include "game/interface/cHint.h"
@@ -292,6 +293,71 @@ protected:
         EXPECT_TRUE(gone) << name << ": the banner or its stars never went";
         EXPECT_TRUE(reached) << name << ": no star seen reaching the bonus bar";
         EXPECT_GE(frames, 60) << name;
+    }
+
+    // A combo scored and followed, judged frame by frame, until its picture has faded to about a
+    // quarter of its alpha over the floor: that frame (name), and the same frame drawn without
+    // the picture, its glow and its stars (name_bare). Its glows only add light: no pixel is
+    // darker with them than drawn without them. The combo is then followed until it is gone.
+    void lookAtFadingCombo(cGameScreen* screen, const std::string& name) {
+        scoreCombo(screen);
+        ASSERT_EQ(cEffectRegistry<cFxFlyScorePic>::count(), 1u) << name << ": the combo's banner";
+        const auto* combo = static_cast<const cFxFlyScorePic*>(cEffectRegistry<cFxFlyScorePic>::instances().begin()->second);
+        parkCursor();
+        bool fading = false;
+        playJudged(name, 200, [&] { return fading; }, [&] {
+            fading = cEffectRegistry<cFxFlyScorePic>::count() == 1 && combo->getVertexAlpha(0) <= 72;
+        });
+        ASSERT_TRUE(fading) << name << ": the combo never faded";
+        EXPECT_GE(combo->getVertexAlpha(0), 40u) << name;
+        look(name, false);
+        std::set<const cSprite*> glows = {combo->getGlow()}, effect = {combo, combo->getGlow()};
+        for (const auto& [serial, node] : cEffectRegistry<cFxStar>::instances()) {
+            const auto* star = static_cast<const cFxStar*>(node);
+            glows.insert(star->getGlow());
+            effect.insert(star), effect.insert(star->getGlow());
+        }
+        for (const auto& [serial, node] : cEffectRegistry<cFxTrail>::instances()) {
+            glows.insert(static_cast<const cFxTrail*>(node));
+            effect.insert(static_cast<const cFxTrail*>(node));
+        }
+        const Frame shown = drawWithout({}), unlit = drawWithout(glows), bare = drawWithout(effect);
+        render_test::saveTestFrame(bare.pixels, bare.width, bare.height, "readability/" + name + "_bare.png");
+        int darker = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i)
+            for (int shift : {0, 8, 16})
+                if (int((shown.pixels[i] >> shift) & 0xFF) + 1 < int((unlit.pixels[i] >> shift) & 0xFF)) {
+                    ++darker;
+                    break;
+                }
+        EXPECT_EQ(darker, 0) << name << ": pixels the glows of the fading combo draw darker";
+        EXPECT_TRUE(playJudged(name, 400, [] {
+            return cEffectRegistry<cFxFlyScorePic>::count() == 0 && cEffectRegistry<cFxStar>::count() == 0;
+        }, [] {})) << name << ": the banner or its stars never went";
+    }
+
+    // The coffee machine of the level in play at the peak of its ready glow, a brew started as
+    // the waitress starts one: the frame (level_coffee_ready_<world>), and the name painted on
+    // the machine, which stands 4.5:1 or more from its ground under the glow.
+    void lookAtCoffeeReady(cGameScreen* screen, int world) {
+        const std::string name = "level_coffee_ready_" + std::to_string(world);
+        SCOPED_TRACE(name);
+        cCoffeeStation* coffee = screen->getLevelObject()->getCoffeeStation();
+        ASSERT_NE(coffee, nullptr);
+        parkCursor();
+        if (coffee->getCups() == 0) coffee->setState(0);
+        ASSERT_TRUE(until([&] { return coffee->getCups() > 0 && coffee->getGlow()->getVertexAlpha(0) == 255; }, 3000))
+            << "the coffee machine's ready glow never peaks";
+        look(name, false);
+        const Frame shown = drawWithout({}), bare = drawWithout({coffee->getGlow()});
+        const Box words = paintedLabelBox(coffee, genv->data.path());
+        ASSERT_FALSE(words.empty()) << coffee->getLayerTexture(0).str() << " carries no name";
+        const PaintedWords read = readPaintedWords(shown, bare, words);
+        if (read.contrast < 4.5) {
+            std::ostringstream why;
+            why << "the coffee machine's name at " << describe(words) << " stands " << read.contrast << ":1 under its ready glow";
+            report(name, "the coffee machine's name", "contrast", why.str());
+        }
     }
 
     // The level in play timed out with points in the bonus bar: its score stars fly from the
@@ -871,6 +937,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     // ---- Level 5 in play with a guest seated (its first guests come at once), its pause
     // panel and the question of the pause panel's Menu
     lookAtLevelInPlay(screen, 5, "level_play", "", 1, false, true);
+    lookAtFadingCombo(screen, "level_play_combo_fading");
     // Paused in the middle of another combo: its effects stand still behind the panel.
     scoreCombo(screen);
     playJudged("level_play_combo_again", 60, [] { return false; }, [] {});
@@ -914,6 +981,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
         getGameData()->setLevel(n);
         game_test::installUpgrades(getGameData(), true, 2);
         lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 2, true);
+        lookAtCoffeeReady(screen, (n - 1) / 20 + 1);
     }
     lookAtWaitressAtWork(screen, 59);
     lookAtWaitressServing(screen, 1, 5, {1, 2, 3, 4, 5, 6});
