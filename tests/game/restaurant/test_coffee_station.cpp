@@ -150,4 +150,36 @@ TEST_F(CoffeeStation, BonusModeBrewsFasterAndTheGlowHoldsAtItsEnds) {
     EXPECT_EQ(coffee->isWorking(), 0);
 }
 
+// A work run played once lasts the brew, at the brew's pace: its frames show how far the brew is,
+// in bonus mode too; the looped run of the test data keeps its own length.
+TEST_F(CoffeeStation, AWorkRunPlayedOnceShowsHowFarTheBrewIs) {
+    std::string text = kCoffeeText;
+    const size_t work = text.find("[WORK]");
+    text.replace(text.find("anim_looped=\"1\"", work), 16, "anim_looped=\"0\"");
+    replaceIni("Config/Game/o_coffee_station.ini", text);
+    build(1, 1);   // 4 s
+    coffee->setState(0);
+    step(0.01f);
+    ASSERT_EQ(coffee->isWorking(), 1);
+    EXPECT_EQ(coffee->getLayer0Frame(), 1u);
+    EXPECT_FLOAT_EQ(coffee->getLayer0Length(), 4.0f);
+    run(1.0f);
+    EXPECT_EQ(coffee->getLayer0Frame(), 2u) << "a quarter of the brew: frame 2 of 4";
+    bar->mode = true;
+    run(0.5f);
+    EXPECT_EQ(coffee->getLayer0Frame(), 3u) << "twice as fast: half the brew";
+    run(0.95f);
+    EXPECT_EQ(coffee->isWorking(), 1);
+    EXPECT_EQ(coffee->getLayer0Frame(), 4u);
+    run(0.1f);
+    EXPECT_EQ(coffee->isWorking(), 0);
+
+    replaceIni("Config/Game/o_coffee_station.ini", kCoffeeText);
+    delete coffee;
+    build(1, 1);
+    coffee->setState(0);
+    step(0.01f);
+    EXPECT_FLOAT_EQ(coffee->getLayer0Length(), 0.4f) << "a looped run";
+}
+
 }  // namespace
