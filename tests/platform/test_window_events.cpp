@@ -168,17 +168,19 @@ TEST_F(SdlWindowEvents, EveryClickOfABatchActsWhereItLandedWhateverTheFocusDidAm
         }
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     };
-    enum Focus { COMES_BEFORE, COMES_AFTER, LEAVES_AFTER };
+    enum Focus { COMES_BEFORE, COMES_AFTER, LEAVES_AFTER, LEAVES_LATE };
     const struct {
         Focus focus;
         const char* what;
     } ways[] = {{COMES_BEFORE, "clicks after the focus came back"},
                 {COMES_AFTER, "clicks that brought the focus back"},
-                {LEAVES_AFTER, "clicks, then the focus left"}};
+                {LEAVES_AFTER, "clicks, then the focus left"},
+                {LEAVES_LATE, "clicks, then the focus left, told while the second waits its turn"}};
     for (const auto& way : ways) {
         for (int clicks : {1, 2, 8, 30}) {
             SCOPED_TRACE(std::to_string(clicks) + " " + way.what);
-            pushWindowEvent(way.focus == LEAVES_AFTER ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+            const bool leaves = way.focus == LEAVES_AFTER || way.focus == LEAVES_LATE;
+            pushWindowEvent(leaves ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
             drain();
             input->update();
             g_clicks.clear();
@@ -196,14 +198,19 @@ TEST_F(SdlWindowEvents, EveryClickOfABatchActsWhereItLandedWhateverTheFocusDidAm
             }
             if (way.focus == LEAVES_AFTER) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
             drain();
+            if (way.focus == LEAVES_LATE) {
+                for (int frame = 0; frame < 4; ++frame) input->update();
+                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                drain();
+            }
             if (way.focus == COMES_AFTER) {
                 for (int frame = 0; frame < 5; ++frame) input->update();
                 EXPECT_TRUE(g_clicks.empty()) << "nothing acts before the focus is there";
                 pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
                 drain();
             }
-            EXPECT_EQ(windowHasFocus(), way.focus != LEAVES_AFTER);
-            for (int frame = 0; frame < 3 * clicks + 1; ++frame) input->update();
+            EXPECT_EQ(windowHasFocus(), !leaves);
+            for (int frame = way.focus == LEAVES_LATE ? 4 : 0; frame < 3 * clicks + 1; ++frame) input->update();
             EXPECT_EQ(g_clicks, expected);
         }
     }
