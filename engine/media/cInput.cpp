@@ -192,10 +192,10 @@ void cInput::followPointer(bool cursorToo) {
 
 void cInput::readMouse(bool movePointer) {
     in::MouseState motion;
-    const bool moved = readable(in::readMouseState(motion), &in::acquireMouse);
+    const bool motionRead = readable(in::readMouseState(motion), &in::acquireMouse);
     // Button events kept from before the focus went still come where they happened.
-    if (movePointer) followPointer(moved);
-    if (!moved) return;
+    if (movePointer) followPointer(motionRead);
+    if (!motionRead) return;
     // A listener may add or remove listeners, and may delete objects that listen: walk a copy,
     // and call no listener that has been removed meanwhile (its object may be gone).
     m_motionCalls.assign(m_motionListeners.begin(), m_motionListeners.end());
