@@ -180,10 +180,10 @@ bool cInput::collectButtons() {
     return !m_buttonEvents.empty();
 }
 
-void cInput::followPointer() {
+void cInput::followPointer(bool cursorToo) {
     float x, y;
     const bool waiting = in::nextButtonPosition(&x, &y);
-    if (waiting || in::cursorPosition(&x, &y)) {
+    if (waiting || (cursorToo && in::cursorPosition(&x, &y))) {
         if (waiting && (x != m_mouseX || y != m_mouseY)) m_settling = true;
         m_mouseX = x;
         m_mouseY = y;
@@ -192,8 +192,10 @@ void cInput::followPointer() {
 
 void cInput::readMouse(bool movePointer) {
     in::MouseState motion;
-    if (!readable(in::readMouseState(motion), &in::acquireMouse)) return;
-    if (movePointer) followPointer();
+    const bool motionRead = readable(in::readMouseState(motion), &in::acquireMouse);
+    // Button events kept from before the focus went still come where they happened.
+    if (movePointer) followPointer(motionRead);
+    if (!motionRead) return;
     // A listener may add or remove listeners, and may delete objects that listen: walk a copy,
     // and call no listener that has been removed meanwhile (its object may be gone).
     m_motionCalls.assign(m_motionListeners.begin(), m_motionListeners.end());
@@ -247,7 +249,7 @@ void cInput::update() {
         if (!m_pending.empty() && m_pending.front() == call) m_pending.erase(m_pending.begin());
     }
     m_pending.clear();
-    if (buttons) followPointer();
+    if (buttons) followPointer(in::isMouseAcquired());
     m_keyStateTaken = false;
 }
 

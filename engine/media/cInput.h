@@ -134,8 +134,8 @@ private:
     void collectKeyboard();
     bool collectButtons();  // true when events were taken
     void readMouse(bool movePointer);
-    // The pointer to the oldest waiting button event, else to where the cursor is.
-    void followPointer();
+    // The pointer to the oldest waiting button event, else (cursorToo) to where the cursor is.
+    void followPointer(bool cursorToo);
     void queueBindings(InputCode code, bool withAlt = false);
     void applyCursor(bool wanted, bool forced);
     void readSettings();

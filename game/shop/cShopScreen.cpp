@@ -46,17 +46,11 @@ cShopScreen::cShopScreen(cSceneNode* parent)
     // 5. The window shows the first entries.
     m_first_visible = 0;
     m_last_visible = std::min(m_visible_count - 1, static_cast<int>(m_buttons.size()) - 1);
-    // 6. Shown and enabled.
+    // 6. Shown and enabled. The list stands at its first entries from the first frame the shop
+    //    is seen on: it opens on no other page (a glide back after the fade-in would be a jump).
     refreshControls();
     show();
     enable();
-    // 7. The opening glimpse: one page on, at once, then gliding back once game time runs.
-    //    It leaves the hint of the first shop alone.
-    if (static_cast<int>(m_buttons.size()) > m_visible_count) {
-        forward(false);
-        finishScroll();
-        backward();
-    }
 }
 
 cShopScreen::~cShopScreen() {
@@ -290,7 +284,7 @@ void cShopScreen::refreshControls() {
 }
 
 bool cShopScreen::pageForward(cSceneNode* button) {
-    if (cShopScreen* s = screenOf(button)) s->forward(true);
+    if (cShopScreen* s = screenOf(button)) s->forward();
     return true;
 }
 
@@ -299,7 +293,7 @@ bool cShopScreen::pageBackward(cSceneNode* button) {
     return true;
 }
 
-void cShopScreen::forward(bool dismiss) {
+void cShopScreen::forward() {
     const int count = static_cast<int>(m_buttons.size());
     if (!m_scrolling && m_last_visible < count - 1) {
         const int e = std::min(m_visible_count - 1, count - 1 - m_last_visible);
@@ -310,7 +304,8 @@ void cShopScreen::forward(bool dismiss) {
         m_scrolling = true;
         refreshControls();
     }
-    if (dismiss) dismissHint(0);
+    // Paging forward, even without room to move, is what the first shop's hint asks for.
+    dismissHint(0);
 }
 
 void cShopScreen::backward() {
@@ -341,17 +336,10 @@ void cShopScreen::scrollStep() {
     moveButtons(step);
 }
 
-void cShopScreen::finishScroll() {
-    if (!m_scrolling) return;
-    const float step = m_scroll_remaining;
-    m_scroll_remaining = 0.0f;
-    moveButtons(step);
-}
-
 void cShopScreen::onWheel(uint32_t code, int32_t value, void* object) {
     auto* s = static_cast<cShopScreen*>(object);
     if (code != INPUT_MOUSE_WHEEL || s->m_scrolling) return;
-    if (value < 0 && s->m_forward->isEnabled() && s->m_forward->isActive()) s->forward(true);
+    if (value < 0 && s->m_forward->isEnabled() && s->m_forward->isActive()) s->forward();
     if (value > 0 && s->m_backward->isEnabled() && s->m_backward->isActive()) s->backward();
 }
 

@@ -61,7 +61,6 @@ public:
     void cheatAddMoney();
     void showHints();
     void dismissHint(int index);
-    void finishScroll();
 
     int32_t getCash() const { return m_cash; }
     bool isSoldOut() const { return m_buttons.empty(); }
@@ -96,7 +95,7 @@ private:
     // Every part of the entry is drawn only over the list area (kListMaskWord).
     static void maskEntry(cShopButton* button);
     void refreshControls();
-    void forward(bool dismiss);
+    void forward();
     void backward();
     void scrollStep();
     void moveButtons(float step);

@@ -38,6 +38,9 @@ bool initVideo() {
     // The close button sends a close request only; the game decides whether to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that gives the window the focus is the player's click like any other: it acts
+    // where it lands (after a hitch it is the first of a whole batch).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     static bool started = false;
     if (!started) {
         s.noDisplay = false;

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstring>
@@ -45,6 +46,9 @@ struct State {
     bool mouseLost = false;
     Presses<256> keyPresses;
     Presses<MOUSE_BUTTON_COUNT> buttonPresses;
+    // Events that reached the window while their device was not acquired, with when they came.
+    std::vector<std::pair<uint32_t, KeyEvent>> keysAwaiting;
+    std::vector<std::pair<uint32_t, ButtonEvent>> buttonsAwaiting;
     MouseState motion;
     uint8_t held[256] = {};
     bool cursorKnown = false;
@@ -140,6 +144,42 @@ const std::array<uint8_t, SDL_NUM_SCANCODES>& scancodeTable() {
 
 void rawListener(const RawInputEvent& event, void*) { handleRawEvent(event); }
 
+// An event that reaches the window while its device is not acquired waits this long for the
+// device. The system tells of the focus late: the click that gives the window the focus, and the
+// keys typed just after, come before the news that it has it (after a hitch, the whole batch
+// does). What waits longer was made while the window had no focus, and is dropped.
+constexpr uint32_t kFocusWaitMs = 1000;
+
+template <class Event>
+void awaitFocus(std::vector<std::pair<uint32_t, Event>>& awaiting, const Event& e) {
+    const uint32_t now = timeMs();
+    awaiting.erase(std::remove_if(awaiting.begin(), awaiting.end(),
+                                  [now](const auto& a) { return now - a.first > kFocusWaitMs; }),
+                   awaiting.end());
+    if (awaiting.size() < kBufferSize) awaiting.emplace_back(now, e);
+}
+
+// The device was acquired: what waited for it, and came recently enough, is buffered in order.
+template <class Event, class Buffer>
+void takeAwaiting(std::vector<std::pair<uint32_t, Event>>& awaiting, Buffer buffer) {
+    const uint32_t now = timeMs();
+    for (const auto& [at, e] : awaiting)
+        if (now - at <= kFocusWaitMs) buffer(e);
+    awaiting.clear();
+}
+
+void bufferKey(const KeyEvent& e) {
+    State& s = state();
+    if (s.keys.size() >= kBufferSize) s.keysOverflow = true;
+    else if (s.keyPresses.take(e.key, e.pressed)) s.keys.push_back(e);
+}
+
+void bufferButton(const ButtonEvent& e) {
+    State& s = state();
+    if (s.buttons.size() >= kBufferSize) s.buttonsOverflow = true;
+    else if (s.buttonPresses.take(e.button, e.pressed)) s.buttons.push_back(e);
+}
+
 // altFromSystem: the system's own modifier state with the event; the keys seen held so far
 // count too, so that injected events carry Alt as the system's would.
 void keyEvent(uint8_t key, bool pressed, bool repeat, bool postChar, bool altFromSystem) {
@@ -148,10 +188,9 @@ void keyEvent(uint8_t key, bool pressed, bool repeat, bool postChar, bool altFro
     if (!repeat) {
         s.held[key] = pressed ? 0x80 : 0;
         const bool alt = altFromSystem || s.held[KEY_LEFT_ALT] || s.held[KEY_RIGHT_ALT];
-        if (s.keyboardAcquired) {
-            if (s.keys.size() >= kBufferSize) s.keysOverflow = true;
-            else if (s.keyPresses.take(key, pressed)) s.keys.push_back({key, pressed, alt});
-        }
+        const KeyEvent e{key, pressed, alt};
+        if (s.keyboardAcquired) bufferKey(e);
+        else awaitFocus(s.keysAwaiting, e);
     }
     if (pressed && postChar) {
         if (wchar_t c = controlCharOfKey(key)) postMessage(MSG_CHAR, uintptr_t(c), repeat ? (intptr_t(1) << 30) | 1 : 1);
@@ -160,9 +199,10 @@ void keyEvent(uint8_t key, bool pressed, bool repeat, bool postChar, bool altFro
 
 void buttonEvent(uint8_t button, bool pressed) {
     State& s = state();
-    if (button >= MOUSE_BUTTON_COUNT || !s.mouseAcquired) return;
-    if (s.buttons.size() >= kBufferSize) s.buttonsOverflow = true;
-    else if (s.buttonPresses.take(button, pressed)) s.buttons.push_back({button, pressed, s.cursorKnown, s.cursorX, s.cursorY});
+    if (button >= MOUSE_BUTTON_COUNT) return;
+    const ButtonEvent e{button, pressed, s.cursorKnown, s.cursorX, s.cursorY};
+    if (s.mouseAcquired) bufferButton(e);
+    else awaitFocus(s.buttonsAwaiting, e);
 }
 
 // A buffered button event as it is read: its place in back-buffer pixels.
@@ -176,7 +216,7 @@ template <class Stop>
 ReadResult takeButtons(std::vector<ButtonEvent>& out, Stop stop) {
     State& s = state();
     if (s.mouseLost) return ReadResult::InputLost;  // answered once, by readMouseState
-    if (!s.mouseAcquired) return ReadResult::NotAcquired;
+    if (!s.mouseAcquired && s.buttons.empty()) return ReadResult::NotAcquired;
     size_t taken = 0;
     for (; taken < s.buttons.size(); ++taken) {
         const ButtonEvent e = mapped(s.buttons[taken]);
@@ -213,30 +253,32 @@ bool isOpen() { return state().open; }
 
 bool acquireKeyboard() {
     if (!windowHasFocus()) return false;
-    state().keyboardAcquired = true;
+    State& s = state();
+    if (!s.keyboardAcquired) {
+        s.keyboardAcquired = true;
+        takeAwaiting(s.keysAwaiting, &bufferKey);
+    }
     return true;
 }
 
 bool acquireMouse() {
     if (!windowHasFocus()) return false;
-    state().mouseAcquired = true;
+    State& s = state();
+    if (!s.mouseAcquired) {
+        s.mouseAcquired = true;
+        takeAwaiting(s.buttonsAwaiting, &bufferButton);
+    }
     return true;
 }
 
-void unacquireKeyboard() {
-    State& s = state();
-    s.keyboardAcquired = false;
-    s.keys.clear();
-    s.keyPresses.dropUnread();
-    s.keysOverflow = false;
-}
+// Letting go of a device keeps the events it buffered: they happened while the game had the
+// focus (a hitch may hand them over in the batch that takes the focus away) and the next reads
+// take them. What comes meanwhile waits for the device to be acquired again (a second at most).
+void unacquireKeyboard() { state().keyboardAcquired = false; }
 
 void unacquireMouse() {
     State& s = state();
     s.mouseAcquired = false;
-    s.buttons.clear();
-    s.buttonPresses.dropUnread();
-    s.buttonsOverflow = false;
     s.motion = MouseState{};
 }
 
@@ -249,7 +291,7 @@ ReadResult readKeyboard(std::vector<KeyEvent>& out) {
         s.keyboardLost = false;
         return ReadResult::InputLost;
     }
-    if (!s.keyboardAcquired) return ReadResult::NotAcquired;
+    if (!s.keyboardAcquired && s.keys.empty()) return ReadResult::NotAcquired;
     out.insert(out.end(), s.keys.begin(), s.keys.end());
     s.keys.clear();
     s.keyPresses.markRead();
@@ -301,6 +343,8 @@ void flush() {
     State& s = state();
     s.keys.clear();
     s.buttons.clear();
+    s.keysAwaiting.clear();
+    s.buttonsAwaiting.clear();
     s.keyPresses.dropUnread();
     s.buttonPresses.dropUnread();
     s.keysOverflow = false;
@@ -394,6 +438,8 @@ void injectInputLost() {
     s.mouseLost = true;
     s.keys.clear();
     s.buttons.clear();
+    s.keysAwaiting.clear();
+    s.buttonsAwaiting.clear();
     s.keyPresses.dropUnread();
     s.buttonPresses.dropUnread();
     s.motion = MouseState{};

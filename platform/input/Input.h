@@ -5,11 +5,17 @@
 //
 // Events reach the layer from the system (the platform's raw event listener, installed by open())
 // or from a test (the inject functions, for the headless backend). Like a foreground device,
-// the layer buffers events only while it is acquired; reading an unacquired device answers
-// NotAcquired. Every buffer holds at most kBufferSize events; later events are dropped and
-// the next read answers BufferOverflow (the events read are still valid). A release is
-// buffered only after its press: a key or button pressed while its device was not acquired,
-// or whose press was dropped unread (flush, unacquire, lost input), is released unseen.
+// the layer buffers events only while it is acquired. An event that comes while its device is
+// not acquired waits up to a second for the device and is then buffered in its place (the
+// system tells of the focus late: the click that gives the window the focus comes before the
+// news, and after a hitch so does the whole batch of clicks); later it is dropped. Unacquiring
+// keeps what was buffered (it happened while the game had the focus): reads hand it out, and
+// only a device that holds nothing and is not acquired answers NotAcquired. Every buffer holds
+// at most kBufferSize events; later events are dropped and the next read answers
+// BufferOverflow (the events read are still valid). A release is buffered only after its
+// press: a key or button pressed while its device was not acquired (and not acquired again
+// within the second), or whose press was dropped unread (flush, lost input), is released
+// unseen.
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +31,7 @@ constexpr size_t kBufferSize = 1024;
 enum class ReadResult {
     Ok,
     BufferOverflow,  // events were lost; those returned are valid
-    NotAcquired,     // the device is not acquired: nothing was read
+    NotAcquired,     // the device is not acquired and holds nothing: nothing was read
     InputLost,       // the device lost its input (focus taken away): nothing was read
 };
 

@@ -223,30 +223,69 @@ TEST_F(InputLayerTest, AFullBufferDropsLaterEventsAndReportsOverflowOnce) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(InputLayerTest, UnacquiredDevicesReadNothingAndTheKeyStateIsEmpty) {
+// What a device buffered before it was let go is still read, once; then it answers NotAcquired.
+// What comes while it is not acquired waits a second for it: buffered in order when it is
+// acquired in time (the system tells of the focus after the click that gave it), dropped after.
+TEST_F(InputLayerTest, UnacquiredDevicesKeepWhatTheyHadAndWhatComesJustBeforeTheirReturn) {
     in::injectKey(KEY_Q, true);
+    in::injectCursor(40, 50);
+    in::injectButton(MOUSE_LEFT, true);
     in::unacquireKeyboard();
     in::unacquireMouse();
-    in::injectButton(MOUSE_LEFT, true);
+    in::injectKey(KEY_W, true);
+    in::injectCursor(60, 70);
+    in::injectButton(MOUSE_LEFT, false);
     std::vector<in::KeyEvent> keys;
     std::vector<in::ButtonEvent> buttons;
+    EXPECT_EQ(in::readKeyboard(keys), in::ReadResult::Ok);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].key, KEY_Q);
+    EXPECT_EQ(in::readButtons(buttons), in::ReadResult::Ok);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(buttons[0].pressed);
+    EXPECT_EQ(placeOf(buttons[0]), std::make_pair(40.0f, 50.0f));
+    keys.clear();
+    buttons.clear();
     EXPECT_EQ(in::readKeyboard(keys), in::ReadResult::NotAcquired);
     EXPECT_EQ(in::readButtons(buttons), in::ReadResult::NotAcquired);
     uint8_t state[256];
     std::fill(std::begin(state), std::end(state), 0xFF);
     EXPECT_EQ(in::readKeyState(state), in::ReadResult::NotAcquired);
     EXPECT_EQ(state[KEY_Q], 0);
-    // Acquired again, the held key shows; the event buffered before was dropped on unacquire.
+    // Acquired again within the second: what came meanwhile is buffered, where it happened.
+    platform::advanceTestClock(900);
     ASSERT_TRUE(in::acquireKeyboard());
+    ASSERT_TRUE(in::acquireMouse());
     EXPECT_EQ(in::readKeyState(state), in::ReadResult::Ok);
     EXPECT_EQ(state[KEY_Q], 0x80);
+    EXPECT_EQ(state[KEY_W], 0x80);
     EXPECT_EQ(in::readKeyboard(keys), in::ReadResult::Ok);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].key, KEY_W);
+    EXPECT_EQ(in::readButtons(buttons), in::ReadResult::Ok);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_FALSE(buttons[0].pressed);
+    EXPECT_EQ(placeOf(buttons[0]), std::make_pair(60.0f, 70.0f));
+    // Acquired after more than a second: dropped.
+    in::unacquireKeyboard();
+    in::unacquireMouse();
+    in::injectKey(KEY_E, true);
+    in::injectButton(MOUSE_RIGHT, true);
+    platform::advanceTestClock(1001);
+    ASSERT_TRUE(in::acquireKeyboard());
+    ASSERT_TRUE(in::acquireMouse());
+    keys.clear();
+    buttons.clear();
+    EXPECT_EQ(in::readKeyboard(keys), in::ReadResult::Ok);
+    EXPECT_EQ(in::readButtons(buttons), in::ReadResult::Ok);
     EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(buttons.empty());
 }
 
 // A release is buffered only after its press, on both devices: "+" a press, "-" a release,
 // "r" a read (what it gets is what the case expects, in order), "f" a flush, "u" and "a" the
-// device unacquired and acquired again, "l" the input lost. The last step is always a read.
+// device unacquired and acquired again, "w" more than a second passing, "l" the input lost. The
+// last step is always a read.
 TEST_F(InputLayerTest, AReleaseIsBufferedOnlyAfterItsPress) {
     const struct Case {
         const char* steps;
@@ -256,9 +295,12 @@ TEST_F(InputLayerTest, AReleaseIsBufferedOnlyAfterItsPress) {
         {"+-r", "+-", "a press and its release in one frame"},
         {"+r-r", "+-", "in two frames"},
         {"-r", "", "a release alone"},
-        {"u+a-r", "", "pressed while the device was not acquired"},
+        {"u+a-r", "+-", "pressed just before the device was acquired"},
+        {"u+wa-r", "", "pressed while the device was not acquired"},
         {"+f-r", "", "the press flushed unread"},
-        {"+ua-r", "", "the press dropped unread by the unacquire"},
+        {"+ua-r", "+-", "the press kept unread through the unacquire"},
+        {"+u-ar", "+-", "released just before the device was acquired again"},
+        {"+u-wa+-r", "++-", "released while the device was not acquired, then pressed and released again"},
         {"+l-r", "", "the press dropped unread by the lost input"},
         {"+rf-r", "+-", "the press read before the flush"},
         {"+rua-r", "+-", "the press read before the unacquire"},
@@ -293,6 +335,7 @@ TEST_F(InputLayerTest, AReleaseIsBufferedOnlyAfterItsPress) {
                 case 'f': in::flush(); break;
                 case 'u': keyboard ? in::unacquireKeyboard() : in::unacquireMouse(); break;
                 case 'a': ASSERT_TRUE(keyboard ? in::acquireKeyboard() : in::acquireMouse()); break;
+                case 'w': platform::advanceTestClock(1001); break;
                 case 'l': {
                     in::injectInputLost();
                     // Answered once, by the first read of each device.

@@ -129,6 +129,93 @@ TEST_F(SdlWindowEvents, AnInactiveWindowShowsTheSystemCursorOverIt) {
     EXPECT_FALSE(input->isSystemCursorShown());
 }
 
+namespace {
+
+// The left-button calls the input manager made, with where its pointer stood.
+std::vector<std::string> g_clicks;
+void recordClick(void* object) {
+    float x = 0, y = 0;
+    getInput()->getMousePosition(&x, &y);
+    g_clicks.push_back(std::string(static_cast<const char*>(object)) + "@" + std::to_string(int(x)) + "," +
+                       std::to_string(int(y)));
+}
+
+}  // namespace
+
+// A hitch (a slow disk, a busy machine) hands over all that happened meanwhile in one batch, the
+// focus changing among it: every click made on the window is taken where it happened, in order,
+// whether it brought the focus back (the system tells of the focus after the click that gave it,
+// here a few frames later) or the focus left after it (a later click outside the window).
+TEST_F(SdlWindowEvents, EveryClickOfABatchActsWhereItLandedWhateverTheFocusDidAmongThem) {
+    cInput* input = getInput();
+    ASSERT_NE(input, nullptr);
+    static const char kPress[] = "press", kRelease[] = "release";
+    input->addBinding(INPUT_LEFT_PRESSED, &recordClick, const_cast<char*>(kPress));
+    input->addBinding(INPUT_LEFT_RELEASED, &recordClick, const_cast<char*>(kRelease));
+    const Uint32 id = SDL_GetWindowID(sdl::windowOf(window()));
+    auto pushMouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = id;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    enum Focus { COMES_BEFORE, COMES_AFTER, LEAVES_AFTER, LEAVES_LATE };
+    const struct {
+        Focus focus;
+        const char* what;
+    } ways[] = {{COMES_BEFORE, "clicks after the focus came back"},
+                {COMES_AFTER, "clicks that brought the focus back"},
+                {LEAVES_AFTER, "clicks, then the focus left"},
+                {LEAVES_LATE, "clicks, then the focus left, told while the second waits its turn"}};
+    for (const auto& way : ways) {
+        for (int clicks : {1, 2, 8, 30}) {
+            SCOPED_TRACE(std::to_string(clicks) + " " + way.what);
+            const bool leaves = way.focus == LEAVES_AFTER || way.focus == LEAVES_LATE;
+            pushWindowEvent(leaves ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+            drain();
+            input->update();
+            g_clicks.clear();
+            // One batch.
+            if (way.focus == COMES_BEFORE) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            std::vector<std::string> expected;
+            for (int i = 0; i < clicks; ++i) {
+                const int x = 20 + 19 * i, y = 500 - 13 * i;
+                pushMouse(SDL_MOUSEMOTION, x, y);
+                pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+                pushMouse(SDL_MOUSEBUTTONUP, x, y);
+                const std::string at = "@" + std::to_string(x) + "," + std::to_string(y);
+                expected.push_back(kPress + at);
+                expected.push_back(kRelease + at);
+            }
+            if (way.focus == LEAVES_AFTER) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            drain();
+            if (way.focus == LEAVES_LATE) {
+                for (int frame = 0; frame < 4; ++frame) input->update();
+                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                drain();
+            }
+            if (way.focus == COMES_AFTER) {
+                for (int frame = 0; frame < 5; ++frame) input->update();
+                EXPECT_TRUE(g_clicks.empty()) << "nothing acts before the focus is there";
+                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                drain();
+            }
+            EXPECT_EQ(windowHasFocus(), !leaves);
+            for (int frame = way.focus == LEAVES_LATE ? 4 : 0; frame < 3 * clicks + 1; ++frame) input->update();
+            EXPECT_EQ(g_clicks, expected);
+        }
+    }
+}
+
 TEST_F(SdlWindowEvents, TheCloseButtonEndsTheMessageLoop) {
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     core->process();   // returns: close -> destroy -> quit

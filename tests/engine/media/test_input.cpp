@@ -184,6 +184,44 @@ TEST_F(InputTest, AButtonEventIsTakenWhereThePointerWasAtTheUpdateBefore) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+// However many clicks come in one batch (a hitch held the game while the player clicked on), each
+// is taken where it happened, in order, one click per three updates; the devices let go right after
+// them, in the same batch, lose none (they were made while the game had the focus).
+TEST_F(InputTest, EveryClickOfABatchIsTakenWhereItHappenedInOrder) {
+    const auto recordAt = [](void* object) {
+        g_calls.push_back(std::string(static_cast<Tag*>(object)->name) + "@" + std::to_string(int(getInput()->getMouseX())) +
+                          "," + std::to_string(int(getInput()->getMouseY())));
+    };
+    input->addBinding(INPUT_LEFT_PRESSED, recordAt, &a);
+    input->addBinding(INPUT_LEFT_RELEASED, recordAt, &b);
+    for (bool focusLeaves : {false, true}) {
+        for (int clicks : {1, 2, 8, 30}) {
+            SCOPED_TRACE(std::to_string(clicks) + (focusLeaves ? " clicks, then the focus leaves" : " clicks"));
+            ASSERT_TRUE(input->acquire());
+            in::injectCursor(1, 1);
+            input->update();
+            g_calls.clear();
+            std::vector<std::string> expected;
+            for (int i = 0; i < clicks; ++i) {
+                const int x = 10 + 7 * i, y = 300 - 5 * i;
+                in::injectCursor(float(x), float(y));
+                in::injectButton(MOUSE_LEFT, true);
+                in::injectButton(MOUSE_LEFT, false);
+                const std::string at = "@" + std::to_string(x) + "," + std::to_string(y);
+                expected.push_back("a" + at);
+                expected.push_back("b" + at);
+            }
+            in::injectCursor(700, 500);
+            if (focusLeaves) input->unacquire();
+            for (int frame = 0; frame < 3 * clicks; ++frame) input->update();
+            EXPECT_EQ(g_calls, expected);
+            input->update();
+            EXPECT_EQ(g_calls.size(), expected.size()) << "nothing more";
+            EXPECT_EQ(input->getMouseX(), 700.0f) << "then the pointer goes on to where the cursor is";
+        }
+    }
+}
+
 TEST_F(InputTest, PressAndReleaseInOneFrameCallBothInEventOrder) {
     input->addBinding(keyReleasedCode(KEY_Z), &record, &b);
     input->addBinding(keyPressedCode(KEY_Z), &record, &a);
@@ -449,6 +487,7 @@ TEST_F(InputTest, UnacquiredDevicesBufferNothingAndTheNextUpdateAcquires) {
     input->addBinding(keyPressedCode(KEY_A), &record, &a);
     input->unacquire();
     in::injectKey(KEY_A, true);  // typed while the window is in the background
+    platform::advanceTestClock(1001);
     input->update();             // takes the devices back, skips the frame
     EXPECT_TRUE(g_calls.empty());
     EXPECT_TRUE(in::isKeyboardAcquired());

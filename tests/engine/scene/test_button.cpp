@@ -172,6 +172,42 @@ TEST_F(ButtonTest, PressAndReleaseInABatchActWhereTheyHappened) {
     }
 }
 
+// However many clicks come in one batch (the game was held while the player went on clicking),
+// each goes to the button it landed on, in order: here four buttons and a place beside them.
+TEST_F(ButtonTest, EveryClickOfABatchGoesToTheButtonItLandedOn) {
+    using namespace input_batch;
+    static std::vector<const cSceneNode*> clicked;
+    std::vector<std::unique_ptr<cButton>> buttons;
+    for (int i = 0; i < 4; ++i) {
+        buttons.push_back(load(L"PLAIN"));
+        buttons.back()->setPosition(cVector2(100.0f + 150.0f * float(i), 100.0f));
+        buttons.back()->setClickHandler([](cSceneNode* w) {
+            clicked.push_back(w);
+            return true;
+        });
+    }
+    for (int clicks : {1, 2, 8, 30}) {
+        SCOPED_TRACE(std::to_string(clicks) + " clicks");
+        moveTo(700, 500);
+        clicked.clear();
+        std::vector<Step> steps;
+        std::vector<const cSceneNode*> expected;
+        for (int i = 0; i < clicks; ++i) {
+            // Every fifth click lands beside the buttons; the others on buttons 0, 3, 1, 2, ...
+            const int slot = (i * 3) % 5;
+            const cVector2 at(100.0f + 150.0f * float(slot) - (slot == 4 ? 75.0f : 0.0f), 100.0f + float(i % 7));
+            steps.push_back(goTo(at));
+            steps.push_back(down());
+            steps.push_back(up());
+            if (slot < 4) expected.push_back(buttons[size_t(slot)].get());
+        }
+        steps.push_back(goTo(cVector2(700, 500)));
+        inject(steps);
+        for (int i = 0; i < 3 * clicks + 1; ++i) frame();
+        EXPECT_EQ(clicked, expected);
+    }
+}
+
 TEST_F(ButtonTest, LooksFollowTheMouseAndPlayTheirSounds) {
     auto b = load(L"PLAIN");
     EXPECT_EQ(b->getLayerTexture(0), "b/normal.png");

@@ -263,6 +263,54 @@ TEST_F(Level, AClickThatComesWithItsMoveIsTakenWhereItLands) {
     }
 }
 
+// However many clicks come in one batch (the game was held while the player went on clicking),
+// each is taken on the target it landed on, in order, and goes to the waitress.
+TEST_F(Level, EveryClickOfABatchIsTakenOnTheTargetItLandedOn) {
+    ASSERT_NE(build({}), nullptr);
+    level->setDimmed(false);
+    level->getGenerator()->setSpawning(false);
+    restaurant_test::RestaurantDriver driver([this] { frames(1); });
+    driver.frame();
+    std::vector<cClickTarget*> targets = {level->getDrinkStation(), level->getTables()[1], level->getTrash(),
+                                          level->getTables()[3], level->getTables()[5]};
+    std::vector<cVector2> places;
+    for (cClickTarget* target : targets) {
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(driver.pointAt(target)) << driver.failure();
+        float x = 0.0f, y = 0.0f;
+        getInput()->getMousePosition(&x, &y);
+        places.emplace_back(x, y);
+    }
+    const cVector2 rest(400, 10);  // above the restaurant: nothing there
+    for (int clicks : {1, 2, 8, 30}) {
+        SCOPED_TRACE(std::to_string(clicks) + " clicks");
+        driver.moveTo(rest);
+        ASSERT_EQ(level->getHovered(), nullptr);
+        std::vector<input_batch::Step> steps;
+        std::vector<cClickTarget*> expected;
+        for (int i = 0; i < clicks; ++i) {
+            const size_t t = size_t(i * 2) % targets.size();
+            steps.push_back(input_batch::goTo(places[t]));
+            steps.push_back(input_batch::down());
+            steps.push_back(input_batch::up());
+            expected.push_back(targets[t]);
+        }
+        steps.push_back(input_batch::goTo(rest));
+        input_batch::inject(steps);
+        // A click is taken on what the frame before hovered.
+        std::vector<cClickTarget*> taken;
+        cClickTarget* hovered = level->getHovered();
+        int32_t seen = level->getClicks();
+        for (int frame = 0; frame < 3 * clicks + 1; ++frame) {
+            driver.frame();
+            if (level->getClicks() != seen) taken.push_back(hovered);
+            seen = level->getClicks();
+            hovered = level->getHovered();
+        }
+        EXPECT_EQ(taken, expected);
+    }
+}
+
 // What the waitress earns lands on the level's score table as the right kind of action.
 TEST_F(Level, WaitressWorkIsScored) {
     struct Case {

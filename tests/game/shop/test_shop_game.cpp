@@ -149,9 +149,10 @@ TEST_F(ShopGame, PointSelectBuyFinishAndTheSave) {
     EXPECT_EQ(getGameData()->getCash(1, 6) - profile.values[PA_COUNTED_BEST_SCORE][5], cash - cost);
 }
 
-// The first shop opens with its list a page on and slides back; the player pages down and up.
-// At every frame of every movement no entry shows above or below the list window; the hint and
-// an entry's description are saved with the list after its first page down.
+// The first shop's list stands at its first entries from the first frame of its fade-in until
+// well after it is at rest; then the player pages down and up. At every frame no entry shows
+// above or below the list window; the hint and an entry's description are saved with the list
+// after its first page down.
 TEST_F(ShopGame, TheListDrawsOnlyWhatItsWindowHolds) {
     makeGame();
     ASSERT_TRUE(reach(APP_STATE_LOGO));
@@ -175,8 +176,22 @@ TEST_F(ShopGame, TheListDrawsOnlyWhatItsWindowHolds) {
         }
         EXPECT_FALSE(screen->isScrolling()) << what;
     };
-    checkEveryFrameUntilAtRest("opening glimpse");
-    EXPECT_EQ(screen->getFirstVisible(), 0);
+    ASSERT_LT(getGraphics()->getFade(), 255.0f) << "the fade-in is watched from its start";
+    const float firstY = screen->getButtons()[0]->getPosition().y;
+    int seen = 0, atRest = 0;
+    for (int i = 0; i < 400 && atRest < 60; ++i) {
+        genv->frame();
+        seen += getGraphics()->getFade() > 0.0f;
+        atRest += shop->isIdle();
+        EXPECT_FALSE(screen->isScrolling()) << "opening, frame " << i;
+        EXPECT_EQ(screen->getFirstVisible(), 0) << "opening, frame " << i;
+        EXPECT_EQ(screen->getButtons()[0]->getPosition().y, firstY) << "opening, frame " << i;
+        EXPECT_TRUE(screen->getButtons()[0]->isVisible()) << "opening, frame " << i;
+        EXPECT_EQ(rowPixelsOutsideTheList(*screen), 0) << "opening, frame " << i;
+        ++checked;
+    }
+    EXPECT_EQ(atRest, 60);
+    EXPECT_GT(seen, atRest) << "frames of the fade-in were among them";
     ASSERT_NE(screen->getHintCloud(), nullptr);
     genv->framesUntil([&] { return screen->getHintCloud()->isVisible(); });
     moveTo(kEntryX, kFirstEntryY);

@@ -1,5 +1,5 @@
-// The shop screen: which entries it lists, paging (with the opening glimpse, the wheel and
-// game time), selection (also by a click that comes with its move), the Buy button and its
+// The shop screen: which entries it lists, paging (from the first entries, the wheel and game
+// time), selection (also by a click that comes with its move), the Buy button and its
 // highlight, the cash text, the list buttons' looks, sounds and edges, and the money spent that
 // reaches the save.
 
@@ -73,17 +73,17 @@ TEST_F(ShopScreen, NothingForSale) {
 TEST_F(ShopScreen, PagingTenAndElevenWithFourVisible) {
     struct Case {
         int offers;
-        std::vector<std::pair<int, int>> windows;  // after the glimpse, then each forward page
+        std::vector<std::pair<int, int>> windows;  // as built, then each forward page
     };
     const Case cases[] = {{2, {{0, 3}, {3, 6}, {6, 9}}}, {3, {{0, 3}, {3, 6}, {6, 9}, {7, 10}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offers);
         makeData();
         build(c.offers);
-        // The glimpse: one page on at once, then back on game time.
-        EXPECT_TRUE(screen->isScrolling());
-        EXPECT_FALSE(screen->getButtons()[0]->isVisible()) << "the list opens one page further on";
-        settleScroll();
+        // The list opens at its first entries, standing still.
+        EXPECT_FALSE(screen->isScrolling());
+        EXPECT_TRUE(screen->getButtons()[0]->isVisible());
+        EXPECT_FALSE(screen->getBackwardButton()->isEnabled());
         for (size_t i = 0; i < c.windows.size(); ++i) {
             EXPECT_EQ(screen->getFirstVisible(), c.windows[i].first);
             EXPECT_EQ(screen->getLastVisible(), c.windows[i].second);
@@ -101,7 +101,7 @@ TEST_F(ShopScreen, PagingTenAndElevenWithFourVisible) {
     }
 }
 
-TEST_F(ShopScreen, ExactlyTheVisibleCountHasNoGlimpse) {
+TEST_F(ShopScreen, ExactlyTheVisibleCountCannotPage) {
     goToLevel(5);
     for (auto set : {&cGameData::setFloorLevel, &cGameData::setWallLevel, &cGameData::setTablesLevel,
                      &cGameData::setCounterLevel})
@@ -115,7 +115,8 @@ TEST_F(ShopScreen, ExactlyTheVisibleCountHasNoGlimpse) {
 
 TEST_F(ShopScreen, WheelAndGameTime) {
     build();
-    // Game time stopped (the shop fades in): the glimpse waits.
+    // Game time stopped (the shop fades in or its pause panel shows): a page movement waits.
+    ASSERT_TRUE(click(screen->getForwardButton()));
     logic->setPaused(true);
     const float y = screen->getButtons()[0]->getPosition().y;
     frames(10);
@@ -123,9 +124,13 @@ TEST_F(ShopScreen, WheelAndGameTime) {
     EXPECT_TRUE(screen->isScrolling());
     in::injectWheel(1);
     frame();
-    EXPECT_EQ(screen->getFirstVisible(), 0) << "the wheel is ignored while the list moves";
+    EXPECT_EQ(screen->getFirstVisible(), 3) << "the wheel is ignored while the list moves";
     logic->setPaused(false);
     settleScroll();
+    in::injectWheel(1);
+    frame();
+    settleScroll();
+    EXPECT_EQ(screen->getFirstVisible(), 0);
     // Towards the player pages forward; away pages back; nothing at the start.
     in::injectWheel(1);
     frame();
@@ -348,7 +353,7 @@ TEST_F(ShopScreen, DescriptionCloudFollowsTheMouse) {
 TEST_F(ShopScreen, FirstShopHint) {
     build();
     ASSERT_NE(screen->getHintCloud(), nullptr);
-    EXPECT_FALSE(screen->isHintDismissed()) << "the opening glimpse leaves the hint";
+    EXPECT_FALSE(screen->isHintDismissed());
     screen->showHints();
     frames(20, 0.02f);
     EXPECT_TRUE(screen->getHintCloud()->isVisible());
