@@ -110,7 +110,7 @@ std::string followLinks(const std::string& path) {
 bool replaceFile(const std::string& target, const std::string& temp, const void* data, size_t size,
                  FileReplaceFailure* failure, int attempts, const std::function<void()>& pause) {
     auto fail = [&](FileReplaceFailure::Step step, int error) {
-        if (failure) *failure = {step, std::strerror(error), error};
+        if (failure) *failure = {step, error};
         return false;
     };
     int fd = -1;

@@ -29,10 +29,9 @@ int readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t l
 // anything stands there. A chain of more than 40 links stops at the 40th.
 std::string followLinks(const std::string& path);
 
-// Why replaceFile failed: the step, the system's text and its errno.
+// Why replaceFile failed: the step and the system's errno (std::strerror gives its text).
 struct FileReplaceFailure {
     enum Step { CREATE, WRITE, REPLACE } step = CREATE;
-    std::string reason;
     int error = 0;
 };
 

@@ -706,7 +706,9 @@ bool cGameData::writeSaveFile() {
     };
     if (!replaceFile(target, temp, bytes.data(), bytes.size(), &failure, kOpenAttempts, pause)) {
         // The log names the game's own files as the program does; the player reads real paths.
-        auto text = [&](const std::string& file, const char* what) { return "File \"" + file + "\" " + what + failure.reason; };
+        auto text = [&](const std::string& file, const char* what) {
+            return "File \"" + file + "\" " + what + std::strerror(failure.error);
+        };
         const std::string loggedTemp = linked ? temp : std::string(m_tempPath);
         const std::string loggedSave = linked ? target : std::string(m_savePath);
         switch (failure.step) {

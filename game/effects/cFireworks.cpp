@@ -152,8 +152,7 @@ void cFireworks::update() {
 void cFireworks::setAdditiveBlend(cDevice* device) {
     cFireworks* system = getFireworks();
     if (!system || system->m_live_count == 0 || !system->m_vertex_buffer) return;
-    device->setRenderState(RenderState::SrcBlend, BLEND_SRCALPHA);
-    device->setRenderState(RenderState::DestBlend, BLEND_ONE);
+    drawAddingLight(device);
 }
 
 void cFireworks::drawFireworkSparkles(cDevice* device) {

@@ -1,6 +1,5 @@
 #include "game/restaurant/cCoffeeStation.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/cIniFile.h"
@@ -100,8 +99,7 @@ bool cCoffeeStation::setState(int32_t value) {
         return true;
     }
     m_cups = 0;
-    // A work run played once shows how far the brew is: it lasts the brew.
-    if (!m_animations[1].looped) m_animations[1].length = std::max(m_generation_time, 0.0f);
+    station_run::lastTheJob(&m_animations[1], m_generation_time);
     setAnimation(1);
     m_brewing = true;
     playSound("sounds/game/coffee_mashine.ogg");

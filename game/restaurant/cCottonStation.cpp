@@ -1,7 +1,5 @@
 #include "game/restaurant/cCottonStation.h"
 
-#include <algorithm>
-
 #include "engine/core/cIniFile.h"
 #include "game/effects/EffectSupport.h"
 #include "game/restaurant/LevelLook.h"
@@ -206,8 +204,7 @@ void cCottonStation::update() {
         const int machine = m_requests.front() == ITEM_COTTON_CANDY_1 ? 0 : 1;
         m_timer = m_generation_time[machine];
         m_phase_animations[1].picture = m_work_picture[machine];
-        // A work run played once shows how far the job is: it lasts the job.
-        if (!m_phase_animations[1].looped) m_phase_animations[1].length = std::max(m_timer, 0.0f);
+        station_run::lastTheJob(&m_phase_animations[1], m_timer);
         setPhase(1);
     }
     // 4. The work run, f times as fast in bonus mode.

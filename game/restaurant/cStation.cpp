@@ -1,5 +1,9 @@
 #include "game/restaurant/cStation.h"
 
+#include <algorithm>
+
+#include "engine/scene/cAnimation.h"
+
 #include "engine/media/cSound.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/cClickEffect.h"
@@ -24,6 +28,10 @@ void showFrame(cSprite* sprite, uint32_t frame) {
     const uint32_t count = sprite->getLayer0FrameCount();
     if (sprite->getLayer0Frame() != frame && count > 0 && frame <= count)
         sprite->setLayer0Time((float(frame) - 0.5f) * sprite->getLayer0Length() / float(count));
+}
+
+void lastTheJob(cAnimation* run, float seconds) {
+    if (!run->looped) run->length = std::max(seconds, 0.0f);
 }
 
 }  // namespace station_run

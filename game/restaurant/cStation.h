@@ -15,6 +15,7 @@
 
 class cHighlight;
 class cSprite;
+struct cAnimation;
 
 // Layer-0 run helpers of the stations.
 namespace station_run {
@@ -27,6 +28,9 @@ bool atStart(const cSprite* sprite);
 // Shows frame n (1-based) of layer 0, exactly: where the frame's start time reads back as the
 // frame before (rounding of the frame arithmetic), the time is put inside the frame instead.
 void showFrame(cSprite* sprite, uint32_t frame);
+// A work run played once lasts the job (its length becomes the job's seconds, 0 at least), so
+// its frames show how far the job is; a looped run keeps its own length.
+void lastTheJob(cAnimation* run, float seconds);
 }  // namespace station_run
 
 // One step of a steam's fade at 700 alpha a second: fade +1 shows a hidden steam from its

@@ -1,6 +1,5 @@
 #include "game/restaurant/cSubStation.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/LogHooks.h"
@@ -10,6 +9,7 @@
 #include "game/effects/EffectSupport.h"
 #include "game/restaurant/LevelLook.h"
 #include "game/restaurant/cSub.h"
+#include "game/restaurant/cStation.h"
 #include "game/restaurant/cSubPlace.h"
 #include "game/restaurant/cTrash.h"
 
@@ -195,7 +195,7 @@ void cSubStation::startSub() {
     }
     front->setMaking(true);
     if (m_maker) m_maker->setWorkState(MAKER_WORKING);
-    if (!m_sign_run.looped) m_sign_run.length = std::max(m_cook_timer, 0.0f);
+    station_run::lastTheJob(&m_sign_run, m_cook_timer);
     m_sign->setLayer0Animation(m_sign_run, ORIGIN_START, 0.0f);
     // Without a picture of its own the sign stays hidden.
     if (!m_sign_run.picture.isEmpty()) {

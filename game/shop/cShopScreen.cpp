@@ -46,8 +46,8 @@ cShopScreen::cShopScreen(cSceneNode* parent)
     // 5. The window shows the first entries.
     m_first_visible = 0;
     m_last_visible = std::min(m_visible_count - 1, static_cast<int>(m_buttons.size()) - 1);
-    // 6. Shown and enabled. The list stands at its first entries from the first frame the shop
-    //    is seen on: it opens on no other page (a glide back after the fade-in would be a jump).
+    // 6. Shown and enabled, the list at its first entries from the first frame the shop is seen
+    //    on.
     refreshControls();
     show();
     enable();
@@ -319,21 +319,17 @@ void cShopScreen::backward() {
     refreshControls();
 }
 
-void cShopScreen::moveButtons(float step) {
+void cShopScreen::scrollStep() {
+    float step = m_scroll_remaining;
+    // A speed of 0 or less would never arrive: the movement then ends at once.
+    if (m_scroll_speed > 0.0f) step = std::min(m_scroll_remaining, getDeltaTime() * m_scroll_speed * m_list_size.y);
+    m_scroll_remaining -= step;
     if (m_scroll_remaining == 0.0f) {
         m_scrolling = false;
         refreshControls();
         updatePageText();
     }
     for (cShopButton* b : m_buttons) b->setPosition(b->getPosition() + cVector2(0.0f, m_scroll_direction * step));
-}
-
-void cShopScreen::scrollStep() {
-    float step = m_scroll_remaining;
-    // A speed of 0 or less would never arrive: the movement then ends at once.
-    if (m_scroll_speed > 0.0f) step = std::min(m_scroll_remaining, getDeltaTime() * m_scroll_speed * m_list_size.y);
-    m_scroll_remaining -= step;
-    moveButtons(step);
 }
 
 void cShopScreen::onWheel(uint32_t code, int32_t value, void* object) {

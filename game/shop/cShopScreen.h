@@ -98,7 +98,6 @@ private:
     void forward();
     void backward();
     void scrollStep();
-    void moveButtons(float step);
     void updateInfoCloud();
     void updateBuyBlink();
     void updateLowCash();

@@ -16,8 +16,8 @@ namespace platform::input {
 namespace {
 
 // The presses of one device that the input manager has, read or still buffered: a release is
-// buffered only after its press. Events dropped unread (flush, unacquire, lost input) take
-// their presses along.
+// buffered only after its press. Events dropped unread (flush, lost input) take their presses
+// along.
 template <size_t N>
 struct Presses {
     std::bitset<N> read;
@@ -150,21 +150,26 @@ void rawListener(const RawInputEvent& event, void*) { handleRawEvent(event); }
 // does). What waits longer was made while the window had no focus, and is dropped.
 constexpr uint32_t kFocusWaitMs = 1000;
 
+// Drops what has waited longer than kFocusWaitMs.
 template <class Event>
-void awaitFocus(std::vector<std::pair<uint32_t, Event>>& awaiting, const Event& e) {
-    const uint32_t now = timeMs();
+void dropStale(std::vector<std::pair<uint32_t, Event>>& awaiting, uint32_t now) {
     awaiting.erase(std::remove_if(awaiting.begin(), awaiting.end(),
                                   [now](const auto& a) { return now - a.first > kFocusWaitMs; }),
                    awaiting.end());
+}
+
+template <class Event>
+void awaitFocus(std::vector<std::pair<uint32_t, Event>>& awaiting, const Event& e) {
+    const uint32_t now = timeMs();
+    dropStale(awaiting, now);
     if (awaiting.size() < kBufferSize) awaiting.emplace_back(now, e);
 }
 
 // The device was acquired: what waited for it, and came recently enough, is buffered in order.
 template <class Event, class Buffer>
 void takeAwaiting(std::vector<std::pair<uint32_t, Event>>& awaiting, Buffer buffer) {
-    const uint32_t now = timeMs();
-    for (const auto& [at, e] : awaiting)
-        if (now - at <= kFocusWaitMs) buffer(e);
+    dropStale(awaiting, timeMs());
+    for (const auto& awaited : awaiting) buffer(awaited.second);
     awaiting.clear();
 }
 

@@ -43,9 +43,9 @@
 // rim=C     a band of colour C around the picture's edge (a window's frame, the yellow mark of
 //           a selected shop piece)
 // bar=X,Y,W,H  a progress bar in each frame at X, Y (pixels from the frame's top left corner), W
-//           by H pixels, with the look of the ovens' progress (shape bar): a dark track, empty
-//           in the first frame and filled from the left to full in the last; for a station that
-//           shows how far its work is while it works
+//           by H pixels: a dark track, empty in the first frame and filled from the left in the
+//           ovens' progress teal to full in the last; for a station that shows how far its work
+//           is while it works
 //
 // A picture made of several (a help page, a comic page) lists its parts on the lines after it,
 // each starting with "+" and placed at X, Y (its top left corner, pixels of the picture) in a
@@ -226,6 +226,16 @@ uint32_t parseOffset(const std::string& text, const std::string& where, const ch
     return text == "0" ? 0 : parseCount(text, where, what, max);
 }
 
+// "X,Y,W,H" into box: two offsets, then a width and a height; false unless exactly four.
+bool parseBox(const std::string& text, const std::string& where, const char* what, uint32_t box[4]) {
+    std::istringstream numbers(text);
+    std::string number;
+    int n = 0;
+    for (; n < 4 && std::getline(numbers, number, ','); ++n)
+        box[n] = n < 2 ? parseOffset(number, where, what, kMaxSide) : parseCount(number, where, what, kMaxSide);
+    return n == 4 && numbers.peek() == EOF;
+}
+
 uint32_t parseColour(const std::string& text, const std::string& where) {
     bool ok = text.size() == 7 || text.size() == 9;
     for (size_t i = 1; ok && i < text.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
@@ -295,20 +305,11 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
         } else if (option.rfind("rim=", 0) == 0) {
             art.rim = parseColour(option.substr(4), where);
         } else if (option.rfind("hole=", 0) == 0) {
-            std::istringstream numbers(option.substr(5));
-            std::string number;
-            int n = 0;
-            for (; n < 4 && std::getline(numbers, number, ','); ++n)
-                art.hole[n] = n < 2 ? parseOffset(number, where, "hole size", kMaxSide) : parseCount(number, where, "hole size", kMaxSide);
-            if (n != 4 || numbers.peek() != EOF || art.hole[0] + art.hole[2] > art.width || art.hole[1] + art.hole[3] > art.height)
+            if (!parseBox(option.substr(5), where, "hole size", art.hole) || art.hole[0] + art.hole[2] > art.width ||
+                art.hole[1] + art.hole[3] > art.height)
                 fail(where, "a hole is hole=X,Y,W,H inside the picture");
         } else if (option.rfind("bar=", 0) == 0 && !part) {
-            std::istringstream numbers(option.substr(4));
-            std::string number;
-            int n = 0;
-            for (; n < 4 && std::getline(numbers, number, ','); ++n)
-                art.bar[n] = n < 2 ? parseOffset(number, where, "bar size", kMaxSide) : parseCount(number, where, "bar size", kMaxSide);
-            if (n != 4 || numbers.peek() != EOF) fail(where, "a bar is bar=X,Y,W,H inside a frame");
+            if (!parseBox(option.substr(4), where, "bar size", art.bar)) fail(where, "a bar is bar=X,Y,W,H inside a frame");
         } else {
             fail(where, "unknown field '" + option + "' (" + (part ? "" : "frames=N, cols=C, bar=X,Y,W,H, ") +
                             "motion=M, pattern=P, icon=I, label=bottom, face=F, hole=X,Y,W,H, tier=T or rim=#rrggbb)");
@@ -908,16 +909,16 @@ void paintTier(cImage& image, uint32_t tier, cLabelPainter& painter) {
                  widen(numeral), 0x3A2A00u);
 }
 
-// Frame k of n's progress bar in the box (x, y, width, height) of a frame fw x fh: the ovens'
-// progress look, a dark track filled from the left to k / (n - 1) of its width.
+// Frame k of n's progress bar in the box (x, y, width, height) of a frame fw x fh: a dark track
+// filled from the left to k / (n - 1) of its width in the teal of the ovens' progress.
 void paintBar(std::vector<uint32_t>& frame, uint32_t fw, uint32_t fh, const uint32_t box[4], uint32_t k, uint32_t n) {
+    constexpr uint32_t kTrack = 0xFF303030u, kFill = 0xFF2A9D8Fu;
     cCanvas canvas(fw, fh);
     canvas.pixels = std::move(frame);
     const float x = float(box[0]), y = float(box[1]), w = float(box[2]), h = float(box[3]);
-    const uint32_t fill = 0xFF2A9D8Fu;
-    canvas.part(Shape::RoundRect, x + w / 2, y + h / 2, w, h, 0xFF303030u, std::max(1.0f, h / 8));
+    canvas.part(Shape::RoundRect, x + w / 2, y + h / 2, w, h, kTrack, std::max(1.0f, h / 8));
     const float filled = (w - 2) * float(k) / float(n - 1);
-    if (filled >= 1.0f) canvas.part(Shape::Rect, x + 1 + filled / 2, y + h / 2, filled, h - 2, fill, 0);
+    if (filled >= 1.0f) canvas.part(Shape::Rect, x + 1 + filled / 2, y + h / 2, filled, h - 2, kFill, 0);
     frame = std::move(canvas.pixels);
 }
 
@@ -1137,15 +1138,15 @@ void paintPicture(cImage& image, const ArtPart& part, cLabelPainter& painter, co
     const uint32_t rows = (shown.frames + shown.cols - 1) / shown.cols;
     const uint32_t fw = shown.width / shown.cols, fh = shown.height / rows;
     const uint32_t fx = (part.frame - 1) % shown.cols * fw, fy = (part.frame - 1) / shown.cols * fh;
-    std::vector<uint32_t> first(size_t(fw) * fh);
-    for (uint32_t y = 0; y < fh; ++y) std::copy_n(&source.pixels[size_t(fy + y) * source.width + fx], fw, &first[size_t(y) * fw]);
+    std::vector<uint32_t> frameShown(size_t(fw) * fh);
+    for (uint32_t y = 0; y < fh; ++y) std::copy_n(&source.pixels[size_t(fy + y) * source.width + fx], fw, &frameShown[size_t(y) * fw]);
     const float scale = std::min({float(part.width) / float(fw), float(part.height) / float(fh), 3.0f});
     const uint32_t w = std::max(1u, uint32_t(float(fw) * scale)), h = std::max(1u, uint32_t(float(fh) * scale));
     const uint32_t x0 = part.x + (part.width - w) / 2, y0 = part.y + (part.height - h) / 2;
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             const float sx = float(x) / scale, sy = float(y) / scale;
-            overlay(image.pixels[size_t(y0 + y) * image.width + x0 + x], sampleArea(first, fw, fh, sx, sy, sx + 1 / scale, sy + 1 / scale));
+            overlay(image.pixels[size_t(y0 + y) * image.width + x0 + x], sampleArea(frameShown, fw, fh, sx, sy, sx + 1 / scale, sy + 1 / scale));
         }
 }
 

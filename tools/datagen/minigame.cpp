@@ -293,11 +293,13 @@ void balanceCover(std::vector<Thing>& things) {
         if (things[i].seeks()) seekers.push_back(i);
     for (int guard = 0; guard < 400; ++guard) {
         bool moved = false;
-        for (size_t s : seekers)
-            if (const size_t worst = worstCover(things, s); worst < things.size() && coveredShare(things, s) > kAimCovered) {
+        for (size_t s : seekers) {
+            if (coveredShare(things, s) <= kAimCovered) continue;
+            if (const size_t worst = worstCover(things, s); worst < things.size()) {
                 things[s].key = things[worst].key + 0.001f;
                 moved = true;
             }
+        }
         if (!moved) break;
     }
     auto partlyHidden = [&] {

@@ -109,6 +109,20 @@ protected:
         m_data = std::make_unique<cGameData>(normal, cStringA(pack));
         return *m_data;
     }
+    // A case of a table starts from an empty folder (one a case made unwritable too), nothing
+    // logged, told or slept, and no game data.
+    void startAfresh() {
+        namespace fs = std::filesystem;
+        m_data.reset();
+        std::error_code ec;
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_sleeps.clear();
+        m_log.clear();
+        m_warnings.clear();
+        m_unsaved = "(never set)";
+    }
     std::filesystem::path savePath() const { return m_folder / "data.ssp"; }
     std::vector<uint8_t> readSave() const {
         std::ifstream in(savePath(), std::ios::binary);

@@ -1,5 +1,6 @@
 // The save file: its exact bytes, damaged files, and saving that never loses the old file.
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -494,11 +495,7 @@ TEST_F(SaveFile, AStartSettlesWhatAnUnfinishedSaveLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_data.reset();
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_log.clear();
-        m_warnings.clear();
+        startAfresh();
         c.prepare();
         cGameData& data = make();
         EXPECT_EQ(data.getProfileCount(), c.profiles);
@@ -554,6 +551,10 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
              EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp" / "inside"), firstCopy);
          },
          "data.ssp\" is a folder, not a file.\n\nIt is kept as \""},
+        // A pipe would hold the start (it has no writer) and never ends: never read or copied.
+        {"a pipe stands in its place", [&] { ASSERT_EQ(::mkfifo(savePath().c_str(), 0600), 0); }, "is a pipe, not a file",
+         true, [&] { EXPECT_EQ(fs::status(m_folder / "data_damaged.ssp").type(), fs::file_type::fifo); },
+         "data.ssp\" is a pipe, not a file.\n\nIt is kept as \""},
         {"damaged and not keepable",
          [&] {
              put(savePath(), damaged);
@@ -598,12 +599,7 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        m_data.reset();
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_log.clear();
-        m_sleeps.clear();
-        m_warnings.clear();
+        startAfresh();
         row.prepare();
         const std::vector<uint8_t> before = fs::is_regular_file(fs::symlink_status(savePath())) ? readSave() : std::vector<uint8_t>();
 
@@ -661,10 +657,8 @@ protected:
     void run(const Case& c) {
         namespace fs = std::filesystem;
         SCOPED_TRACE(c.what);
-        m_data.reset();
-        fs::remove_all(m_folder);
+        startAfresh();
         fs::create_directories(m_elsewhere);
-        m_warnings.clear();
         c.prepare();
         fs::create_symlink(c.link, savePath());
         const fs::path target = c.link.is_absolute() ? c.link : m_folder / c.link;
@@ -930,11 +924,7 @@ TEST_F(SaveFile, EveryBoxAboutTheSaveNamesItsOwnCause) {
             std::cout << "not tried: no " << c.needs << " to stand for the cause\n";
             continue;
         }
-        m_data.reset();
-        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_warnings.clear();
+        startAfresh();
         c.prepare();
         auto boxes = [&] {
             cGameData& data = make();

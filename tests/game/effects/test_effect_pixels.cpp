@@ -176,6 +176,7 @@ TEST_F(EffectPixels, EveryGlowAddsLightAndFadesToNothing) {
         const std::vector<uint32_t> with = pixels;
         drawFrame(left);
         ++frames;
+        const bool darkenedBefore = darker > 0;
         for (size_t i = 0; i < with.size(); ++i) {
             bool brighter = false, below = false;
             for (int shift : {0, 8, 16}) {
@@ -184,11 +185,12 @@ TEST_F(EffectPixels, EveryGlowAddsLightAndFadesToNothing) {
                 brighter = brighter || a > b + 1;
             }
             lit += brighter;
-            if (below && darker++ == 0) {
-                first = when + " at " + std::to_string(i % 800) + "," + std::to_string(i / 800);
-                pixels = with;
-                saveFrame("effects-glow-darkens.png");
-            }
+            if (below && darker++ == 0) first = when + " at " + std::to_string(i % 800) + "," + std::to_string(i / 800);
+        }
+        // The first frame that darkens anything, as drawn with its glows.
+        if (darker > 0 && !darkenedBefore) {
+            pixels = with;
+            saveFrame("effects-glow-darkens.png");
         }
     };
     // Over grey and over white: a combo of six stars, a score star, the money's sparkles.

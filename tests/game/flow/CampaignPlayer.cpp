@@ -311,9 +311,7 @@ const Sight* CampaignPlayer::seen() const {
 void CampaignPlayer::see(Sight& s) {
     cLevel* level = getLevel();
     for (const auto& [hint, t] : s.arrows)
-        if (std::none_of(m_arrowsSeen.begin(), m_arrowsSeen.end(),
-                         [&](const ArrowFollowed& f) { return f.hint == hint && f.target == t; }))
-            m_arrowsSeen.push_back(ArrowFollowed{hint, t, s.frame});
+        if (!findArrow(m_arrowsSeen, hint, t)) m_arrowsSeen.push_back(ArrowFollowed{hint, t, s.frame});
     while (!m_presses.empty() && m_presses.front().frame <= s.frame) {
         judge(m_presses.front());
         m_presses.pop_front();
@@ -553,11 +551,10 @@ bool CampaignPlayer::step() {
         auto follow = [&](bool again) {
             for (const auto& [hint, t] : sight->arrows) {
                 if (!givesSomething(*level, *sight, t)) continue;
-                auto followed = std::find_if(m_arrowsFollowed.begin(), m_arrowsFollowed.end(),
-                                             [&](const ArrowFollowed& f) { return f.hint == hint && f.target == t; });
-                if (followed == m_arrowsFollowed.end() && !again) {
+                ArrowFollowed* followed = findArrow(m_arrowsFollowed, hint, t);
+                if (!followed && !again) {
                     m_arrowsFollowed.push_back(ArrowFollowed{hint, t, m_tally.frames});
-                } else if (!again || followed == m_arrowsFollowed.end() ||
+                } else if (!again || !followed ||
                            (m_tally.frames - followed->frame) * m_frameSeconds < kArrowAgainSeconds) {
                     continue;
                 } else {
@@ -589,16 +586,20 @@ bool CampaignPlayer::step() {
                         arrowHint && m_arrowsHeld ? bubbleNumber(*level, arrowHint) : 0);
 }
 
+CampaignPlayer::ArrowFollowed* CampaignPlayer::findArrow(std::vector<ArrowFollowed>& list, const void* hint,
+                                                         const cClickTarget* target) {
+    for (ArrowFollowed& f : list)
+        if (f.hint == hint && f.target == target) return &f;
+    return nullptr;
+}
+
 cClickTarget* CampaignPlayer::newArrow(const Sight& sight, const void** hint) {
     for (const auto& [h, t] : sight.arrows) {
-        const bool followed = std::any_of(m_arrowsFollowed.begin(), m_arrowsFollowed.end(),
-                                          [&](const ArrowFollowed& f) { return f.hint == h && f.target == t; });
-        if (followed) continue;
+        if (findArrow(m_arrowsFollowed, h, t)) continue;
         m_arrowsFollowed.push_back(ArrowFollowed{h, t, m_tally.frames});
         // The player clicked it while the arrow showed: it did what the arrow asks.
-        const auto shown = std::find_if(m_arrowsSeen.begin(), m_arrowsSeen.end(),
-                                        [&](const ArrowFollowed& f) { return f.hint == h && f.target == t; });
-        const int since = shown != m_arrowsSeen.end() ? shown->frame : sight.frame;
+        const ArrowFollowed* shown = findArrow(m_arrowsSeen, h, t);
+        const int since = shown ? shown->frame : sight.frame;
         if (const auto last = m_lastPress.find(t); last != m_lastPress.end() && last->second >= since) continue;
         *hint = h;
         return t;

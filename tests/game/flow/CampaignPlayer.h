@@ -25,8 +25,8 @@
 // will do: where a sauce goes it judges by its own rule from the clouds. What it reads of
 // objects beyond their drawn pictures, positions and frames, and why a person knows it as
 // soon, README tells ("The campaign played by clicks"): what each station is, the item a
-// drawn holder shows, the spot where the waitress stops for a target, and the cursor's look
-// as it aims.
+// drawn holder shows, the spot where the waitress stops for a target, the cursor's look as it
+// aims, and, held to a tutorial's arrows, whether the next bubble is on its way.
 //
 // It takes orders, fetches each wanted item from where it comes from (the drink, cake and
 // snack stations, the coffee machine and the cream station, the cotton candy stand with its
@@ -285,6 +285,8 @@ private:
         cClickTarget* target;
         int frame;
     };
+    // The entry of the bubble's arrow at the target in the list, or nullptr.
+    static ArrowFollowed* findArrow(std::vector<ArrowFollowed>& list, const void* hint, const cClickTarget* target);
     std::vector<ArrowFollowed> m_arrowsFollowed;
     // The arrows seen, each with the first frame that showed it.
     std::vector<ArrowFollowed> m_arrowsSeen;

@@ -87,6 +87,19 @@ struct Frame {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * width + size_t(x)] & 0xFFFFFFu; }
 };
 
+// The pixels of one frame drawn darker than in another of the same size, in any colour channel
+// by more than rounding: what something drawn in `with` and left out of `without` darkens.
+inline int pixelsDarker(const Frame& with, const Frame& without) {
+    int n = 0;
+    for (size_t i = 0; i < with.pixels.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (int((with.pixels[i] >> shift) & 0xFF) + 1 < int((without.pixels[i] >> shift) & 0xFF)) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
 inline Frame readFrame() {
     Frame f;
     EXPECT_EQ(getGraphics()->readBackBuffer(&f.pixels, &f.width, &f.height), 0);
@@ -130,8 +143,8 @@ inline Box paintedLabelBox(cSprite* sprite, const std::filesystem::path& data) {
 }
 
 // How painted words read as drawn. In the words' box, a frame drawn without what lies over them
-// (bare) tells their two colours apart, the ink and its ground: the pixels within 1.25:1 of the
-// box's lightest pixel and those within 1.25:1 of its darkest (the glyphs' soft edges are
+// (bare) tells their two colours apart, the ink and its ground: the pixels within 1.1:1 of the
+// box's lightest pixel and those within 1.1:1 of its darkest (the glyphs' soft edges are
 // neither). As shown, each side's middle pixel (by luminance) is set against the pixels of the
 // other side, the tenth part of them that stands least from it left aside; the words' contrast
 // is the lower of the two.
@@ -146,11 +159,13 @@ inline PaintedWords readPaintedWords(const Frame& shown, const Frame& bare, Box 
     box.right = std::min(box.right, int(bare.width)), box.bottom = std::min(box.bottom, int(bare.height));
     if (box.empty()) return out;
     uint32_t lightest = bare.at(box.left, box.top), darkest = lightest;
+    double lightestLum = luminance(lightest), darkestLum = lightestLum;
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) {
             const uint32_t p = bare.at(x, y);
-            if (luminance(p) > luminance(lightest)) lightest = p;
-            if (luminance(p) < luminance(darkest)) darkest = p;
+            const double l = luminance(p);
+            if (l > lightestLum) lightest = p, lightestLum = l;
+            if (l < darkestLum) darkest = p, darkestLum = l;
         }
     std::vector<uint32_t> light, dark;
     for (int y = box.top; y < box.bottom; ++y)

@@ -264,7 +264,7 @@ TEST_F(Level, AClickThatComesWithItsMoveIsTakenWhereItLands) {
 }
 
 // However many clicks come in one batch (the game was held while the player went on clicking),
-// each is taken on the target it landed on, in order, and goes to the waitress.
+// each is taken on the target it landed on, in order.
 TEST_F(Level, EveryClickOfABatchIsTakenOnTheTargetItLandedOn) {
     ASSERT_NE(build({}), nullptr);
     level->setDimmed(false);

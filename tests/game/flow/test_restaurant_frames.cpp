@@ -284,17 +284,6 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
     ASSERT_FALSE(HasFatalFailure());
     using namespace readability_test;
     const std::filesystem::path data = genv->data.path();
-    // Pixels drawn darker with what was left out than without it (by more than rounding).
-    auto darkened = [](const Frame& with, const Frame& without) {
-        int n = 0;
-        for (size_t i = 0; i < with.pixels.size(); ++i)
-            for (int shift : {0, 8, 16})
-                if (int((with.pixels[i] >> shift) & 0xFF) + 1 < int((without.pixels[i] >> shift) & 0xFF)) {
-                    ++n;
-                    break;
-                }
-        return n;
-    };
     auto expectReadable = [&](cSprite* station, const Frame& shown, const Frame& bare, const std::string& what) {
         const Box words = paintedLabelBox(station, data);
         if (words.empty()) return;
@@ -335,7 +324,7 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 const Frame bare = drawWithout(std::set<const cSprite*>(highlights.begin(), highlights.end()));
                 if (when == "idle" && band == 2)
                     render_test::saveTestFrame(shown.pixels, shown.width, shown.height, "restaurant/highlights_" + std::to_string(n) + ".png");
-                EXPECT_EQ(darkened(shown, bare), 0) << when << ": pixels darkened by the highlights";
+                EXPECT_EQ(pixelsDarker(shown, bare), 0) << when << ": pixels darkened by the highlights";
                 for (cHighlight* h : highlights) {
                     auto* owner = dynamic_cast<cSprite*>(h->getParent());
                     if (!owner || dynamic_cast<cTable*>(owner) || dynamic_cast<cCustomer*>(owner)) continue;
@@ -355,8 +344,8 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
             {
                 const Frame shown = drawWithout({});
                 const Frame bare = drawWithout({warning});
-                EXPECT_EQ(darkened(shown, bare), 0) << "pixels darkened by a guest's warning";
-                EXPECT_GT(darkened(bare, shown), 100) << "the guest's warning shows";
+                EXPECT_EQ(pixelsDarker(shown, bare), 0) << "pixels darkened by a guest's warning";
+                EXPECT_GT(pixelsDarker(bare, shown), 100) << "the guest's warning shows";
             }
             warning->hide();
             platform::input::injectCursor(795, 595);
@@ -377,7 +366,7 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 if (alpha != 255 && f % 3) continue;
                 const Frame shown = drawWithout({});
                 const Frame bare = drawWithout({glow});
-                EXPECT_EQ(darkened(shown, bare), 0) << "the ready glow at alpha " << alpha << " darkens pixels";
+                EXPECT_EQ(pixelsDarker(shown, bare), 0) << "the ready glow at alpha " << alpha << " darkens pixels";
                 if (alpha == 255) expectReadable(coffee, shown, bare, "the ready glow at its peak");
                 if (alpha == 255 && band == 1)
                     render_test::saveTestFrame(shown.pixels, shown.width, shown.height, "restaurant/coffee_ready_glow_" + std::to_string(n) + ".png");
@@ -394,7 +383,7 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 for (const auto& [serial, node] : cEffectRegistry<cFxTrail>::instances()) lit.insert(static_cast<const cFxTrail*>(node));
                 const Frame shown = drawWithout({});
                 const Frame bare = drawWithout(lit);
-                EXPECT_EQ(darkened(shown, bare), 0) << "the running light darkens pixels";
+                EXPECT_EQ(pixelsDarker(shown, bare), 0) << "the running light darkens pixels";
                 expectReadable(stand, shown, bare, "the running light");
             }
         }
@@ -418,17 +407,7 @@ TEST_F(RestaurantFrames, TheRoomsLightsAddLight) {
             if (s->getLayerTexture(0).str().find("/Room/light_") != std::string::npos) lights.insert(s);
         ASSERT_FALSE(lights.empty());
         const Frame shown = drawWithout({}), bare = drawWithout(lights);
-        int darker = 0, lighter = 0;
-        for (size_t i = 0; i < shown.pixels.size(); ++i) {
-            bool below = false, above = false;
-            for (int shift : {0, 8, 16}) {
-                const int a = int((shown.pixels[i] >> shift) & 0xFF), b = int((bare.pixels[i] >> shift) & 0xFF);
-                below = below || a + 1 < b;
-                above = above || a > b + 1;
-            }
-            darker += below, lighter += above;
-        }
-        EXPECT_EQ(darker, 0) << "pixels the room's lights darken";
-        EXPECT_GT(lighter, 1000) << "the room's lights show";
+        EXPECT_EQ(pixelsDarker(shown, bare), 0) << "pixels the room's lights darken";
+        EXPECT_GT(pixelsDarker(bare, shown), 1000) << "the room's lights show";
     }
 }

@@ -323,14 +323,7 @@ protected:
         }
         const Frame shown = drawWithout({}), unlit = drawWithout(glows), bare = drawWithout(effect);
         render_test::saveTestFrame(bare.pixels, bare.width, bare.height, "readability/" + name + "_bare.png");
-        int darker = 0;
-        for (size_t i = 0; i < shown.pixels.size(); ++i)
-            for (int shift : {0, 8, 16})
-                if (int((shown.pixels[i] >> shift) & 0xFF) + 1 < int((unlit.pixels[i] >> shift) & 0xFF)) {
-                    ++darker;
-                    break;
-                }
-        EXPECT_EQ(darker, 0) << name << ": pixels the glows of the fading combo draw darker";
+        EXPECT_EQ(pixelsDarker(shown, unlit), 0) << name << ": pixels the glows of the fading combo draw darker";
         EXPECT_TRUE(playJudged(name, 400, [] {
             return cEffectRegistry<cFxFlyScorePic>::count() == 0 && cEffectRegistry<cFxStar>::count() == 0;
         }, [] {})) << name << ": the banner or its stars never went";
@@ -382,6 +375,17 @@ protected:
         EXPECT_TRUE(reached) << name << ": no score star seen reaching the score";
     }
 
+    // A guest who wants a drink at every free table of the level, of the kind kindOf(table).
+    template <class KindOf>
+    static void seatDrinkGuests(cLevel* level, KindOf kindOf) {
+        for (cTable* table : level->getTables())
+            if (table && table->isFree()) {
+                auto* guest = new cCustomer(level, kindOf(table));
+                guest->addOrder(ITEM_DRINK);
+                table->seatCustomer(guest);
+            }
+    }
+
     // The thief at work in the level in play: a guest at every table, the one at the first free
     // of tables 4, 3, 5, 2, 6, 1 served until it leaves its money; the thief sent to that money
     // creeps past the seated guests and takes it, judged frame by frame. Frames: him creeping
@@ -396,12 +400,7 @@ protected:
             if (!target && table && table->isFree()) target = table;
         }
         ASSERT_NE(target, nullptr) << "no free table";
-        for (cTable* table : level->getTables())
-            if (table && table->isFree()) {
-                auto* guest = new cCustomer(level, 0);
-                guest->addOrder(ITEM_DRINK);
-                table->seatCustomer(guest);
-            }
+        seatDrinkGuests(level, [](const cTable*) { return 0; });
         restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
         ASSERT_TRUE(driver.takeOrder(target) && driver.fetchDrink() && driver.deliverDrink(target)) << driver.failure();
         ASSERT_TRUE(driver.waitFor([&] { return target->getState() == ITEM_MONEY && !target->getCustomer(); }))
@@ -561,14 +560,7 @@ protected:
         cWaitress* waitress = level->getWaitress();
         ASSERT_NE(waitress, nullptr);
         restaurant_test::RestaurantDriver driver([&] { genv->frame(); });
-        auto seatAll = [&] {
-            for (cTable* table : level->getTables())
-                if (table && table->isFree()) {
-                    auto* guest = new cCustomer(level, (table->getIndex() + world) % 9);
-                    guest->addOrder(ITEM_DRINK);
-                    table->seatCustomer(guest);
-                }
-        };
+        auto seatAll = [&] { seatDrinkGuests(level, [&](const cTable* t) { return (t->getIndex() + world) % 9; }); };
         for (int k : tables) {
             cTable* table = level->getTables()[size_t(k - 1)];
             ASSERT_NE(table, nullptr);
