@@ -1,4 +1,5 @@
-// Every screen a player meets in the demo, walked once in one game: the first start's name
+// Every screen a player meets in the demo, walked in parts by screen, each part in a game of
+// its own that ends at its first failed step: the first start's name
 // panel, the menus with each of their screens, prompts and dialogs, the level-start panels of
 // the three worlds, every bubble of the four tutorials, a level in play with guests, the pause
 // panel and its question, the results (failed, between the goals, expert), a level of each world
@@ -13,7 +14,8 @@
 // run into each other, nothing a player reads or clicks covers another such thing
 // (ScreenOverlap.h), and in play every restaurant object lies on the screen and clear of the
 // status panel's bar; in the frames of play between them what tells (a combo banner, a star, a
-// message, the thief) stays seen whole. The frames go onto one contact sheet in the test output.
+// message, the thief) stays seen whole. The frames of each part go onto a contact sheet of
+// the part in the test output.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -116,8 +118,109 @@ std::string narrow(const std::wstring& w) {
     return s;
 }
 
+// Ends the test at a fatal failure wherever it happens (in a step, a step of a step, a callback
+// of a played frame): the failure throws past the steps that follow, which would go on from a
+// screen that never came and fail for the wrong reason, or pass over nothing.
+class FatalFailureEndsTheTest : public testing::EmptyTestEventListener {
+    void OnTestPartResult(const testing::TestPartResult& result) override {
+        if (result.fatally_failed()) throw testing::AssertionException(result);
+    }
+};
+
 class ScreenWalk : public game_test::WalkFixture {
 protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // Last among the listeners, so that the others have reported the failure it ends on.
+        stopper = new FatalFailureEndsTheTest;
+        testing::UnitTest::GetInstance()->listeners().Append(stopper);
+    }
+    void TearDown() override {
+        delete testing::UnitTest::GetInstance()->listeners().Release(stopper);
+        if (screens > 0) {
+            // Also the frames of a part that failed: they show where it stopped.
+            EXPECT_TRUE(sheet.save("readability/contact_sheet_" + part + ".png")) << part;
+        }
+        WalkFixture::TearDown();
+    }
+
+    // A part of the walk, in a new game at its logo with the readers of what it draws.
+    void begin(const std::string& name) {
+        part = name;
+        makeGame();
+        reader = std::make_unique<ScreenReader>(genv->data.path());
+        overlaps = std::make_unique<OverlapReader>(genv->data.path(), std::filesystem::path(RW_SOURCE_DIR) / "data" / "art");
+        ASSERT_GT(overlaps->art().size(), 100u);
+        ASSERT_TRUE(reach(APP_STATE_LOGO));
+    }
+    // The player of the walk: the easy mode, level 1 won, level 2 current.
+    static void restoreMode() {
+        getGameData()->setDifficulty(0);
+        getGameData()->setLevel(1);
+        getGameData()->recordLevelResult(true);
+        getGameData()->setLevel(2);
+    }
+    // A part that starts at the main menu, with the player the first start of the menus' part
+    // names.
+    void beginAtMainMenu(const std::string& name) {
+        begin(name);
+        getGameData()->addProfile(L"Reader");
+        restoreMode();
+        finishState(0);
+        ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
+    }
+    // From the main menu, Play starts level 1 with its comic.
+    void playLevel1() {
+        getGameData()->setLevel(1);
+        finishState(MENU_RESULT_PLAY);
+        ASSERT_TRUE(reach(APP_STATE_COMICS, 600));
+    }
+    // A part that starts in level 1 as Play starts it, past its comic: its start panel closed,
+    // or with atStart coming in.
+    void beginInGame(const std::string& name, bool atStart = false) {
+        beginAtMainMenu(name);
+        playLevel1();
+        finishState(0);
+        ASSERT_TRUE(reach(APP_STATE_GAME, 600));
+        gameScreen = game->getGameScreen();
+        ASSERT_TRUE(game_test::waitScreenIdle(*genv, gameScreen));
+        if (!atStart) {
+            ASSERT_TRUE(game_test::closeLevelStart(*genv, gameScreen, 900));
+        }
+    }
+    // Level n in play, its start panel closed.
+    void playLevel(int n) {
+        getGameData()->setLevel(n);
+        gameScreen->restartLevel(-1);
+        ASSERT_TRUE(game_test::closeLevelStart(*genv, gameScreen, 900));
+    }
+    // From the level in play, the shop of level 5 with every upgrade bought.
+    void goToShop() {
+        game_test::installUpgrades(getGameData(), true, 2);
+        playLevel(5);
+        finishState(GAME_RESULT_SHOP);
+        ASSERT_TRUE(reach(APP_STATE_SHOP, 600));
+    }
+    // The level of the world with every station, both ovens, three sauces and three plates in
+    // play, two guests seated and the first of them served; its coffee machine's ready glow.
+    void lookAtEveryStation(int world) {
+        const int n = 20 * world - 1;
+        getGameData()->setLevel(n);
+        game_test::installUpgrades(getGameData(), true, 2);
+        lookAtLevelInPlay(gameScreen, n, "level_play_" + std::to_string(n) + "_everything", "", 2, true);
+        lookAtCoffeeReady(gameScreen, world);
+    }
+    // The end of a part that ran to its end: it looked at no fewer screens than it has, and
+    // names the allowances of its screens it no longer needs.
+    void finish(int atLeast) {
+        EXPECT_GE(screens, atLeast) << part << ": screens looked at";
+        for (const Allowance& a : kAllowed)
+            if (*a.screen && visited.count(a.screen) && !used.count(&a))
+                std::cout << "[ note ] allowance no longer needed (" << a.owner << "): " << a.screen << ": \"" << a.first
+                          << "\" / \"" << a.second << "\"\n";
+    }
+
     template <class Cond>
     bool until(Cond&& cond, int limit = 600) {
         return genv->framesUntil(std::forward<Cond>(cond), limit);
@@ -132,6 +235,7 @@ protected:
     // the frame kept. With advance false, the frame last drawn.
     void look(const std::string& screen, bool advance = true) {
         SCOPED_TRACE(screen);
+        visited.insert(screen);
         if (advance) genv->frame();
         const std::vector<cSprite*> drawn = maskedOut(drawnSprites());
         Frame shown = readFrame();
@@ -200,6 +304,7 @@ protected:
     // Every sprite of the restaurant (stations, tables, guests, the waitress and what they
     // carry) lies on the screen and clear of the status panel's bar.
     void checkRestaurant(const std::string& name, cGameScreen* screen) {
+        visited.insert(name);
         cLevel* level = screen->getLevelObject();
         ASSERT_NE(level, nullptr);
         auto* status = static_cast<cPanel*>(screen->getStatus());
@@ -240,6 +345,7 @@ protected:
     template <class Done, class Seen>
     bool playJudged(const std::string& name, int limit, Done&& done, Seen&& seen) {
         SCOPED_TRACE(name);
+        visited.insert(name);
         std::map<uint64_t, int> overCloud;   // frames each banner or message lay over a cloud
         bool finished = false;
         for (int frame = 0; frame < limit && !finished; ++frame) {
@@ -661,22 +767,21 @@ protected:
     std::unique_ptr<ScreenReader> reader;
     std::unique_ptr<OverlapReader> overlaps;
     std::set<const Allowance*> used;
-    std::set<std::string> judged;   // faults of the judged frames of play, reported once
+    std::set<std::string> visited;   // the screens judged, as the allowances name them
+    std::set<std::string> judged;    // faults of the judged frames of play, reported once
     ContactSheet sheet;
     int screens = 0;
+    std::string part;                    // names the part's contact sheet
+    cGameScreen* gameScreen = nullptr;   // while a level is in play
+    FatalFailureEndsTheTest* stopper = nullptr;
 };
 
 }  // namespace
 
-TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
-    makeGame();
-    reader = std::make_unique<ScreenReader>(genv->data.path());
-    overlaps = std::make_unique<OverlapReader>(genv->data.path(), std::filesystem::path(RW_SOURCE_DIR) / "data" / "art");
-    ASSERT_GT(overlaps->art().size(), 100u);
-    // The first start asks for a name: a player who has won level 1 (so Play opens the play
-    // screen) and plays level 1 again, with no highscore until the highscores have been seen
-    // empty, then two.
-    ASSERT_TRUE(reach(APP_STATE_LOGO));
+// The menus: the first start asks for a name; a player who has won level 1 (so Play opens the
+// play screen), with no highscore until the highscores have been seen empty, then two.
+TEST_F(ScreenWalk, TheMenusAndTheirDialogs) {
+    begin("menus");
     finishState(0);
     ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
     cMainMenu* menu = game->getMainMenu();
@@ -689,16 +794,9 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     look("menu_first_start");
     key(KEY_ENTER);
     ASSERT_TRUE(until([&] { return getGameData()->getProfileCount() == 1; }));
-    // The easy mode, level 1 won, level 2 current (also after a look without a mode).
-    auto restoreMode = [] {
-        getGameData()->setDifficulty(0);
-        getGameData()->setLevel(1);
-        getGameData()->recordLevelResult(true);
-        getGameData()->setLevel(2);
-    };
+    // The player of the walk (also after a look without a mode).
     restoreMode();
 
-    // ---- Menus
     auto atRest = [&](int id) {
         cMenuScreen* s = menu->getScreen(id);
         return menu->getScreenId() == id && s && s->isActive() && s->isVisible() && menu->isComplete();
@@ -861,13 +959,14 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     ASSERT_TRUE(until([&] { return !modePanel->isVisible(); }));
     restoreMode();
     ASSERT_TRUE(until([&] { return play->isComplete() && play->getFrame()->isActive(); }));
+    finish(20);
+}
 
-    // ---- Level 1: its start panel, its tutorial's bubbles and, timed out, its results (failed)
-    getGameData()->setLevel(1);
-    finishState(MENU_RESULT_PLAY);
-    ASSERT_TRUE(reach(APP_STATE_COMICS, 600));
-    // Every page of the first comic, turned with Next; then the pages of the other comics in
-    // the same picture, as their own comics state shows them.
+// Every page of the first comic, turned with Next; then the pages of the other comics in the
+// same picture, as their own comics state shows them.
+TEST_F(ScreenWalk, EveryPageOfTheComics) {
+    beginAtMainMenu("comics");
+    playLevel1();
     cComics* comics = game->getComics();
     ASSERT_TRUE(until([&] { return comics->isComplete(); }));
     for (uint32_t page = 1; page <= comics->getPageCount(); ++page) {
@@ -888,106 +987,124 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
             genv->frames(2);
             look("comics_" + std::to_string(number) + "_page_" + std::to_string(page));
         }
-    finishState(0);
-    ASSERT_TRUE(reach(APP_STATE_GAME, 600));
-    cGameScreen* screen = game->getGameScreen();
-    ASSERT_TRUE(game_test::waitScreenIdle(*genv, screen));
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getLevelStartPanel()); }));
-    look("level_start");
-    game_test::pressKeyOnce(*genv, KEY_ENTER);
-    ASSERT_TRUE(until([&] { return !screen->getLevelStartPanel()->isVisible(); }));
-    walkTutorial(screen, 1);
-    screen->cheatTimeOut();
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getResultPanel()); }, 3000));
-    parkCursor();
-    look("level_results");
+    finish(game::kComicCount);
+}
 
-    // ---- The tutorials of levels 2 to 4, each played to its end; level 3 timed out with the
-    // expert goal reached, level 4 with the score between the goal and the expert goal
-    for (int n = 2; n <= 4; ++n) {
-        getGameData()->setLevel(n);
-        screen->restartLevel(-1);
-        ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
-        walkTutorial(screen, n);
-        if (n == 2) continue;
+// Tutorial level n from its start panel, each bubble read, played to its end; level 1 timed out
+// (its start panel looked at, its results failed), level 3 timed out with the expert goal
+// reached, level 4 with the score between the goal and the expert goal.
+class ScreenWalkTutorial : public ScreenWalk, public testing::WithParamInterface<int> {};
+
+TEST_P(ScreenWalkTutorial, EveryBubbleAndTheResults) {
+    const int n = GetParam();
+    beginInGame("tutorial_" + std::to_string(n), n == 1);
+    if (n == 1) {
+        ASSERT_TRUE(until([&] { return game_test::panelAtRest(gameScreen->getLevelStartPanel()); }));
+        look("level_start");
+        game_test::pressKeyOnce(*genv, KEY_ENTER);
+        ASSERT_TRUE(until([&] { return !gameScreen->getLevelStartPanel()->isVisible(); }));
+    } else {
+        playLevel(n);
+    }
+    walkTutorial(gameScreen, n);
+    if (n != 2) {
         // The score between the goals stays there through the count of the bonus left over.
         cGameData* data = getGameData();
         const int32_t between = (data->getGoal() + data->getExpertGoal()) / 2;
-        if (n == 3) screen->cheatReachExpert();
-        screen->cheatTimeOut();
+        if (n == 3) gameScreen->cheatReachExpert();
+        gameScreen->cheatTimeOut();
         ASSERT_TRUE(until([&] {
-            if (n == 4 && !screen->getResultPanel()->isVisible()) data->setScore(between);
-            return game_test::panelAtRest(screen->getResultPanel());
+            if (n == 4 && !gameScreen->getResultPanel()->isVisible()) data->setScore(between);
+            return game_test::panelAtRest(gameScreen->getResultPanel());
         }, 3000));
         if (n == 4) {
             EXPECT_LT(data->getScore(), data->getExpertGoal());
         }
         parkCursor();
-        look(n == 3 ? "level_results_expert" : "level_results_goal");
+        look(n == 1 ? "level_results" : n == 3 ? "level_results_expert" : "level_results_goal");
     }
+    // A bubble at least, the start panel and the results where they are looked at.
+    finish(1 + (n == 1) + (n != 2));
+}
 
-    // ---- Level 5 in play with a guest seated (its first guests come at once), its pause
-    // panel and the question of the pause panel's Menu
-    lookAtLevelInPlay(screen, 5, "level_play", "", 1, false, true);
-    lookAtFadingCombo(screen, "level_play_combo_fading");
+INSTANTIATE_TEST_SUITE_P(TutorialLevel, ScreenWalkTutorial, testing::Values(1, 2, 3, 4),
+                         [](const testing::TestParamInfo<int>& level) { return std::to_string(level.param); });
+
+// Level 5 in play with a guest seated (its first guests come at once) through a combo, its
+// pause panel and the question of the pause panel's Menu; level 19 with every station, both
+// ovens, three sauces and three plates, its cook and candy-floss stand busy; the waitress
+// serving at every table of level 5 (with the upgrades level 19 put in).
+TEST_F(ScreenWalk, LevelsOfWorld1InPlay) {
+    beginInGame("world1");
+    lookAtLevelInPlay(gameScreen, 5, "level_play", "", 1, false, true);
+    lookAtFadingCombo(gameScreen, "level_play_combo_fading");
     // Paused in the middle of another combo: its effects stand still behind the panel.
-    scoreCombo(screen);
+    scoreCombo(gameScreen);
     playJudged("level_play_combo_again", 60, [] { return false; }, [] {});
-    ASSERT_TRUE(screen->openPause());
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
+    ASSERT_TRUE(gameScreen->openPause());
+    ASSERT_TRUE(until([&] { return game_test::panelAtRest(gameScreen->getPausePanel()); }));
     parkCursor();
     look("level_pause");
-    click(screen->getPausePanel()->getMenuButton());
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getConfirmMenuPanel()); }));
+    click(gameScreen->getPausePanel()->getMenuButton());
+    ASSERT_TRUE(until([&] { return game_test::panelAtRest(gameScreen->getConfirmMenuPanel()); }));
     parkCursor();
     look("level_confirm_menu");
-    expectCentredOn(screen->getConfirmMenuPanel(), screen->getPausePanel());
+    expectCentredOn(gameScreen->getConfirmMenuPanel(), gameScreen->getPausePanel());
     // Escape answers the question: the pause panel's line about Escape waits until it is gone.
-    EXPECT_FALSE(screen->getPausePanel()->getDescription()->isVisible());
-    click(screen->getConfirmMenuPanel()->getNoButton());
-    ASSERT_TRUE(until([&] { return !screen->getConfirmMenuPanel()->isVisible(); }));
+    EXPECT_FALSE(gameScreen->getPausePanel()->getDescription()->isVisible());
+    click(gameScreen->getConfirmMenuPanel()->getNoButton());
+    ASSERT_TRUE(until([&] { return !gameScreen->getConfirmMenuPanel()->isVisible(); }));
     genv->frame();
-    EXPECT_TRUE(screen->getPausePanel()->getDescription()->isVisible());
-    click(screen->getPausePanel()->getContinueButton());
-    ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
+    EXPECT_TRUE(gameScreen->getPausePanel()->getDescription()->isVisible());
+    click(gameScreen->getPausePanel()->getContinueButton());
+    ASSERT_TRUE(until([&] { return !gameScreen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
+    lookAtEveryStation(1);
+    lookAtWaitressServing(gameScreen, 1, 5, {1, 2, 3, 4, 5, 6});
+    lookAtBusyStations(gameScreen, 19);
+    finish(16);
+}
 
-    // ---- A level of worlds 2 and 3 in play, from their start panels; a level of each world
-    // with every station, both ovens, three sauces and three plates
-    lookAtLevelInPlay(screen, 25, "level_play_world2", "level_start_world2", 1, false, true);
-    followThief(screen, "level_thief_world2");
-    lookAtLevelInPlay(screen, 45, "level_play_world3", "level_start_world3", 1, false, true);
+// Level 25 in play from its start panel through a combo, the thief at work; level 39 with every
+// station; the waitress serving at two tables of level 25.
+TEST_F(ScreenWalk, LevelsOfWorld2InPlay) {
+    beginInGame("world2");
+    lookAtLevelInPlay(gameScreen, 25, "level_play_world2", "level_start_world2", 1, false, true);
+    followThief(gameScreen, "level_thief_world2");
+    lookAtEveryStation(2);
+    lookAtWaitressServing(gameScreen, 2, 25, {2, 5});
+    finish(10);
+}
+
+// Level 45 in play from its start panel through a combo, paused in the middle of another and
+// timed out as its stars fly to the score; level 59 with every station, the waitress at work
+// at its stations; the waitress serving at two tables of level 45.
+TEST_F(ScreenWalk, LevelsOfWorld3InPlay) {
+    beginInGame("world3");
+    lookAtLevelInPlay(gameScreen, 45, "level_play_world3", "level_start_world3", 1, false, true);
     // Old Town paused in the middle of another combo: its effects stand still behind the panel.
-    scoreCombo(screen);
+    scoreCombo(gameScreen);
     playJudged("level_play_world3_combo_again", 60, [] { return false; }, [] {});
-    ASSERT_TRUE(screen->openPause());
-    ASSERT_TRUE(until([&] { return game_test::panelAtRest(screen->getPausePanel()); }));
+    ASSERT_TRUE(gameScreen->openPause());
+    ASSERT_TRUE(until([&] { return game_test::panelAtRest(gameScreen->getPausePanel()); }));
     parkCursor();
     look("level_pause_world3");
-    click(screen->getPausePanel()->getContinueButton());
-    ASSERT_TRUE(until([&] { return !screen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
+    click(gameScreen->getPausePanel()->getContinueButton());
+    ASSERT_TRUE(until([&] { return !gameScreen->getPausePanel()->isVisible() && !getLogic()->isPaused(); }));
     // Its time out with the combos' points in the bonus bar: the score stars fly to the score.
     playJudged("level_play_world3_combo_again", 400,
                [] { return cEffectRegistry<cFxFlyScorePic>::count() == 0 && cEffectRegistry<cFxStar>::count() == 0; }, [] {});
-    followScoreStars(screen, "level_score_stars_world3");
-    for (int n : {19, 39, 59}) {
-        getGameData()->setLevel(n);
-        game_test::installUpgrades(getGameData(), true, 2);
-        lookAtLevelInPlay(screen, n, "level_play_" + std::to_string(n) + "_everything", "", 2, true);
-        lookAtCoffeeReady(screen, (n - 1) / 20 + 1);
-    }
-    lookAtWaitressAtWork(screen, 59);
-    lookAtWaitressServing(screen, 1, 5, {1, 2, 3, 4, 5, 6});
-    lookAtWaitressServing(screen, 2, 25, {2, 5});
-    lookAtWaitressServing(screen, 3, 45, {3, 6});
-    lookAtBusyStations(screen, 19);
-    getGameData()->setLevel(5);
-    screen->restartLevel(-1);
-    ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 900));
+    followScoreStars(gameScreen, "level_score_stars_world3");
+    lookAtEveryStation(3);
+    lookAtWaitressAtWork(gameScreen, 59);
+    lookAtWaitressServing(gameScreen, 3, 45, {3, 6});
+    finish(13);
+}
 
-    // ---- The shop: its list, the description cloud of an offer, the list after a Down; its
-    // pause panel
-    finishState(GAME_RESULT_SHOP);
-    ASSERT_TRUE(reach(APP_STATE_SHOP, 600));
+// The shop of level 5, every upgrade bought: its list, the description cloud of an offer, the
+// list after a Down; its pause panel.
+TEST_F(ScreenWalk, TheShop) {
+    beginInGame("shop");
+    goToShop();
     cShop* shop = game->getShop();
     ASSERT_TRUE(until([&] { return shop->isIdle() && shop->getScreen() && shop->getScreen()->isNotScrolling(); }));
     genv->frames(60);
@@ -1051,8 +1168,14 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     click(shop->getPausePanel()->getResumeButton());
     ASSERT_TRUE(until([&] { return !shop->getPausePanel()->isVisible(); }));
     listWindow.reset();
+    finish(9);
+}
 
-    // ---- The mini game: start panel, play, pause and its question, alert, results
+// The mini game: start panel, play, pause and its question, alert, results; each of its
+// pictures.
+TEST_F(ScreenWalk, TheMiniGame) {
+    beginInGame("minigame");
+    goToShop();
     finishState(SHOP_RESULT_MINI_GAME);
     ASSERT_TRUE(reach(APP_STATE_MINI_GAME, 600));
     cMiniGameScene* scene = game->getMiniGame();
@@ -1114,12 +1237,7 @@ TEST_F(ScreenWalk, EveryScreenReadsAndNothingCoversWhatAPlayerReadsOrClicks) {
     const std::string log = file_test::readDiskFile(getFileManager()->getCommonPath() + "game.log");
     EXPECT_EQ(log.find("gives no triangle"), std::string::npos) << log;
 
-    EXPECT_TRUE(sheet.save("readability/contact_sheet.png"));
-    EXPECT_GE(screens, 90);
-    for (const Allowance& a : kAllowed)
-        if (*a.screen && !used.count(&a))
-            std::cout << "[ note ] allowance no longer needed (" << a.owner << "): " << a.screen << ": \"" << a.first << "\" / \""
-                      << a.second << "\"\n";
+    finish(18);
 }
 
 // The overlap rules on boxes alone: a thing drawn over another must lie wholly on it; a thing
