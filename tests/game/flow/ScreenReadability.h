@@ -106,25 +106,29 @@ inline Frame readFrame() {
     return f;
 }
 
-// The frame once more, every sprite but the glyphs of texts.
-inline Frame drawWithoutTexts() {
+// The frame once more, only the given sprites, in the order given.
+inline Frame drawOnly(const std::vector<cSprite*>& sprites) {
     cGraphics* graphics = getGraphics();
     graphics->beginFrame();
-    forEachInRenderSet([](cSprite* s) {
-        if (!isGlyph(s)) drawObject(s);
-    });
+    for (cSprite* s : sprites) drawObject(s);
     graphics->endFrame();
     return readFrame();
 }
 
 // The frame once more, every sprite but the ones left out.
 inline Frame drawWithout(const std::set<const cSprite*>& left) {
-    cGraphics* graphics = getGraphics();
-    graphics->beginFrame();
+    std::vector<cSprite*> kept;
     for (cSprite* s : getRenderSetSnapshot())
-        if (!left.count(s)) drawObject(s);
-    graphics->endFrame();
-    return readFrame();
+        if (!left.count(s)) kept.push_back(s);
+    return drawOnly(kept);
+}
+
+// The frame once more, every sprite but the glyphs of texts.
+inline Frame drawWithoutTexts() {
+    std::vector<cSprite*> kept;
+    for (cSprite* s : getRenderSetSnapshot())
+        if (!isGlyph(s)) kept.push_back(s);
+    return drawOnly(kept);
 }
 
 // Where the words that a picture's art carries (its label, ArtLabels.h) lie on the screen this

@@ -22,6 +22,7 @@
 #include "engine/core/cIniFile.h"
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cString.h"
+#include "engine/core/Random.h"
 #include "engine/core/cXmlNode.h"
 #include "engine/media/ImageDecoder.h"
 #include "engine/scene/cPicture.h"
@@ -35,6 +36,7 @@
 #include "game/characters/cWaitress.h"
 #include "game/flow/cLevel.h"
 #include "game/interface/cHints.h"
+#include "game/restaurant/cCloudItem.h"
 #include "game/restaurant/cCoffeeStation.h"
 #include "game/restaurant/cCottonCandy.h"
 #include "game/restaurant/cCottonItem.h"
@@ -57,6 +59,7 @@
 #include "tests/engine/media/test_graphics_support.h"
 #include "tests/game/flow/ArtLabels.h"
 #include "tests/game/flow/LevelFixture.h"
+#include "tests/game/flow/ScreenReadability.h"
 #include "tests/game/flow/TestPack.h"
 #include "tests/game/flow/Upgrades.h"
 
@@ -1607,71 +1610,312 @@ TEST(DemoData, ASelectedShopPieceShowsItsUpgrade) {
     EXPECT_GT(seen, 40u);
 }
 
-// What a cloud draws of an order is told apart at the size it draws it: the three sauces and
-// the flame of a baked sub, and the three breads, each differ from the others of their kind in
+// ---- The order clouds as the game lays them out and draws them.
+
+namespace {
+
+using readability_test::Frame;
+using Pixels = readability_test::Box;
+
+// A drawn pixel differs from another: some channel apart by more than a faint edge's blend.
+bool apart(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 32) return true;
+    return false;
+}
+
+// The pixels of a frame within a box, row by row (black outside the frame).
+std::vector<uint32_t> cut(const Frame& frame, const Pixels& box) {
+    std::vector<uint32_t> out;
+    out.reserve(size_t(box.width()) * size_t(box.height()));
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            out.push_back(x >= 0 && y >= 0 && x < int(frame.width) && y < int(frame.height) ? frame.at(x, y) : 0u);
+    return out;
+}
+
+Pixels united(const Pixels& a, const Pixels& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Places on the screen relative to a point of their picture, so that pictures drawn in
+// different places are laid one on the other.
+using Ink = std::set<std::pair<int, int>>;
+
+// Two inks are alike in shape when, laid on each other, they share more than three quarters of
+// the two together.
+bool alikeInShape(const Ink& p, const Ink& q) {
+    size_t both = 0;
+    for (const auto& at : p) both += q.count(at);
+    return float(both) > 0.75f * float(p.size() + q.size() - both);
+}
+
+// Two mean colours are alike when they lie within 60 of each other in RGB.
+bool alikeInColour(const float (&p)[3], const float (&q)[3]) {
+    return std::hypot(p[0] - q[0], std::hypot(p[1] - q[1], p[2] - q[2])) <= 60.0f;
+}
+
+void addColour(float (&rgb)[3], uint32_t pixel) {
+    for (int c = 0; c < 3; ++c) rgb[c] += float((pixel >> (16 - 8 * c)) & 0xFF);
+}
+
+bool nearWhite(uint32_t c) { return ((c >> 16) & 0xFF) >= 230 && ((c >> 8) & 0xFF) >= 230 && (c & 0xFF) >= 230; }
+
+// One picture of a cloud's order (its bread, or one of the marks on it) as the game drew it:
+// where its quad landed, and at each pixel of the cloud's box whether it is ink (drawn at least
+// half opaque) and the picture's own colour there. Both come from drawing it twice, over the
+// bubbles and alone on the black back buffer: over a bubble of colour u the first gives
+// a c + (1 - a) u and the second a c, so its opacity a and colour c follow. Off the bubbles all
+// that shows of it is ink.
+struct CloudPicture {
+    std::string name;
+    Pixels quad;
+    std::vector<bool> ink;
+    std::vector<uint32_t> colour;
+
+    CloudPicture(std::string what, const Pixels& drawn, const std::vector<uint32_t>& over, const std::vector<uint32_t>& alone,
+                 const std::vector<uint32_t>& under)
+        : name(std::move(what)), quad(drawn), ink(under.size(), false), colour(under.size(), 0u) {
+        for (size_t i = 0; i < under.size(); ++i) {
+            int light = 0, shift = 0;   // the bubble's lightest channel
+            for (int s : {0, 8, 16})
+                if (const int v = int((under[i] >> s) & 0xFF); v > light) {
+                    light = v;
+                    shift = s;
+                }
+            if (light < 64) {
+                ink[i] = apart(alone[i], 0u);
+                colour[i] = alone[i];
+                continue;
+            }
+            const float opacity = 1.0f - float(int((over[i] >> shift) & 0xFF) - int((alone[i] >> shift) & 0xFF)) / float(light);
+            if (opacity < 0.5f) continue;
+            ink[i] = true;
+            for (int s : {0, 8, 16})
+                colour[i] |= uint32_t(std::min(255.0f, std::round(float((alone[i] >> s) & 0xFF) / opacity))) << s;
+        }
+    }
+};
+
+// A cloud at rest with its order, drawn by the game's renderer and read back over the box of
+// everything the cloud draws.
+struct DrawnCloud {
+    Pixels box;
+    Pixels bubble;                    // the quad of the bubble that holds the order
+    std::vector<bool> onBubble;       // that bubble's own pixels
+    std::vector<CloudPicture> parts;  // the bread first, then each mark the cloud shows
+    std::vector<uint32_t> tile;       // kTile x kTile of the cloud as a player sees it
+
+    static constexpr int kTile = 80;
+    size_t size() const { return onBubble.size(); }
+    // A pixel of the box as a place relative to the given point.
+    std::pair<int, int> at(size_t i, int x, int y) const {
+        return {box.left + int(i % size_t(box.width())) - x, box.top + int(i / size_t(box.width())) - y};
+    }
+};
+
+// Order clouds built as a table builds its own (their configuration, their bubbles and items and
+// the pictures these load are the game's), one in each cell of a grid over the screen, shown
+// as a guest shows an order: one order in the big bubble, the first of a guest's two orders in
+// the small bubble while the big one waits empty behind it.
+class OrderClouds : public game_test::LevelFixture {
+protected:
+    struct Order {
+        ItemId sub;
+        bool small;
+    };
+
+    // Every order in a cloud of its own, as many at once as the grid holds: each goes to look
+    // with its index once every cloud rests with its order shown.
+    template <class Look>
+    void drawEach(const std::vector<Order>& orders, Look&& look) {
+        const int columns = int(getGraphics()->getWidth()) / kCellWidth, rows = int(getGraphics()->getHeight()) / kCellHeight;
+        const size_t cells = size_t(columns * rows);
+        for (size_t first = 0; first < orders.size(); first += cells) {
+            const size_t n = std::min(cells, orders.size() - first);
+            while (clouds.size() < n) {
+                const int k = int(clouds.size());
+                auto* cloud = new cOrderCloud(root, 1 + k % 6);
+                cloud->setPosition(cVector2());
+                const cVector2 centre(float(k % columns * kCellWidth + kCellWidth / 2), float(k / columns * kCellHeight + kCellHeight / 2));
+                cloud->setPosition(centre - cloud->getPosition());
+                cloud->setDeep(100.0f);
+                clouds.push_back(cloud);
+            }
+            for (size_t i = 0; i < n; ++i) {
+                const Order& order = orders[first + i];
+                if (order.small) clouds[i]->showSecondItem(order.sub);
+                else clouds[i]->showFirstItem(order.sub);
+            }
+            ASSERT_TRUE(genv->framesUntil([&] {
+                for (size_t i = 0; i < n; ++i)
+                    if (!rests(clouds[i], orders[first + i].small)) return false;
+                return true;
+            })) << "a cloud never rests with its order shown";
+            std::vector<const Order*> shown;
+            for (size_t i = 0; i < n; ++i) shown.push_back(&orders[first + i]);
+            const std::vector<DrawnCloud> drawn = draw(shown);
+            for (size_t i = 0; i < n; ++i) look(first + i, drawn[i]);
+            for (size_t i = 0; i < n; ++i) clouds[i]->showFirstItem(0);
+            ASSERT_TRUE(genv->framesUntil([&] {
+                for (size_t i = 0; i < n; ++i)
+                    if (clouds[i]->isOwnVisible()) return false;
+                return true;
+            })) << "a cloud never goes";
+        }
+    }
+
+private:
+    static constexpr int kCellWidth = 80, kCellHeight = 66;
+    // What each sprite of a shown cloud is.
+    enum Part { kBubbles, kOwnBubble, kBread, kMark };
+    static constexpr const char* kMarkNames[3] = {"its first sauce", "its second sauce", "its flame"};
+
+    static cSprite* bubbleOf(cOrderCloud* cloud, bool small) { return small ? cloud->getSecondBubble() : cloud; }
+    static cCloudItem* itemOf(cOrderCloud* cloud, bool small) { return small ? cloud->getSecondItemHolder() : cloud->getFirstItem(); }
+
+    static bool rests(cOrderCloud* cloud, bool small) {
+        const cSprite* bubble = bubbleOf(cloud, small);
+        return cloud->getFirstState() == 0 && cloud->getSecondState() == 0 && bubble->isVisible() && bubble->getScale().x == 1.0f &&
+               itemOf(cloud, small)->getVertexAlpha(0) == 255u;
+    }
+
+    // The shown clouds (the first ones of the grid) drawn part by part, every cloud at once:
+    // their own bubbles, all their bubbles, the bread and each kind of mark over the bubbles and
+    // alone, and everything.
+    std::vector<DrawnCloud> draw(const std::vector<const Order*>& shown) {
+        struct Drawn {
+            cSprite* sprite;
+            size_t cloud;
+            Part part;
+            int mark;
+        };
+        std::vector<Drawn> sprites;   // in drawing order
+        for (cSprite* s : getRenderSetSnapshot())
+            for (const cSceneNode* n = s; n; n = n->getParent()) {
+                const auto it = std::find(clouds.begin(), clouds.begin() + std::ptrdiff_t(shown.size()), n);
+                if (it == clouds.begin() + std::ptrdiff_t(shown.size())) continue;
+                const size_t k = size_t(it - clouds.begin());
+                cCloudItem* item = itemOf(*it, shown[k]->small);
+                const cSprite* marks[3] = {item->getSouseOverlay(), item->getSouse1Overlay(), item->getHotOverlay()};
+                const int mark = int(std::find(marks, marks + 3, s) - marks);
+                const Part part = s == bubbleOf(*it, shown[k]->small) ? kOwnBubble : s == item ? kBread : mark < 3 ? kMark : kBubbles;
+                sprites.push_back({s, k, part, mark});
+                break;
+            }
+        auto pass = [&](auto&& keep) {
+            std::vector<cSprite*> kept;
+            for (const Drawn& d : sprites)
+                if (keep(d)) kept.push_back(d.sprite);
+            return readability_test::drawOnly(kept);
+        };
+        auto bubbles = [](const Drawn& d) { return d.part == kBubbles || d.part == kOwnBubble; };
+        const Frame own = pass([](const Drawn& d) { return d.part == kOwnBubble; });
+        const Frame under = pass(bubbles);
+        const Frame breadOver = pass([&](const Drawn& d) { return bubbles(d) || d.part == kBread; });
+        const Frame breadAlone = pass([](const Drawn& d) { return d.part == kBread; });
+        std::vector<Frame> markOver, markAlone;
+        for (int m = 0; m < 3; ++m) {
+            markOver.push_back(pass([&](const Drawn& d) { return bubbles(d) || (d.part == kMark && d.mark == m); }));
+            markAlone.push_back(pass([&](const Drawn& d) { return d.part == kMark && d.mark == m; }));
+        }
+        const Frame whole = pass([](const Drawn&) { return true; });
+
+        std::vector<DrawnCloud> drawn(shown.size());
+        for (size_t k = 0; k < shown.size(); ++k) {
+            DrawnCloud& d = drawn[k];
+            cOrderCloud* cloud = clouds[k];
+            d.bubble = readability_test::screenBox(bubbleOf(cloud, shown[k]->small));
+            d.box = d.bubble;
+            for (const Drawn& s : sprites)
+                if (s.cloud == k) d.box = united(d.box, readability_test::screenBox(s.sprite));
+            const std::vector<uint32_t> ownCut = cut(own, d.box), underCut = cut(under, d.box);
+            d.onBubble.resize(ownCut.size());
+            for (size_t i = 0; i < ownCut.size(); ++i) {
+                const auto [x, y] = d.at(i, 0, 0);
+                d.onBubble[i] = apart(ownCut[i], 0u) && x >= d.bubble.left && x < d.bubble.right && y >= d.bubble.top && y < d.bubble.bottom;
+            }
+            cCloudItem* item = itemOf(cloud, shown[k]->small);
+            d.parts.emplace_back("its bread", readability_test::screenBox(item), cut(breadOver, d.box), cut(breadAlone, d.box), underCut);
+            cSprite* const marks[3] = {item->getSouseOverlay(), item->getSouse1Overlay(), item->getHotOverlay()};
+            for (int m = 0; m < 3; ++m)
+                if (std::any_of(sprites.begin(), sprites.end(), [&](const Drawn& s) { return s.sprite == marks[m]; }))
+                    d.parts.emplace_back(kMarkNames[m], readability_test::screenBox(marks[m]),
+                                         cut(markOver[size_t(m)], d.box), cut(markAlone[size_t(m)], d.box), underCut);
+            const Pixels cloudBox = readability_test::screenBox(cloud);
+            const int cx = (cloudBox.left + cloudBox.right) / 2, cy = (cloudBox.top + cloudBox.bottom) / 2;
+            d.tile = cut(whole, {cx - DrawnCloud::kTile / 2, cy - DrawnCloud::kTile / 2, cx + DrawnCloud::kTile / 2, cy + DrawnCloud::kTile / 2});
+        }
+        return drawn;
+    }
+
+    std::vector<cOrderCloud*> clouds;   // children of the root
+};
+
+}  // namespace
+
+// What a cloud draws of an order is told apart as the game draws it: the three sauces and the
+// flame of a baked sub, and the three breads, each differ from the others of their kind in
 // colour (the mean of its coloured ink, a white rim left out, apart in RGB) and in shape (their
 // ink laid centre on centre shares at most three quarters of the two together).
-TEST(DemoData, AnOrdersMarksAndBreadsAreToldApartInItsCloud) {
+TEST_F(OrderClouds, AnOrdersMarksAndBreadsAreToldApartInItsCloud) {
     struct Look {
         std::string name;
-        std::vector<bool> ink;   // alpha at least half, on a 64 x 64 canvas centred on the picture
+        Ink ink;   // relative to the centre of its quad
         float rgb[3] = {0, 0, 0};
     };
-    // The picture is laid on the canvas: a larger one fails the test before anything is laid.
-    auto read = [](const std::string& name, Look& look) {
-        look = Look{name, std::vector<bool>(64 * 64, false)};
-        const cImage image = loadTexture("game/worlds/common/items_cloud/" + name, "the order clouds");
-        ASSERT_TRUE(image.width > 0 && image.width <= 64 && image.height <= 64) << name;
+    const std::vector<Order> orders = {{subId(1, 0, false), false}, {subId(2, 0, false), false}, {subId(3, 0, false), false},
+                                       {subId(1, 1, false), false}, {subId(1, 2, false), false}, {subId(1, 3, false), false},
+                                       {subId(1, 0, true), false}};
+    const char* const names[] = {"bread 1", "bread 2", "bread 3", "sauce 1", "sauce 2", "sauce 3", "the flame"};
+    std::vector<Look> looks(orders.size());
+    drawEach(orders, [&](size_t i, const DrawnCloud& d) {
+        Look& look = looks[i];
+        look.name = names[i];
+        ASSERT_EQ(d.parts.size(), i < 3 ? 1u : 2u) << look.name << ": the cloud shows the bread and at most one mark";
+        const CloudPicture& picture = d.parts.back();
+        const int x = (picture.quad.left + picture.quad.right) / 2, y = (picture.quad.top + picture.quad.bottom) / 2;
         size_t n = 0;
-        for (uint32_t y = 0; y < image.height; ++y)
-            for (uint32_t x = 0; x < image.width; ++x) {
-                const uint32_t p = image.at(x, y);
-                if ((p >> 24) < 128) continue;
-                look.ink[size_t(32 - int(image.height) / 2 + int(y)) * 64 + size_t(32 - int(image.width) / 2 + int(x))] = true;
-                if (((p >> 16) & 0xFF) >= 230 && ((p >> 8) & 0xFF) >= 230 && (p & 0xFF) >= 230) continue;
-                for (int c = 0; c < 3; ++c) look.rgb[c] += float((p >> (16 - 8 * c)) & 0xFF);
-                ++n;
-            }
-        EXPECT_GT(n, 40u) << name << ": too little ink to read";
-        for (float& c : look.rgb) c /= float(std::max<size_t>(n, 1));
-    };
-    for (const std::vector<std::string>& kind : {std::vector<std::string>{"souse01.dds", "souse02.dds", "souse03.dds", "hot.dds"},
-                                                 std::vector<std::string>{"sub01.dds", "sub02.dds", "sub03.dds"}}) {
-        std::vector<Look> looks(kind.size());
-        for (size_t i = 0; i < kind.size(); ++i) {
-            read(kind[i], looks[i]);
-            if (HasFatalFailure()) return;
+        for (size_t p = 0; p < d.size(); ++p) {
+            if (!picture.ink[p]) continue;
+            look.ink.insert(d.at(p, x, y));
+            if (nearWhite(picture.colour[p])) continue;
+            addColour(look.rgb, picture.colour[p]);
+            ++n;
         }
-        for (size_t a = 0; a < looks.size(); ++a)
-            for (size_t b = a + 1; b < looks.size(); ++b) {
+        EXPECT_GT(n, 40u) << look.name << ": too little ink to read";
+        for (float& c : look.rgb) c /= float(std::max<size_t>(n, 1));
+    });
+    if (HasFatalFailure()) return;
+    const std::pair<size_t, size_t> kinds[] = {{0, 3}, {3, 7}};   // the breads, the marks
+    for (const auto& [from, to] : kinds)
+        for (size_t a = from; a < to; ++a)
+            for (size_t b = a + 1; b < to; ++b) {
                 const Look &p = looks[a], &q = looks[b];
-                const float d = std::hypot(p.rgb[0] - q.rgb[0], std::hypot(p.rgb[1] - q.rgb[1], p.rgb[2] - q.rgb[2]));
-                EXPECT_GT(d, 60.0f) << p.name << " and " << q.name << " are alike in colour";
-                size_t both = 0, either = 0;
-                for (size_t i = 0; i < p.ink.size(); ++i) {
-                    both += p.ink[i] && q.ink[i];
-                    either += p.ink[i] || q.ink[i];
-                }
-                EXPECT_LE(float(both), 0.75f * float(either)) << p.name << " and " << q.name << " are alike in shape";
+                EXPECT_FALSE(alikeInColour(p.rgb, q.rgb)) << p.name << " and " << q.name << " are alike in colour";
+                EXPECT_FALSE(alikeInShape(p.ink, q.ink)) << p.name << " and " << q.name << " are alike in shape";
             }
-    }
 }
 
 // Every kind of sub order the guests of the packs give (no sauce, one or two, baked or not, in
 // the big bubble or in the small one that a double order's first order shows in), each with
-// every bread and every sauce set of that many sauces, as its order cloud shows it at the size
-// a level draws it: the bread at its offset in the bubble, its sauces and its flame at their
-// offsets of o_items.ini. Enough of the bread stays uncovered to tell its kind at a glance, the
-// three breads under the same marks stay apart in colour and shape, and bread and marks stay on
-// their bubble. The clouds are kept in clouds/every_order.png, a row of three breads each.
-TEST(DemoData, EveryOrderOfEveryPackShowsItsBreadInItsCloud) {
-    // The sub orders of the packs: sauces 0..2, baked, in a double order's first.
-    struct Order {
-        int sauces;
+// every bread and every sauce set of that many sauces, in an order cloud as the game draws it.
+// The cloud shows every mark of the order, enough of the bread stays uncovered by them to tell
+// its kind at a glance, the three breads under the same marks stay apart in colour and shape,
+// and bread and marks lie on their bubble. The clouds are kept in clouds/every_order.png, a row
+// of three breads each.
+TEST_F(OrderClouds, EveryOrderOfEveryPackShowsItsBreadInItsCloud) {
+    // The sub orders of the packs as the game reads the order codes, under every set of sauce
+    // stations: one station leaves a one-sauce code no choice and two leave a two-sauce code
+    // none, so every sauce set a code gives comes whatever the draws. A guest with two orders
+    // shows the first in the small bubble.
+    struct Kind {
+        int sauceSet;
         bool baked, small;
-        bool operator<(const Order& o) const { return std::tie(sauces, baked, small) < std::tie(o.sauces, o.baked, o.small); }
+        bool operator<(const Kind& o) const { return std::tie(sauceSet, baked, small) < std::tie(o.sauceSet, o.baked, o.small); }
     };
-    std::set<Order> orders;
+    std::set<Kind> kinds;
+    rwSrand(1);
     for (const char* pack : game::kPackFilesOnDisk) {
         auto doc = loadXml(pack);
         if (!doc) continue;
@@ -1685,136 +1929,82 @@ TEST(DemoData, EveryOrderOfEveryPackShowsItsBreadInItsCloud) {
                     int32_t codes[2] = {0, 0};
                     levelpack::readInt(human, L"order_1", &codes[0]);
                     levelpack::readInt(human, L"order_2", &codes[1]);
-                    for (int k = 0; k < 2; ++k) {
-                        if (codes[k] < 7 || codes[k] > 24) continue;
-                        const int step = codes[k] - 7;
-                        orders.insert({(step % 6) / 2, step % 2 == 1, k == 0 && codes[1] != 0});
+                    for (int stations = 0; stations < 8; ++stations) {
+                        world_textures::Upgrades u;
+                        u.sauce1 = stations & 1;
+                        u.sauce2 = (stations >> 1) & 1;
+                        u.sauce3 = (stations >> 2) & 1;
+                        const ItemId items[2] = {cCustomerGenerator::orderToItem(codes[0], u), cCustomerGenerator::orderToItem(codes[1], u)};
+                        for (int k = 0; k < 2; ++k)
+                            if (isSub(items[k])) kinds.insert({subSauceSet(items[k]), isBakedSub(items[k]), k == 0 && items[1] != 0});
                     }
                 }
             }
         }
     }
-    ASSERT_FALSE(orders.empty()) << "no guest of the packs orders a sub";
-    EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.sauces == 2 && o.baked && o.small; }))
+    ASSERT_FALSE(kinds.empty()) << "no guest of the packs orders a sub";
+    EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.sauceSet >= 4 && k.baked && k.small; }))
         << "no double order of a sub with two sauces and a flame";
 
-    const auto items = loadIni("config/game/o_items.ini");
-    ASSERT_NE(items, nullptr);
-    auto offset = [&](const wchar_t* section, const std::wstring& key) {
-        float v[2] = {0, 0};
-        parseVector2(v, items->getValue(cStringW(section), cStringW(key)));
-        return std::pair<float, float>(v[0], v[1]);
-    };
-    const std::string folder = "game/worlds/common/";
-    const cImage bubbles[2] = {loadTexture(folder + "clouds/bubble.dds", "the order clouds"),
-                               loadTexture(folder + "clouds/bubble_small.dds", "the order clouds")};
-    const cImage breads[3] = {loadTexture(folder + "items_cloud/sub01.dds", "the order clouds"),
-                              loadTexture(folder + "items_cloud/sub02.dds", "the order clouds"),
-                              loadTexture(folder + "items_cloud/sub03.dds", "the order clouds")};
-    const cImage sauces[3] = {loadTexture(folder + "items_cloud/souse01.dds", "the order clouds"),
-                              loadTexture(folder + "items_cloud/souse02.dds", "the order clouds"),
-                              loadTexture(folder + "items_cloud/souse03.dds", "the order clouds")};
-    const cImage flame = loadTexture(folder + "items_cloud/hot.dds", "the order clouds");
-    const auto sub = offset(L"SUBS", L"off_cloud");
-
-    // A cloud on a canvas of kSide x kSide, the bubble centred; each picture centred on its place.
-    constexpr int kSide = 80;
-    struct Layer {
-        std::vector<uint32_t> pixels = std::vector<uint32_t>(kSide * kSide, 0u);
-        std::vector<bool> ink = std::vector<bool>(kSide * kSide, false);   // alpha at least half
-        size_t count = 0;
-    };
-    auto place = [&](const cImage& image, float x, float y, Layer* layer) {
-        const int left = int(std::floor(float(kSide) / 2 + x - float(image.width) / 2 + 0.5f));
-        const int top = int(std::floor(float(kSide) / 2 + y - float(image.height) / 2 + 0.5f));
-        for (uint32_t v = 0; v < image.height; ++v)
-            for (uint32_t u = 0; u < image.width; ++u) {
-                const int cx = left + int(u), cy = top + int(v);
-                const uint32_t p = image.at(u, v);
-                if (cx < 0 || cy < 0 || cx >= kSide || cy >= kSide) {
-                    if ((p >> 24) >= 128) ++layer->count;   // ink off the canvas is off the bubble
-                    continue;
-                }
-                layer->pixels[size_t(cy) * kSide + size_t(cx)] = p;
-                if ((p >> 24) >= 128) {
-                    layer->ink[size_t(cy) * kSide + size_t(cx)] = true;
-                    ++layer->count;
-                }
-            }
-    };
-    // What of a bread its marks leave: its ink, and its mean colour there.
+    // What of a bread its marks leave (its ink where no mark's ink lies, relative to its
+    // bubble's corner), and its mean colour there.
     struct Seen {
-        std::vector<bool> ink = std::vector<bool>(kSide * kSide, false);
+        std::string what;   // the order
+        Ink ink;
         float rgb[3] = {0, 0, 0};
-        size_t count = 0;
     };
-    std::vector<uint32_t> sheet;   // every cloud checked, in rows of the three breads
-    int rows = 0;
-    for (const Order& order : orders) {
-        const std::vector<int> sets = order.sauces == 0 ? std::vector<int>{0} : order.sauces == 1 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5, 6};
-        for (int set : sets) {
-            const int firstKinds[7] = {0, 1, 2, 3, 1, 2, 3}, secondKinds[7] = {0, 0, 0, 0, 2, 3, 1};
-            const std::string what = std::string(order.small ? "the small" : "the big") + " bubble, sauces " +
-                                     std::to_string(firstKinds[set]) + std::to_string(secondKinds[set]) + (order.baked ? ", baked" : "");
-            std::vector<Seen> seen;
-            std::vector<uint32_t> row(size_t(3 * kSide) * kSide, 0u);
-            for (int bread = 1; bread <= 3; ++bread) {
-                const std::wstring b = std::to_wstring(bread);
-                Layer bubble, loaf, marks;
-                place(bubbles[order.small ? 1 : 0], 0, 0, &bubble);
-                place(breads[bread - 1], sub.first, sub.second, &loaf);
-                std::vector<Layer> each;
-                auto mark = [&](const cImage& image, const std::pair<float, float>& at) {
-                    each.emplace_back();
-                    place(image, sub.first + at.first, sub.second + at.second, &each.back());
-                    place(image, sub.first + at.first, sub.second + at.second, &marks);
-                };
-                if (firstKinds[set]) mark(sauces[firstKinds[set] - 1], offset(L"CLOUD", L"off_souse_" + b));
-                if (secondKinds[set]) mark(sauces[secondKinds[set] - 1], offset(L"CLOUD", L"off_souse1_" + b));
-                if (order.baked) mark(flame, offset(L"CLOUD", L"off_hot_" + b));
-                Seen s;
-                for (size_t i = 0; i < loaf.ink.size(); ++i) {
-                    if (!loaf.ink[i] || marks.ink[i]) continue;
-                    s.ink[i] = true;
-                    for (int c = 0; c < 3; ++c) s.rgb[c] += float((loaf.pixels[i] >> (16 - 8 * c)) & 0xFF);
-                    ++s.count;
-                }
-                for (float& c : s.rgb) c /= float(std::max<size_t>(s.count, 1));
-                const std::string name = "bread " + std::to_string(bread) + " in " + what;
-                EXPECT_GE(float(s.count), 0.7f * float(loaf.count)) << name << ": its marks cover " << loaf.count - s.count << " of its "
-                                                                    << loaf.count << " pixels";
-                auto onBubble = [&](const Layer& layer, const std::string& part) {
-                    size_t on = 0;
-                    for (size_t i = 0; i < layer.ink.size(); ++i) on += layer.ink[i] && bubble.ink[i];
-                    EXPECT_GE(float(on), 0.9f * float(layer.count)) << name << ": " << part << " lies off its bubble";
-                };
-                onBubble(loaf, "the bread");
-                for (size_t m = 0; m < each.size(); ++m) onBubble(each[m], "mark " + std::to_string(m + 1));
-                seen.push_back(s);
-                // The cloud as drawn: bubble, bread, marks in that order.
-                for (size_t i = 0; i < bubble.pixels.size(); ++i) {
-                    uint32_t p = bubble.pixels[i];
-                    for (const Layer* layer : {&loaf, &marks})
-                        if ((layer->pixels[i] >> 24) >= 128) p = layer->pixels[i] | 0xFF000000u;
-                    row[(i / kSide) * 3 * kSide + size_t(bread - 1) * kSide + i % kSide] = p;
-                }
-            }
-            for (size_t a = 0; a < seen.size(); ++a)
-                for (size_t c = a + 1; c < seen.size(); ++c) {
-                    const Seen &p = seen[a], &q = seen[c];
-                    const float d = std::hypot(p.rgb[0] - q.rgb[0], std::hypot(p.rgb[1] - q.rgb[1], p.rgb[2] - q.rgb[2]));
-                    const std::string pair = "breads " + std::to_string(a + 1) + " and " + std::to_string(c + 1) + " in " + what;
-                    EXPECT_GT(d, 60.0f) << pair << " are alike in colour";
-                    size_t both = 0, either = 0;
-                    for (size_t i = 0; i < p.ink.size(); ++i) {
-                        both += p.ink[i] && q.ink[i];
-                        either += p.ink[i] || q.ink[i];
-                    }
-                    EXPECT_LE(float(both), 0.75f * float(either)) << pair << " are alike in shape";
-                }
-            sheet.insert(sheet.end(), row.begin(), row.end());
-            ++rows;
+    std::vector<Order> orders;
+    for (const Kind& kind : kinds)
+        for (int bread = 1; bread <= 3; ++bread) orders.push_back({subId(bread, kind.sauceSet, kind.baked), kind.small});
+    std::vector<Seen> seen(orders.size());
+    std::vector<std::vector<uint32_t>> tiles(orders.size());
+    drawEach(orders, [&](size_t i, const DrawnCloud& d) {
+        const ItemId sub = orders[i].sub;
+        Seen& s = seen[i];
+        s.what = std::string(orders[i].small ? "the small" : "the big") + " bubble, sauces " + std::to_string(firstSauce(sub)) +
+                 std::to_string(secondSauce(sub)) + (isBakedSub(sub) ? ", baked" : "");
+        const std::string name = "bread " + std::to_string(subBread(sub)) + " in " + s.what;
+        tiles[i] = d.tile;
+        const size_t marks = size_t(firstSauce(sub) != 0) + size_t(secondSauce(sub) != 0) + size_t(isBakedSub(sub));
+        EXPECT_EQ(d.parts.size(), 1 + marks) << name << ": the cloud shows " << d.parts.size() - 1 << " of its " << marks << " marks";
+        const CloudPicture& bread = d.parts.front();
+        size_t count = 0;
+        for (size_t p = 0; p < d.size(); ++p) {
+            if (!bread.ink[p]) continue;
+            ++count;
+            if (std::any_of(d.parts.begin() + 1, d.parts.end(), [&](const CloudPicture& mark) { return mark.ink[p]; })) continue;
+            s.ink.insert(d.at(p, d.bubble.left, d.bubble.top));
+            addColour(s.rgb, bread.colour[p]);
         }
+        for (float& c : s.rgb) c /= float(std::max<size_t>(s.ink.size(), 1));
+        EXPECT_GE(float(s.ink.size()), 0.7f * float(count))
+            << name << ": its marks cover " << count - s.ink.size() << " of its " << count << " pixels";
+        for (const CloudPicture& part : d.parts) {
+            size_t ink = 0, on = 0;
+            for (size_t p = 0; p < d.size(); ++p)
+                if (part.ink[p]) {
+                    ++ink;
+                    on += d.onBubble[p];
+                }
+            EXPECT_GT(ink, 20u) << name << ": " << part.name << " is hardly seen";
+            EXPECT_GE(float(on), 0.9f * float(ink)) << name << ": " << part.name << " lies off its bubble";
+        }
+    });
+    if (HasFatalFailure()) return;
+
+    constexpr int kSide = DrawnCloud::kTile;
+    std::vector<uint32_t> sheet;   // every cloud checked, in rows of the three breads
+    for (size_t first = 0; first < orders.size(); first += 3) {
+        for (size_t a = first; a < first + 3; ++a)
+            for (size_t b = a + 1; b < first + 3; ++b) {
+                const std::string pair = "breads " + std::to_string(subBread(orders[a].sub)) + " and " +
+                                         std::to_string(subBread(orders[b].sub)) + " in " + seen[a].what;
+                EXPECT_FALSE(alikeInColour(seen[a].rgb, seen[b].rgb)) << pair << " are alike in colour";
+                EXPECT_FALSE(alikeInShape(seen[a].ink, seen[b].ink)) << pair << " are alike in shape";
+            }
+        for (int y = 0; y < kSide; ++y)
+            for (size_t a = first; a < first + 3; ++a)
+                for (int x = 0; x < kSide; ++x) sheet.push_back(0xFF000000u | tiles[a][size_t(y) * kSide + size_t(x)]);
     }
-    render_test::saveTestFrame(sheet, 3 * kSide, uint32_t(rows) * kSide, "clouds/every_order.png");
+    render_test::saveTestFrame(sheet, 3 * kSide, uint32_t(orders.size() / 3) * kSide, "clouds/every_order.png");
 }
