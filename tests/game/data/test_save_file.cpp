@@ -60,22 +60,28 @@ void put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The user "nobody", whom root becomes to meet the rights of a file as an ordinary user does.
+constexpr uid_t kNobody = 65534;
+
 // Runs body in a child process as the user "nobody" when this one is root (root reads and
-// writes through any rights), else here, and returns what it returned; nothing when the child
-// cannot be that user or reach folder, and one text saying so when the child failed.
+// writes through any rights), else here, and returns what it returned; nothing (with why) when
+// the child cannot be that user or reach folder, and one text saying so when the child failed.
 std::optional<std::vector<std::string>> asOrdinaryUser(const std::filesystem::path& folder,
-                                                       const std::function<std::vector<std::string>()>& body) {
+                                                       const std::function<std::vector<std::string>()>& body,
+                                                       std::string* why) {
     if (::geteuid() != 0) return body();
     const std::vector<std::string> failed = {"the child process failed"};
+    constexpr int kNotThatUser = 77, kOutOfReach = 78;
     int out[2];
     if (::pipe(out) != 0) return failed;
     const pid_t child = ::fork();
     if (child < 0) return failed;
     if (child == 0) {
         ::close(out[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-            ::setresuid(65534, 65534, 65534) != 0 || ::access(folder.c_str(), X_OK) != 0)
-            ::_exit(77);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(kNotThatUser);
+        if (::access(folder.c_str(), X_OK) != 0) ::_exit(kOutOfReach);
         std::string all;
         for (const std::string& text : body()) all += text + '\0';
         ::_exit(writeFully(out[1], all.data(), all.size()) == all.size() ? 0 : 1);
@@ -89,7 +95,14 @@ std::optional<std::vector<std::string>> asOrdinaryUser(const std::filesystem::pa
     ::close(out[0]);
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return failed;
-    if (WEXITSTATUS(status) == 77) return std::nullopt;
+    if (WEXITSTATUS(status) == kNotThatUser) {
+        *why = "this process cannot become the user \"nobody\"";
+        return std::nullopt;
+    }
+    if (WEXITSTATUS(status) == kOutOfReach) {
+        *why = "the user \"nobody\" cannot reach \"" + folder.string() + "\"";
+        return std::nullopt;
+    }
     if (WEXITSTATUS(status) != 0) return failed;
     std::vector<std::string> texts;
     for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1) texts.push_back(all.substr(at, end - at));
@@ -856,103 +869,159 @@ TEST_F(SaveFile, AFailedSaveIsToldAgainWhenItFailsForAnotherReason) {
 // player can do about that and no advice meant for another cause. Each case starts from an
 // empty folder, starts, and saves once (a new player where none was read); the boxes are the
 // start's, the save's, and what the end of the program would tell. Root reads and writes
-// through any rights, so the cases about rights run in a child process as an ordinary user.
-TEST_F(SaveFile, EveryBoxAboutTheSaveNamesItsOwnCause) {
-    namespace fs = std::filesystem;
-    const fs::path elsewhere = m_folder / "elsewhere", temp = m_folder / "temp_data.ssp";
-    const std::string folder = "\"" + m_folder.string() + "\"", link = "\"" + savePath().string() + "\"";
-    const std::vector<uint8_t> good = encodeSaveFile(twoProfiles());
+// through any rights, so the cases about rights run in a child process as the user "nobody",
+// who then owns what the case made: the rights the case takes away are what stop the game. So
+// that this user reaches them wherever the build lies (under a home only its owner enters),
+// the cases run in a folder of their own under /tmp, removed after.
+class SaveBox;
+struct SaveBoxCase {
     // One piece of each cause's advice.
     enum Advice { RELINK, MAKE_FOLDER, FREE_SPACE, MAKE_WRITABLE, MAKE_READABLE };
-    const std::vector<std::string> advice = {"Point the link at a file", "does not exist: make it",
-                                             "free some space on it", "may not write in the folder", "may not read"};
-    struct Case {
-        const char* what;
-        const char* needs;                  // a file the case needs ("" for none)
-        std::function<void()> prepare;      // before the start
-        std::function<void()> meanwhile;    // between the start and the save
-        std::vector<std::string> told;      // a text of each box, in order
-        Advice advises;
-        bool asUser = false;
-    };
+    const char* name;
+    const char* needs;                          // a file the case needs ("" for none)
+    std::function<void(SaveBox&)> prepare;      // before the start
+    std::function<void(SaveBox&)> meanwhile;    // between the start and the save
+    // A text of each box, in order; {save}, {temp}, {elsewhere} and {folder} stand for those
+    // paths.
+    std::vector<std::string> told;
+    Advice advises;
+    bool asUser = false;
+};
+
+// A case is named by its name where a test fails.
+void PrintTo(const SaveBoxCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveBox : public GameDataFixture, public ::testing::WithParamInterface<SaveBoxCase> {
+public:
+    static std::vector<SaveBoxCase> cases();
+
+protected:
+    void SetUp() override {
+        GameDataFixture::SetUp();
+        std::string place = "/tmp/rw-save-box-XXXXXX";
+        ASSERT_NE(::mkdtemp(place.data()), nullptr) << std::strerror(errno);
+        m_place = place;
+        // Anyone may pass through to the game's folder, whatever the mask of new files.
+        std::filesystem::permissions(m_place, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_exec);
+        m_folder = m_place / "save";
+        std::filesystem::create_directory(m_folder);
+    }
+    void TearDown() override {
+        GameDataFixture::TearDown();
+        if (m_place.empty()) return;
+        std::error_code ignored;
+        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
+        std::filesystem::remove_all(m_place, ignored);
+    }
+    std::filesystem::path elsewhere() const { return m_folder / "elsewhere"; }
+    std::filesystem::path temp() const { return m_folder / "temp_data.ssp"; }
+    // The text with the paths put in for their names.
+    std::string placed(std::string text) const {
+        const std::pair<const char*, std::filesystem::path> names[] = {
+            {"{save}", savePath()}, {"{temp}", temp()}, {"{elsewhere}", elsewhere()}, {"{folder}", m_folder}};
+        for (const auto& [name, path] : names)
+            for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, std::strlen(name), path.string());
+        return text;
+    }
+    // Hands the folder and all in it to the user "nobody" (when this process is root).
+    void giveToNobody() const {
+        if (::geteuid() != 0) return;
+        ASSERT_EQ(::lchown(m_folder.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path() << ": " << std::strerror(errno);
+    }
+
+    std::filesystem::path m_place;
+};
+
+std::vector<SaveBoxCase> SaveBox::cases() {
+    using Case = SaveBoxCase;
+    namespace fs = std::filesystem;
     const std::string unsaved = "could not be saved before the game ended";
-    const std::vector<Case> cases = {
-        {"a link to a folder", "", [&] { fs::create_directories(elsewhere), fs::create_symlink(elsewhere, savePath()); },
-         [] {},
-         {link + " links to the folder \"" + elsewhere.string() + "\", not to a file.\n\nNothing is saved while",
-          link + " links to the folder \"" + elsewhere.string() + "\", not to a file, so nothing is saved there.", unsaved},
-         RELINK},
-        {"a link to a device", "/dev/null", [&] { fs::create_symlink("/dev/null", savePath()); }, [] {},
-         {link + " links to the device \"/dev/null\", not to a file.", link + " links to the device", unsaved},
-         RELINK},
-        {"a link to a file in a folder that is not there", "",
-         [&] { fs::create_symlink(elsewhere / "mine.ssp", savePath()); }, [] {},
-         {"there is no file \"" + (elsewhere / "mine.ssp").string() + "\"",
-          "File \"" + (elsewhere / "temp_mine.ssp").string() + "\" cannot be created: " + std::strerror(ENOENT) + ".",
+    auto good = [] { return encodeSaveFile(twoProfiles()); };
+    return {
+        {"link_to_a_folder", "",
+         [](SaveBox& t) { fs::create_directories(t.elsewhere()), fs::create_symlink(t.elsewhere(), t.savePath()); },
+         [](SaveBox&) {},
+         {"\"{save}\" links to the folder \"{elsewhere}\", not to a file.\n\nNothing is saved while",
+          "\"{save}\" links to the folder \"{elsewhere}\", not to a file, so nothing is saved there.", unsaved},
+         Case::RELINK},
+        {"link_to_a_device", "/dev/null", [](SaveBox& t) { fs::create_symlink("/dev/null", t.savePath()); },
+         [](SaveBox&) {}, {"\"{save}\" links to the device \"/dev/null\", not to a file.", "\"{save}\" links to the device", unsaved},
+         Case::RELINK},
+        {"link_into_a_folder_that_is_not_there", "",
+         [](SaveBox& t) { fs::create_symlink(t.elsewhere() / "mine.ssp", t.savePath()); }, [](SaveBox&) {},
+         {"there is no file \"{elsewhere}/mine.ssp\"",
+          "File \"{elsewhere}/temp_mine.ssp\" cannot be created: " + std::string(std::strerror(ENOENT)) + ".", unsaved},
+         Case::MAKE_FOLDER},
+        {"full_disk", "/dev/full", [good](SaveBox& t) { t.writeSave(good()); },
+         [](SaveBox& t) { fs::create_symlink("/dev/full", t.temp()); },
+         {"File \"{temp}\" cannot be written: " + std::string(std::strerror(ENOSPC)) +
+              ".\n\nThere is no room left on the disk that holds the folder \"{folder}\"",
           unsaved},
-         MAKE_FOLDER},
-        {"a full disk", "/dev/full", [&] { writeSave(good); }, [&] { fs::create_symlink("/dev/full", temp); },
-         {"File \"" + temp.string() + "\" cannot be written: " + std::strerror(ENOSPC) + ".\n\nThere is no room left "
-          "on the disk that holds the folder " + folder,
-          unsaved},
-         FREE_SPACE},
-        {"a folder the game may not write", "",
-         [&] {
-             writeSave(good);
-             fs::permissions(m_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+         Case::FREE_SPACE},
+        {"folder_the_game_may_not_write", "",
+         [good](SaveBox& t) {
+             t.writeSave(good());
+             fs::permissions(t.m_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                              fs::perm_options::remove);
          },
-         [] {},
-         {"File \"" + temp.string() + "\" cannot be created: " + std::strerror(EACCES) +
-              ".\n\nThe game may not write in the folder " + folder + ": make it writable.",
+         [](SaveBox&) {},
+         {"File \"{temp}\" cannot be created: " + std::string(std::strerror(EACCES)) +
+              ".\n\nThe game may not write in the folder \"{folder}\": make it writable.",
           unsaved},
-         MAKE_WRITABLE, true},
-        {"a link to a file the game may not read", "",
-         [&] {
-             fs::create_directories(elsewhere);
-             put(elsewhere / "mine.ssp", good);
-             fs::permissions(elsewhere / "mine.ssp", fs::perms::none);
-             fs::create_symlink(elsewhere / "mine.ssp", savePath());
+         Case::MAKE_WRITABLE, true},
+        {"link_to_a_file_the_game_may_not_read", "",
+         [good](SaveBox& t) {
+             fs::create_directories(t.elsewhere());
+             put(t.elsewhere() / "mine.ssp", good());
+             fs::permissions(t.elsewhere() / "mine.ssp", fs::perms::none);
+             fs::create_symlink(t.elsewhere() / "mine.ssp", t.savePath());
          },
-         [] {},
-         {"cannot be read (" + std::string(std::strerror(EACCES)) + ")", "could not be kept aside", unsaved},
-         MAKE_READABLE, true},
+         [](SaveBox&) {}, {"cannot be read (" + std::string(std::strerror(EACCES)) + ")", "could not be kept aside", unsaved},
+         Case::MAKE_READABLE, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (*c.needs && !fs::exists(c.needs)) {
-            std::cout << "not tried: no " << c.needs << " to stand for the cause\n";
-            continue;
-        }
-        startAfresh();
-        c.prepare();
-        auto boxes = [&] {
-            cGameData& data = make();
-            c.meanwhile();
-            if (data.getProfileCount() == 0)
-                data.addProfile(cStringW(L"New"));
-            else
-                data.saveNow();
-            std::vector<std::string> told = m_warnings;
-            told.push_back(m_unsaved);
-            return told;
-        };
-        const std::optional<std::vector<std::string>> run = c.asUser ? asOrdinaryUser(m_folder, boxes) : boxes();
-        if (!run) {
-            std::cout << "not tried: no ordinary user can reach " << m_folder << "\n";
-            continue;
-        }
-        const std::vector<std::string>& told = *run;
-        ASSERT_EQ(told.size(), c.told.size());
-        for (size_t i = 0; i < told.size(); ++i) {
-            EXPECT_NE(told[i].find(c.told[i]), std::string::npos) << told[i];
-            for (size_t a = 0; a < advice.size(); ++a)
-                EXPECT_EQ(told[i].find(advice[a]) != std::string::npos, a == size_t(c.advises))
-                    << "advice \"" << advice[a] << "\" in: " << told[i];
-        }
-    }
-    fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
 }
+
+TEST_P(SaveBox, NamesItsOwnCause) {
+    const SaveBoxCase& c = GetParam();
+    const std::vector<std::string> advice = {"Point the link at a file", "does not exist: make it",
+                                             "free some space on it", "may not write in the folder", "may not read"};
+    if (*c.needs && !std::filesystem::exists(c.needs))
+        GTEST_SKIP() << c.name << " cannot be tried: no " << c.needs << " to stand for the cause";
+    c.prepare(*this);
+    if (c.asUser) {
+        giveToNobody();
+        if (HasFatalFailure()) return;
+    }
+    auto boxes = [&] {
+        cGameData& data = make();
+        c.meanwhile(*this);
+        if (data.getProfileCount() == 0)
+            data.addProfile(cStringW(L"New"));
+        else
+            data.saveNow();
+        std::vector<std::string> told = m_warnings;
+        told.push_back(m_unsaved);
+        return told;
+    };
+    std::string why;
+    const std::optional<std::vector<std::string>> run = c.asUser ? asOrdinaryUser(m_folder, boxes, &why) : boxes();
+    if (!run) GTEST_SKIP() << c.name << " cannot be tried as an ordinary user: " << why;
+    const std::vector<std::string>& told = *run;
+    ASSERT_EQ(told.size(), c.told.size());
+    for (size_t i = 0; i < told.size(); ++i) {
+        EXPECT_NE(told[i].find(placed(c.told[i])), std::string::npos) << "box " << i << ": " << told[i];
+        for (size_t a = 0; a < advice.size(); ++a)
+            EXPECT_EQ(told[i].find(advice[a]) != std::string::npos, a == size_t(c.advises))
+                << "advice \"" << advice[a] << "\" in box " << i << ": " << told[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCause, SaveBox, ::testing::ValuesIn(SaveBox::cases()),
+                         [](const ::testing::TestParamInfo<SaveBoxCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFile, SinglePackModeNeitherReadsNorWrites) {
     SaveImage image = twoProfiles();

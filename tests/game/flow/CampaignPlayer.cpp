@@ -184,7 +184,7 @@ void CampaignPlayer::capture() {
     cLevel* level = getLevel();
     // A level gone took its targets along; a new one starts afresh. A press the player had not
     // seen yet is forgotten with its level, also one made in the frame the level went away.
-    const uint64_t serial = level ? level->getSerial() : 0;
+    const uint64_t serial = levelSerial();
     if (serial != m_level) {
         if (m_trace)
             for (const Press& p : m_presses)
@@ -443,7 +443,7 @@ void CampaignPlayer::start(const std::string& label) {
     m_waiting = "the level to start";
     m_idleCount[0] = m_idleCount[1] = 0;
     forgetLevel();
-    m_level = getLevel() ? getLevel()->getSerial() : 0;
+    m_level = levelSerial();
 }
 
 void CampaignPlayer::forgetLevel() {
@@ -659,14 +659,18 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
                                   const int32_t hands[2], const Sight& sight, int bubble) {
     m_waiting = why;
     const int kind = target->getKind();
+    const uint64_t serial = level.getSerial();
     if (!press(Press{target, 0, MarkSight(), false, why, tutorial, {hands[0], hands[1]}, sight.coffeeCups, bubble})) {
+        if (m_trace) std::cerr << m_label << ": " << m_driver.failure() << " (" << why << ")\n";
+        // The level went away while the pointer travelled: the press went with it, and the
+        // player starts afresh on the next.
+        if (levelSerial() != serial) return true;
         if (bubble)
             return fail("the cursor never showed what the arrow of bubble " + std::to_string(bubble) +
                         " points at (a target of kind " + std::to_string(kind) + ") clickable");
         // The cursor never showed the target under it: it closed or moved meanwhile, or a
         // tutorial holds it back.
-        if (m_trace) std::cerr << m_label << ": " << m_driver.failure() << " (" << why << ")\n";
-        if (getLevel() == &level) m_refused.emplace_back(target, m_tally.frames);
+        m_refused.emplace_back(target, m_tally.frames);
         if (!tutorial) ++m_clickFailures;
         frame();
         return true;
@@ -676,7 +680,7 @@ bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std
     // trash is not finished.
     auto clicks = [&] { return m_pending.size() + m_presses.size(); };
     if (clicks() < 2) return true;
-    if (!m_driver.waitFor([&] { return getLevel() != &level || clicks() < 2 || (m_done && (*m_done)()); }, kArrivalLimit))
+    if (!m_driver.waitFor([&] { return levelSerial() != serial || clicks() < 2 || (m_done && (*m_done)()); }, kArrivalLimit))
         return fail("the waitress never finished at a target of kind " + std::to_string(kind) + " (" + why + ")");
     return true;
 }

@@ -150,7 +150,8 @@ public:
     // the waitress is (unless it clicked there while the arrow showed), and again once she
     // stands while the bubble stays; while a bubble shows it clicks nothing else. Such a click
     // that the level does not take (no pointer mark, or a cursor that never shows the target
-    // clickable) ends the play with a failure naming the bubble.
+    // clickable) ends the play with a failure naming the bubble; one the level's going cut short
+    // does not.
     void setArrowsHeldToTheirWord(bool held) { m_arrowsHeld = held; }
 
     // The frame the clock of the level's status panel shows, of its frames; false (0 of 0)
@@ -205,7 +206,8 @@ private:
     bool foresee(const cLevel& level, const Sight& sight, const cClickTarget* target, int32_t hands[2]) const;
     // The pointer travels to the press's target at the pace's speed until the cursor shows
     // something clickable under it, and the button is pressed there; false when the cursor
-    // never did. Whether the press was taken, the frame of the press tells once it is seen.
+    // never did or the level went away meanwhile. Whether the press was taken, the frame of the
+    // press tells once it is seen.
     bool press(Press press);
     // A press seen: taken, the click is pending and what it starts is remembered; else the
     // target is left a while.

@@ -51,16 +51,23 @@ protected:
     cLevel* buildCurrent() {
         delete level;
         level = nullptr;
+        level = build([this] { return new cLevel(root, cLevel::Build::Play); });
+        return level;
+    }
+    // The world's files of the game data's current level loaded and its level made by make,
+    // which builds it under root; null, with the failure reported, when that throws.
+    template <class Make>
+    cLevel* build(Make&& make) {
         data->makePathsFileName();
         try {
             groups->loadWorld(data->getGraphicsSet(), false);
-            level = new cLevel(root, cLevel::Build::Play);
+            return make();
         } catch (...) {
             std::string text;
             failureText(std::current_exception(), &text);
             ADD_FAILURE() << "level " << data->getLevel() << ": " << text;
         }
-        return level;
+        return nullptr;
     }
 
     std::unique_ptr<GameEnvironment> genv;

@@ -137,6 +137,13 @@ inline std::vector<cVector2> aimPoints(const cLevel& level, const cClickTarget& 
     return clear;
 }
 
+// The running level's creation serial, 0 when none runs: what tells one level from another
+// (a new level may take the address of one gone).
+inline uint64_t levelSerial() {
+    const cLevel* level = getLevel();
+    return level ? level->getSerial() : 0;
+}
+
 // The drawn cursor's look: Unseen when no cursor is drawn (a level without its game screen,
 // or the system pointer preferred).
 enum class CursorLook { Unseen, Normal, Active, Pressed };
@@ -216,17 +223,18 @@ public:
     // more. Where no cursor is drawn, the first point aimed at.
     bool pointAt(cClickTarget* target) {
         constexpr size_t kTries = 5;
-        cLevel* level = getLevel();
+        const cLevel* level = getLevel();
         if (!level || !target) return fail("no level or no target");
+        const uint64_t serial = level->getSerial();
         std::vector<cVector2> points = aimPoints(*level, *target);
         if (points.size() > kTries) points.resize(kTries);
         for (const cVector2& p : points) {
             moveTo(p);
             // The level may end while the pointer travels, and its targets with it.
-            if (getLevel() != level) return fail("the level went away while the pointer travelled");
+            if (levelSerial() != serial) return fail("the level went away while the pointer travelled");
             if (cursorLook() == CursorLook::Unseen) return true;
             frame();
-            if (getLevel() != level) return fail("the level went away while the pointer travelled");
+            if (levelSerial() != serial) return fail("the level went away while the pointer travelled");
             if (cursorLook() == CursorLook::Active) return true;
         }
         return fail("the cursor never shows a target under it (kind " + std::to_string(target->getKind()) + ")");

@@ -2,17 +2,20 @@
 // pointer is over, the pointer marks for a click taken, the status panel's clock for the time,
 // and where a sauce goes; and the person's pace: the pointer travels, and a table is answered
 // no sooner than the reaction time after it showed what it asks for; a level that ends before
-// the player saw its last press leaves nothing to the next. Played on the test pack (two guests
-// ordering a drink each) through the game screen.
+// the player saw its last press leaves nothing to the next, and a new level is told apart from
+// the one gone also where it takes that one's address. Played on the test pack (two guests
+// ordering a drink each) through the game screen, and on the demo data's levels built alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/app/cLogic.h"
 #include "engine/media/cInput.h"
 #include "game/characters/cWaitress.h"
 #include "game/data/cGameData.h"
@@ -24,6 +27,7 @@
 #include "game/restaurant/cTable.h"
 #include "tests/game/flow/CampaignPlayer.h"
 #include "tests/game/flow/GameScreenSupport.h"
+#include "tests/game/flow/LevelFixture.h"
 #include "tests/game/flow/RestaurantDriver.h"
 #include "tests/game/flow/TestPack.h"
 #include "tests/game/flow/test_game_fixture.h"
@@ -278,6 +282,95 @@ TEST_F(PlayerReading, APressTheLevelsEndCameBeforeIsForgotten) {
         << player.failure();
     EXPECT_GE(getGameData()->getScore(), getGameData()->getGoal());
     EXPECT_EQ(player.tally().served, restaurant_test::kTestPackCustomers);
+}
+
+// A level built in storage of the test's own (the game data's current level), so that a new
+// one can be built where the last one stood: another level at the same address, as the heap may
+// hand out the memory of a level gone to the next.
+class LevelAtOneAddress : public game_test::LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        getLogic()->setFrameHook([] { platform::advanceTestClock(50); });
+    }
+    void TearDown() override {
+        destroy();
+        LevelFixture::TearDown();
+    }
+    // The level there before (if any) destroyed and a new one built in its place, its fader
+    // lifted as the start panel lifts it.
+    cLevel* buildInPlace() {
+        destroy();
+        m_built = build([this] { return new (m_storage) cLevel(root, cLevel::Build::Play); });
+        if (m_built) m_built->setDimmed(false);
+        return m_built;
+    }
+    void destroy() {
+        if (m_built) m_built->~cLevel();
+        m_built = nullptr;
+    }
+
+    alignas(cLevel) unsigned char m_storage[sizeof(cLevel)];
+    cLevel* m_built = nullptr;
+};
+
+// A level gone while the pointer travels leaves the driver's aim unfinished, also when the new
+// level stands at its address.
+TEST_F(LevelAtOneAddress, TheDriverTellsANewLevelAtTheOldOnesAddress) {
+    data->setLevel(5);
+    cLevel* first = buildInPlace();
+    ASSERT_NE(first, nullptr);
+    cClickTarget* target = nullptr;
+    for (cClickTarget* t : restaurant_test::levelTargets(*first))
+        if (!target && !restaurant_test::pointsInside(*t).empty()) target = t;
+    ASSERT_NE(target, nullptr) << "no target to aim at";
+    int frames = 0;
+    RestaurantDriver driver([&] {
+        genv->frame();
+        if (++frames == 2) buildInPlace();
+    });
+    driver.setPointerSpeed(10.0f);
+    platform::input::injectCursor(0, 0);
+    const bool aimed = driver.pointAt(target);
+    ASSERT_GT(frames, 2) << "the pointer arrived before the level went";
+    ASSERT_EQ(getLevel(), first) << "the new level stands elsewhere";
+    EXPECT_FALSE(aimed) << "the driver aimed at a target of the level gone";
+    EXPECT_NE(driver.failure().find("the level went away"), std::string::npos) << driver.failure();
+}
+
+// The campaign player tells a new level at the old one's address from the old one: a press on
+// the target of a tutorial's arrow that the level's going cut short is no click the level
+// refused (held to the arrows, the player would stop there), and the player follows the
+// arrows of the new level.
+TEST_F(LevelAtOneAddress, ThePlayerTellsANewLevelAtTheOldOnesAddress) {
+    data->setDifficulty(0);
+    data->setLevel(1);
+    cLevel* first = buildInPlace();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->hasTutorialScript());
+    bool rebuilt = false;
+    cVector2 pointer;
+    restaurant_test::CampaignPlayer player([&] {
+        genv->frame();
+        // The pointer on its way to an arrow's target: the level goes, a new one comes.
+        cVector2 at;
+        if (platform::input::cursorPosition(&at.x, &at.y) && !rebuilt && (at - pointer).length() > 0.0f &&
+            getLevel() && !restaurant_test::CampaignPlayer::arrowTargets(*getLevel()).empty()) {
+            rebuilt = true;
+            buildInPlace();
+        }
+        pointer = at;
+    });
+    player.setPace(restaurant_test::Pace::person());
+    player.setArrowsHeldToTheirWord(true);
+    platform::input::injectCursor(pointer.x, pointer.y);
+    player.start("tutorial level 1");
+    for (int i = 0; i < 3000 && !(rebuilt && m_built && m_built->getClicks() > 0); ++i)
+        ASSERT_TRUE(player.step()) << player.failure();
+    ASSERT_TRUE(rebuilt) << "the player never aimed at an arrow's target";
+    ASSERT_EQ(getLevel(), first) << "the new level stands elsewhere";
+    EXPECT_GT(first->getClicks(), 0) << "the new level took no click";
 }
 
 // The player's own judgement of where a sauce goes agrees with the waitress: for every pair of
