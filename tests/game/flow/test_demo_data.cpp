@@ -499,6 +499,52 @@ TEST(DemoData, LevelPacksHoldEveryLevelAndTheirPathGraphsExist) {
                            place);
 }
 
+// The status panel's clock shows the time left by its frame: its hand must move steadily, a
+// step every few seconds even in the longest level, and every frame must show the hand moved on
+// (a frame like the one before reads as a clock that stopped, a long jump as lost time).
+TEST(DemoData, TheStatusClocksHandMovesEveryFewSeconds) {
+    const float kLongestStep = 5.0f;
+    const std::string file = "Config/Game/gi_panel_status.ini";
+    auto status = loadIni(file);
+    ASSERT_NE(status, nullptr);
+    const int32_t frames = integer(*status, file, L"CLOCK", L"anim_frame_count", 0);
+    float cell[2] = {0, 0};
+    parseVector2(cell, status->getValue(cStringW(L"CLOCK"), cStringW(L"anim_frame_size")));
+    const int32_t size[2] = {int32_t(cell[0]), int32_t(cell[1])};
+    ASSERT_GE(frames, 2) << file;
+    ASSERT_TRUE(size[0] > 0 && size[1] > 0) << file << ": anim_frame_size";
+
+    // Every level of every pack: the clock runs over the level's time and one frame more.
+    float longest = 0.0f;
+    std::string where;
+    for (const char* pack : game::kPackFilesOnDisk) {
+        auto doc = loadXml(pack);
+        if (!doc) continue;
+        for (uint32_t n = 1; n <= uint32_t(game::kLevelsPerWorld); ++n) {
+            float time = 0.0f;
+            levelpack::readFloat(levelpack::findLevel(doc.get(), n), L"level_time", &time);
+            if (time > longest) longest = time, where = std::string(pack) + " level " + std::to_string(n);
+        }
+    }
+    ASSERT_GT(longest, 0.0f);
+    EXPECT_LE(longest / float(frames), kLongestStep)
+        << "the clock's hand steps every " << longest / float(frames) << " s in " << where << " (" << longest << " s, "
+        << frames << " frames)";
+
+    // The picture holds every frame, each with the hand moved on from the one before.
+    const std::string picture = required(*status, file, L"CLOCK", L"picture");
+    const cImage clock = loadTexture(picture, file);
+    ASSERT_EQ(clock.width, uint32_t(frames * size[0])) << picture << ": " << frames << " frames of " << size[0];
+    ASSERT_EQ(clock.height, uint32_t(size[1])) << picture;
+    for (int32_t k = 1; k < frames; ++k) {
+        int changed = 0;
+        for (uint32_t y = 0; y < clock.height; ++y)
+            for (uint32_t x = 0; x < uint32_t(size[0]); ++x)
+                if (clock.at(uint32_t(k * size[0]) + x, y) != clock.at(uint32_t((k - 1) * size[0]) + x, y)) ++changed;
+        EXPECT_GE(changed, 8) << picture << ": frame " << k + 1 << " shows the hand where frame " << k << " had it";
+    }
+}
+
 // The score files of the three worlds and the bonus bar's file hold every key the score table
 // and the bar read: a missing key reads 0 without a word, so a level would pay nothing for a
 // product or never fill its bar.
@@ -1580,6 +1626,29 @@ TEST(DemoData, EveryWordAPlayerReadsIsThePlayersWord) {
             EXPECT_EQ(why, "") << shown.where << ": \"" << shown.text << "\" " << why;
         }
     EXPECT_GT(read, 300u);
+}
+
+// A guest's cloud stays empty until her order is taken, so the first help page teaches that
+// click before the station's, in the words of the lessons that teach it in the levels.
+TEST(DemoData, TheFirstHelpPageTeachesTakingTheOrderInTheLessonsWords) {
+    const std::string kTakeOrder = "take the order";
+    bool lessonsSayIt = false;
+    std::vector<std::string> page;
+    for (const ShownText& shown : artWords()) {
+        if (shown.where.rfind("hints.txt:", 0) == 0 && shown.text.find(kTakeOrder) != std::string::npos) lessonsSayIt = true;
+        if (shown.where.rfind("help.txt:", 0) == 0 && page.size() < 5) page.push_back(shown.text);
+    }
+    ASSERT_TRUE(lessonsSayIt) << "no lesson says \"" << kTakeOrder << "\"";
+    ASSERT_FALSE(page.empty());
+    auto sentence = [&](const std::string& words) {
+        for (size_t i = 0; i < page.size(); ++i)
+            if (page[i].find(words) != std::string::npos) return int(i);
+        return -1;
+    };
+    const int take = sentence(kTakeOrder), station = sentence("Click the station");
+    EXPECT_GE(take, 0) << "the first help page never says \"" << kTakeOrder << "\"";
+    EXPECT_GE(station, 0) << "the first help page never says to click the station";
+    EXPECT_LT(take, station) << "the first help page teaches the station before taking the order";
 }
 
 // A selected shop piece (the _a picture, which the selection shows and the pointed-at offer
