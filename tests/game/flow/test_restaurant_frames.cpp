@@ -300,6 +300,7 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
         EXPECT_GE(w.contrast, 4.5) << what << ": the words of " << station->getLayerTexture(0).str() << " at " << describe(words)
                                    << " (" << w.light << " light and " << w.dark << " dark pixels)";
     };
+    // The stations whose pictures carry their names.
     auto named = [](cSprite* s) {
         return dynamic_cast<cServingStation*>(s) || dynamic_cast<cSouseStation*>(s) || dynamic_cast<cCoffeeStation*>(s) ||
                dynamic_cast<cCottonStation*>(s) || dynamic_cast<cOven*>(s) || dynamic_cast<cTrash*>(s);
@@ -344,12 +345,17 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 if (when == "idle" && band == 2)
                     render_test::saveTestFrame(shown.pixels, shown.width, shown.height, "restaurant/highlights_" + std::to_string(n) + ".png");
                 EXPECT_EQ(pixelsDarker(shown, bare), 0) << when << ": pixels darkened by the highlights";
+                int read = 0;
                 for (cHighlight* h : highlights) {
                     auto* owner = dynamic_cast<cSprite*>(h->getParent());
                     if (!owner || !h->isVisible() || screenBox(owner).empty()) continue;   // nothing on show to light
                     expectLit(shown, drawWithout({h}), screenBox(h), when + ", the highlight of " + owner->getLayerTexture(0).str());
-                    if (named(owner) && (!only || owner == only)) expectReadable(owner, shown, bare, when + ", highlighted");
+                    if (named(owner) && (!only || owner == only)) {
+                        expectReadable(owner, shown, bare, when + ", highlighted");
+                        ++read;
+                    }
                 }
+                EXPECT_GT(read, 0) << when << ": no station's words were read under its highlight";
                 for (cHighlight* h : highlights) h->setVisible(false);
             };
             lookHighlighted("idle", nullptr);
