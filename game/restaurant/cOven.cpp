@@ -80,7 +80,9 @@ void cOven::loadConfig() {
         m_base->loadFromIni(ini, L"BASE");
         m_base->setPicture(names.base.c_str());
     }
+    // The indicator's highlight was built before this picture was known: it shows the same.
     m_progress->setPicture(names.progress.c_str());
+    m_progress->getHighlight()->setPicture(names.progress.c_str());
 }
 
 bool cOven::setState(int32_t id) {

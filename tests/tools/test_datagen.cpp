@@ -395,11 +395,11 @@ TEST_F(DataGenTest, ArtListsBecomeShapesInTheFrameGrid) {
     for (auto [x, y] : {std::pair{0u, 5u}, {9u, 8u}, {4u, 6u}}) EXPECT_EQ(wall.at(x, y), 0u) << x << "," << y;
     for (auto [x, y] : {std::pair{10u, 5u}, {4u, 4u}, {4u, 9u}}) EXPECT_EQ(wall.at(x, y) >> 24, 0xFFu) << x << "," << y;
 
-    // A bar in each frame, a dark track filled from the left: empty in the first frame, half
-    // in the middle one, full in the last; the shape around it stands still.
+    // A bar in each frame, a dark track (#303030) filled from the left in teal: empty in the
+    // first frame, half in the middle one, full in the last; the shape around it stands still.
     cImage busy = readImage(out / "ui/busy.dds");
     auto filled = [](uint32_t argb) { return argb == 0xFF2A9D8Fu; };
-    auto track = [](uint32_t argb) { return ((argb >> 16) & 0xFF) < 0x40 && ((argb >> 8) & 0xFF) < 0x40 && (argb & 0xFF) < 0x40; };
+    auto track = [](uint32_t argb) { return argb == 0xFF303030u; };
     EXPECT_TRUE(track(busy.at(5, 5)) && track(busy.at(24, 5))) << std::hex << busy.at(5, 5);
     EXPECT_TRUE(filled(busy.at(30 + 5, 5)) && track(busy.at(30 + 24, 5)));
     EXPECT_TRUE(filled(busy.at(60 + 5, 5)) && filled(busy.at(60 + 24, 5)));
@@ -553,7 +553,7 @@ TEST_F(DataGenTest, LabelsStaySmallSurfacesCarryPatternsAndItemsKeepTheirLook) {
     // plate.
     const cImage cups = readImage(out / "ui/cups.dds");
     auto yellow = [](uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 180 && (argb & 0xFF) < 140; };
-    EXPECT_FALSE(yellow(cups.at(36, 11))) << std::hex << cups.at(36, 11);
+    EXPECT_EQ(cups.at(36, 11), 0xFFEDE9E7u) << "the light plate (white at 0xE0 over the station's brown), not " << std::hex << cups.at(36, 11);
     EXPECT_TRUE(yellow(cups.at(72 + 36, 11))) << std::hex << cups.at(72 + 36, 11);
     EXPECT_TRUE(yellow(cups.at(144 + 36, 11))) << std::hex << cups.at(144 + 36, 11);
     size_t differ = 0;
@@ -599,7 +599,7 @@ TEST_F(DataGenTest, PicturesOfPartsShowListedTexturesAndSentences) {
     ASSERT_EQ(run(&errors, "art"), 0) << errors;
     const cImage shelf = readImage(out / "ui/shelf.dds");
     EXPECT_EQ(shelf.at(7, 5), 0xFF2A9D8Fu) << "frame 2: the bar full";
-    EXPECT_NE(shelf.at(17, 15), 0xFF2A9D8Fu) << "frame 1: the bar empty";
+    EXPECT_EQ(shelf.at(17, 15), 0xFF303030u) << "frame 1: the bar empty, its dark track alone, not " << std::hex << shelf.at(17, 15);
     // A texture with its own sentence, shown on another at twice its size: the sentence shows.
     writeBytes(source / "art/demo.txt", readBytes(source / "art/demo.txt") +
                                             "ui/sign.dds     60  30 rect      #ffffff _\n"

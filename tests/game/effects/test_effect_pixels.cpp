@@ -1,9 +1,11 @@
 // Effects drawn by the renderer on the headless OpenGL device: firework sparkles add light
 // where they overlap, a silhouette sparkle draws in its vertex colour whatever its texture's
 // colour, and every glow adds light over its whole life (drawn with and without it, no pixel
-// is darker with it). The frames are kept as screenshots under the build folder.
+// is darker with it, and each shows). The frames are kept as screenshots under the build folder.
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -37,6 +39,25 @@ public:
         return it == textures.end() ? nullptr : it->second;
     }
 };
+
+// Whether the node is the glow of an effect of type T.
+template <class T>
+bool isGlowOf(const cSceneNode* node) {
+    const auto* effect = dynamic_cast<const T*>(node ? node->getParent() : nullptr);
+    return effect && effect->getGlow() == node;
+}
+
+// The pixels drawn brighter in `with` than in `without` by more than margin in any channel.
+int pixelsBrighter(const std::vector<uint32_t>& with, const std::vector<uint32_t>& without, int margin) {
+    int n = 0;
+    for (size_t i = 0; i < with.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (int((with[i] >> shift) & 0xFF) > int((without[i] >> shift) & 0xFF) + margin) {
+                ++n;
+                break;
+            }
+    return n;
+}
 
 class EffectPixels : public EffectsTest {
 protected:
@@ -126,7 +147,8 @@ TEST_F(EffectPixels, OverlappingSparklesAddUpAndASilhouetteSparkleDrawsWhite) {
 }
 
 // Every glow adds light and fades to nothing: over each glow's whole life, its frames drawn
-// with it and drawn without it (and its trail copies) differ only where it brightens. The
+// with it and drawn without it (and its trail copies) differ only where it brightens, and each
+// glow alone brightens a clear patch at its peak. The
 // glows: a combo picture's (faded by its colour with the picture's alpha), the stars' in their
 // row and flying (by colour, with trail copies of the glow), a score star's, and the money's
 // sparkle on a table (a gold silhouette) beside a white one. Over grey and over white.
@@ -168,12 +190,38 @@ TEST_F(EffectPixels, EveryGlowAddsLightAndFadesToNothing) {
         for (const auto& [serial, node] : cEffectRegistry<cFxSparkle>::instances()) out.insert(static_cast<const cFxSparkle*>(node));
         return out;
     };
+    // Each glow by name, with the most pixels it alone brightens by a clear margin in a frame of
+    // its life (looked at until it reaches half a sparkle's 32 x 32).
+    const int kShows = 512;
+    std::set<const cSprite*> gold;   // the money's gold sparkles; the other sparkles are white
+    auto isSparkle = [](const cSceneNode* n) -> const cSprite* { return dynamic_cast<const cFxSparkle*>(n); };
+    struct Named {
+        const char* name;
+        std::function<bool(const cSceneNode*)> is;
+        int peak = 0;
+    } named[] = {
+        {"the combo picture's glow", [](const cSceneNode* n) { return isGlowOf<cFxFlyScorePic>(n); }},
+        {"a combo star's glow", [](const cSceneNode* n) { return isGlowOf<cFxStar>(n); }},
+        {"the score star's glow", [](const cSceneNode* n) { return isGlowOf<cFxScoreStar>(n); }},
+        {"the stars' trail copies", [](const cSceneNode* n) { return dynamic_cast<const cFxTrail*>(n) != nullptr; }},
+        {"the money's gold sparkle", [&](const cSceneNode* n) { return isSparkle(n) && gold.count(isSparkle(n)); }},
+        {"the white sparkle", [&](const cSceneNode* n) { return isSparkle(n) && !gold.count(isSparkle(n)); }},
+    };
     int frames = 0, darker = 0, lit = 0;
     std::string first;
     auto look = [&](const std::string& when) {
         const std::set<const cSprite*> left = glows();
         drawFrame();
         const std::vector<uint32_t> with = pixels;
+        for (Named& glow : named) {
+            if (glow.peak >= kShows) continue;
+            std::set<const cSprite*> one;
+            for (const cSprite* s : left)
+                if (glow.is(s)) one.insert(s);
+            if (one.empty()) continue;
+            drawFrame(one);
+            glow.peak = std::max(glow.peak, pixelsBrighter(with, pixels, 8));
+        }
         drawFrame(left);
         ++frames;
         const bool darkenedBefore = darker > 0;
@@ -198,7 +246,7 @@ TEST_F(EffectPixels, EveryGlowAddsLightAndFadesToNothing) {
         new cFxFlyScorePic(level, 6, cVector2(x, 300), 1);
         new cFxScoreStar(level, cVector2(x + 100, 100));
         coin->setPosition(cVector2(x, 480));
-        new cFxSparkle(level, coin, 200.0f, 55.0f, 1.0f, 0xFFD700u, "money_glow.png");
+        gold.insert(new cFxSparkle(level, coin, 200.0f, 55.0f, 1.0f, 0xFFD700u, "money_glow.png"));
         coin->setPosition(cVector2(x - 60, 520));
         new cFxSparkle(level, coin, 200.0f, 55.0f, 1.0f, 0xFFFFFFu, "money_glow.png");
     }
@@ -215,6 +263,8 @@ TEST_F(EffectPixels, EveryGlowAddsLightAndFadesToNothing) {
     }
     EXPECT_GT(frames, 150) << "the combo's life";
     EXPECT_GT(lit, 0) << "no glow shows";
+    for (const Named& glow : named)
+        EXPECT_GE(glow.peak, kShows) << glow.name << " never shows: at most " << glow.peak << " pixels brighter with it";
     EXPECT_EQ(darker, 0) << "pixels drawn darker with the glows than without them, first " << first;
 }
 

@@ -100,6 +100,22 @@ inline int pixelsDarker(const Frame& with, const Frame& without) {
     return n;
 }
 
+// The pixels in the box drawn brighter in `with` than in `without` by more than margin in any
+// colour channel: where something drawn in `with` and left out of `without` adds visible light.
+inline int pixelsBrighter(const Frame& with, const Frame& without, Box box, int margin) {
+    box.left = std::max(box.left, 0), box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, int(with.width)), box.bottom = std::min(box.bottom, int(with.height));
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            for (int shift : {0, 8, 16})
+                if (int((with.at(x, y) >> shift) & 0xFF) > int((without.at(x, y) >> shift) & 0xFF) + margin) {
+                    ++n;
+                    break;
+                }
+    return n;
+}
+
 inline Frame readFrame() {
     Frame f;
     EXPECT_EQ(getGraphics()->readBackBuffer(&f.pixels, &f.width, &f.height), 0);

@@ -27,6 +27,9 @@
 #include "game/restaurant/cCottonItem.h"
 #include "game/restaurant/cCottonStation.h"
 #include "game/restaurant/cOrderCloud.h"
+#include "game/restaurant/cOven.h"
+#include "game/restaurant/cServingStation.h"
+#include "game/restaurant/cSouseStation.h"
 #include "game/restaurant/cSub.h"
 #include "game/restaurant/cSubPlace.h"
 #include "game/restaurant/cSubStation.h"
@@ -276,9 +279,12 @@ TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
 // world with every station at each upgrade band, drawn with and without them, no pixel is
 // darker with the hover highlights of every object, a guest's red warning, the coffee
 // machine's ready glow over its pulse or the candy-floss stand's running light and its trail;
-// and the words painted on each
-// station stand 4.5:1 or more under its highlight (idle and while the coffee machine brews),
-// under the ready glow at its peak and beside the running light.
+// each highlight of an object on show, the ready glow at its peak and the running light
+// brighten a tenth of their own box or more by a clear margin; and the words painted on each
+// named station (the serving and sauce stations, the coffee machine, the candy-floss stand,
+// the ovens, the trash: each carries words) stand 4.5:1 or more under its highlight (idle and
+// while the coffee machine brews), under the ready glow at its peak and beside the running
+// light.
 TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReadable) {
     startPlaying();
     ASSERT_FALSE(HasFatalFailure());
@@ -286,10 +292,24 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
     const std::filesystem::path data = genv->data.path();
     auto expectReadable = [&](cSprite* station, const Frame& shown, const Frame& bare, const std::string& what) {
         const Box words = paintedLabelBox(station, data);
-        if (words.empty()) return;
+        if (words.empty()) {
+            ADD_FAILURE() << what << ": " << station->getLayerTexture(0).str() << " carries no words";
+            return;
+        }
         const PaintedWords w = readPaintedWords(shown, bare, words);
         EXPECT_GE(w.contrast, 4.5) << what << ": the words of " << station->getLayerTexture(0).str() << " at " << describe(words)
                                    << " (" << w.light << " light and " << w.dark << " dark pixels)";
+    };
+    // The stations whose pictures carry their names.
+    auto named = [](cSprite* s) {
+        return dynamic_cast<cServingStation*>(s) || dynamic_cast<cSouseStation*>(s) || dynamic_cast<cCoffeeStation*>(s) ||
+               dynamic_cast<cCottonStation*>(s) || dynamic_cast<cOven*>(s) || dynamic_cast<cTrash*>(s);
+    };
+    // What `bare` leaves out lights its box: a tenth of it or more brighter with it.
+    auto expectLit = [](const Frame& shown, const Frame& bare, const Box& where, const std::string& what) {
+        const int lit = pixelsBrighter(shown, bare, where, 8), area = where.width() * where.height();
+        EXPECT_TRUE(lit > 0 && lit * 10 >= area) << what << " adds no visible light: " << lit << " of the " << area
+                                                 << " pixels of " << describe(where) << " brighter with it";
     };
     for (int n : {19, 39, 59})
         for (int band : {1, 2, 3}) {
@@ -325,11 +345,17 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 if (when == "idle" && band == 2)
                     render_test::saveTestFrame(shown.pixels, shown.width, shown.height, "restaurant/highlights_" + std::to_string(n) + ".png");
                 EXPECT_EQ(pixelsDarker(shown, bare), 0) << when << ": pixels darkened by the highlights";
+                int read = 0;
                 for (cHighlight* h : highlights) {
                     auto* owner = dynamic_cast<cSprite*>(h->getParent());
-                    if (!owner || dynamic_cast<cTable*>(owner) || dynamic_cast<cCustomer*>(owner)) continue;
-                    if (!only || owner == only) expectReadable(owner, shown, bare, when + ", highlighted");
+                    if (!owner || !h->isVisible() || screenBox(owner).empty()) continue;   // nothing on show to light
+                    expectLit(shown, drawWithout({h}), screenBox(h), when + ", the highlight of " + owner->getLayerTexture(0).str());
+                    if (named(owner) && (!only || owner == only)) {
+                        expectReadable(owner, shown, bare, when + ", highlighted");
+                        ++read;
+                    }
                 }
+                EXPECT_GT(read, 0) << when << ": no station's words were read under its highlight";
                 for (cHighlight* h : highlights) h->setVisible(false);
             };
             lookHighlighted("idle", nullptr);
@@ -367,7 +393,10 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 const Frame shown = drawWithout({});
                 const Frame bare = drawWithout({glow});
                 EXPECT_EQ(pixelsDarker(shown, bare), 0) << "the ready glow at alpha " << alpha << " darkens pixels";
-                if (alpha == 255) expectReadable(coffee, shown, bare, "the ready glow at its peak");
+                if (alpha == 255) {
+                    expectLit(shown, bare, screenBox(glow), "the ready glow at its peak");
+                    expectReadable(coffee, shown, bare, "the ready glow at its peak");
+                }
                 if (alpha == 255 && band == 1)
                     render_test::saveTestFrame(shown.pixels, shown.width, shown.height, "restaurant/coffee_ready_glow_" + std::to_string(n) + ".png");
             }
@@ -384,6 +413,7 @@ TEST_F(RestaurantFrames, GlowsAndHighlightsAddLightAndLeaveTheStationsNamesReada
                 const Frame shown = drawWithout({});
                 const Frame bare = drawWithout(lit);
                 EXPECT_EQ(pixelsDarker(shown, bare), 0) << "the running light darkens pixels";
+                expectLit(shown, bare, screenBox(light), "the running light");
                 expectReadable(stand, shown, bare, "the running light");
             }
         }
