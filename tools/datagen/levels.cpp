@@ -81,21 +81,23 @@
 //
 // A crowd is spread over the six lines in turn, a line's guests six arrivals apart (a guest
 // waits while its table is taken), and its draw is repeatable: it follows from the pack's file
-// name and the level's number.
-//
-// In a campaign pack the level that brings a station (one the level before lacks; at the
-// pack's first level, one the last level of a pack of the world before lacks) has at least two
-// of its first eight guests, by arrival, order from it, so the station its start panel
-// explains is used at once: where the crowd's draw gave fewer, the draw goes on and gives a
-// drawn guest among the first eight who orders from no station the level brings a first order
-// from that station, drawn from the level's menu. An order is from a station when the station
-// makes part of it whatever the game draws (the snack, the candy floss, a sub with that sauce
-// or bread, a baked sub where the oven is new); a copy the game or the waitress picks among (a
-// second candy floss machine, a second oven, a third sauce) counts every order that can be made
-// with it. A level with guests written by hand (a lesson) orders what it teaches by hand, and a
-// menu that orders nothing from a station a level brings stops the build. Everything is checked before a pack is written: a level that
+// name and the level's number. Everything is checked before a pack is written: a level that
 // could hang or break the game (no customer, an order its stations cannot make, a goal weight
 // of 0) stops the build with the description's file and line.
+//
+// In a campaign pack the level that brings a station has at least two of its first eight
+// guests, by arrival, order from it, so the station its start panel explains is used at once.
+// A level brings the stations the level before lacks; a pack's first level those the last
+// level of a pack of the world before lacks (the first world's first level opens the
+// restaurant and brings none). Where the crowd's draw gave fewer, the level's draw goes on: a
+// drawn guest among the first eight who orders from no station the level brings gets a first
+// order from that station, drawn from the level's menu. An order is from a station when the
+// station makes part of it whatever the game draws (the snack, the candy floss, a sub with
+// that sauce or bread, a baked sub where the oven is new); a copy the game or the waitress
+// picks among (a second candy floss machine, a second oven, a third sauce) counts every order
+// that can be made with it. A level with guests written by hand (a lesson) orders what it
+// teaches by hand, and a menu that orders nothing from a station a level brings stops the
+// build.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -664,8 +666,9 @@ void applyThieves(const fs::path& source, Pack& pack) {
 
 // A campaign pack's levels from its curve: combo, goals, a crowd drawn from the orders each
 // level's stations make, and the level's time from its crowd.
-// before: the stations of the world before's last level (none in world 1).
-void applyCurve(const fs::path& source, Pack& pack, const int32_t before[18]) {
+// before: the stations the pack's first level finds, those of the world before's last level;
+// null where no pack gives them (the first world: its first level opens the restaurant).
+void applyCurve(const fs::path& source, Pack& pack, const int32_t* before) {
     if (pack.single) return;
     for (int c = 0; c < kCurveCount; ++c)
         if (c != kThief && !pack.curves[c].line) fail(source, 1, std::string("no 'curve ") + kCurveNames[c] + "' line");
@@ -703,7 +706,7 @@ void applyCurve(const fs::path& source, Pack& pack, const int32_t before[18]) {
         l.time = std::round(std::max(l.from + (l.crowd - 1) * l.every, lastArrival(l)) + pack.serve);
         addCrowd(l, l.crowd, l.every, l.from, c.doubles - h.doubles, l.menu, crowdSeed(pack, l));
         // A lesson (a level with guests written by hand) orders what it teaches by hand.
-        if (h.guests == 0) {
+        if (h.guests == 0 && (l.number > 1 || before)) {
             int32_t previous[18];
             if (l.number > 1) effectiveStations(pack, pack.levels[static_cast<size_t>(l.number - 2)], previous);
             else std::copy(before, before + 18, previous);
@@ -922,7 +925,7 @@ void generateLevels(const DataGenContext& context) {
     for (const fs::path& source : sources) packs.emplace_back(source, parse(source));
     for (auto& [source, pack] : packs) {
         // The stations a campaign pack's first level finds: those the last level of every
-        // campaign pack of the world before has (none before world 1).
+        // campaign pack of the world before has.
         int32_t before[18] = {};
         bool first = true;
         for (const auto& [otherSource, other] : packs) {
@@ -932,7 +935,7 @@ void generateLevels(const DataGenContext& context) {
             for (int s = 0; s < 18; ++s) before[s] = first ? last[s] : std::min(before[s], last[s]);
             first = false;
         }
-        applyCurve(source, pack, before);
+        applyCurve(source, pack, first ? nullptr : before);
         check(source, pack);
         if (!written.insert(pack.file).second) throw std::runtime_error(source.string() + ": pack " + pack.file + " written twice");
     }
