@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "engine/media/ImageDecoder.h"
 
@@ -780,8 +781,9 @@ std::string utf16Attribute(const std::string& text) {
 // A campaign pack's levels run straight along its curve: the first level takes the first
 // values, the last the last, the ones between climb, the guests and the share of double orders
 // never fall, each level orders what its stations make of the menu, and each level's time is
-// its crowd's last arrival (without the draw's jitter) plus the serve time; the thieves come
-// from their first level on, ever sooner along their own curve.
+// its crowd's last arrival (without the draw's jitter) plus the serve time, and the level that
+// brings a station has two of its first eight guests order from it; the thieves come from their
+// first level on, ever sooner along their own curve.
 TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
     writeBytes(source / "levels/w1.lvl",
                curvePack("1", {}, "add oven_1\nthieves from 5 pauses 6 steps 3\ncurve thief 27 18\n"));
@@ -846,22 +848,32 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
         EXPECT_LE(doubles, guests * (5 + 20 * (n - 1) / 19.0) / 100.0 + 1.5);
         const double every = std::round((10 - 2 * (n - 1) / 19.0) * 100) / 100;
         EXPECT_EQ(attribute(level, "level_time"), std::round(5 + (guests - 1) * every + 25));
-        // A line's guests come six arrivals apart.
-        std::vector<std::pair<double, int>> arrivals;
+        // A line's guests come six arrivals apart. Arrivals: time, line, first and second order.
+        std::vector<std::tuple<double, int, int, int>> arrivals;
         for (int line = 1; line <= 6; ++line) {
             const std::string open = utf16Attribute("<Line_" + std::to_string(line) + ">");
             const size_t from = level.find(open);
             if (from == std::string::npos) continue;
             const std::string text = level.substr(from, level.find(utf16Attribute("</Line_"), from) - from);
             for (size_t at = text.find(utf16Attribute("<Human_")); at != std::string::npos;
-                 at = text.find(utf16Attribute("<Human_"), at + 1))
-                arrivals.emplace_back(attribute(text.substr(at), "abs_time"), line);
+                 at = text.find(utf16Attribute("<Human_"), at + 1)) {
+                const std::string human = text.substr(at);
+                arrivals.emplace_back(attribute(human, "abs_time"), line, static_cast<int>(attribute(human, "order_1")),
+                                      static_cast<int>(attribute(human, "order_2")));
+            }
         }
         std::sort(arrivals.begin(), arrivals.end());
         ASSERT_EQ(static_cast<int>(arrivals.size()), guests);
         for (size_t i = 1; i < arrivals.size(); ++i)
             for (size_t k = i >= 5 ? i - 5 : 0; k < i; ++k)
-                EXPECT_NE(arrivals[i].second, arrivals[k].second) << "arrivals " << k + 1 << " and " << i + 1;
+                EXPECT_NE(std::get<1>(arrivals[i]), std::get<1>(arrivals[k])) << "arrivals " << k + 1 << " and " << i + 1;
+        // The oven comes at level 10: two of its first eight guests order the baked sub.
+        if (n == 10) {
+            const auto baked = std::count_if(arrivals.begin(), arrivals.begin() + 8, [](const auto& a) {
+                return std::get<2>(a) == 8 || std::get<3>(a) == 8;
+            });
+            EXPECT_GE(baked, 2);
+        }
         guestsBefore = guests;
         doublesBefore = doubles;
         shareBefore = static_cast<double>(doubles) / guests;
@@ -873,8 +885,9 @@ TEST_F(DataGenTest, CampaignLevelsFollowTheCurve) {
     EXPECT_GT(count(levelText(20), utf16Attribute("order_1=\"8\"")), 0);
 }
 
-// A description that would make a level easier than the one before it, or that gives a
-// campaign level by hand, stops the build naming the file and the line that breaks the rule.
+// A description that would make a level easier than the one before it, that gives a campaign
+// level by hand or whose menu orders nothing from a station a level brings, stops the build
+// naming the file and the line that breaks the rule.
 TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
     struct Case {
         const char* name;
@@ -903,6 +916,8 @@ TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
         {"too short a serve time", curvePack("1", {{"serve", "serve 5"}}), "w.lvl:3: level 1: customer at"},
         {"an empty end", curvePack("1", {{"serve", "serve 50"}}), "w.lvl:3: level 1: its last guest arrives"},
         {"a level time by hand", curvePack("1", {}, "time 200\n"), "w.lvl:22: 'time' in a campaign pack"},
+        {"a station the menu never orders from", curvePack("1", {}, "add snack\n"),
+         "w.lvl:10: level 10 brings snack, but the menu orders nothing from it"},
     };
     expectLevelsRefused(cases);
 }

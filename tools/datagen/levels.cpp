@@ -84,6 +84,20 @@
 // name and the level's number. Everything is checked before a pack is written: a level that
 // could hang or break the game (no customer, an order its stations cannot make, a goal weight
 // of 0) stops the build with the description's file and line.
+//
+// In a campaign pack the level that brings a station has at least two of its first eight
+// guests, by arrival, order from it, so the station its start panel explains is used at once.
+// A level brings the stations the level before lacks; a pack's first level those the last
+// level of a pack of the world before lacks (the first world's first level opens the
+// restaurant and brings none). Where the crowd's draw gave fewer, the level's draw goes on: a
+// drawn guest among the first eight who orders from no station the level brings gets a first
+// order from that station, drawn from the level's menu. An order is from a station when the
+// station makes part of it whatever the game draws (the snack, the candy floss, a sub with
+// that sauce or bread, a baked sub where the oven is new); a copy the game or the waitress
+// picks among (a second candy floss machine, a second oven, a third sauce) counts every order
+// that can be made with it. A level with guests written by hand (a lesson) orders what it
+// teaches by hand, and a menu that orders nothing from a station a level brings stops the
+// build.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -244,6 +258,103 @@ void effectiveStations(const Pack& pack, const Level& l, int32_t effective[18]) 
     }
     if (!effective[PA_SUB_PLACE_1 - PA_DRINK]) effective[PA_SUB_PLACE_1 - PA_DRINK] = 1;  // a new profile's plate
     if (!effective[PA_SUB_1 - PA_DRINK]) effective[PA_SUB_1 - PA_DRINK] = 1;
+}
+
+// The stations an order code is made with in a level with the given stations (those of
+// effectiveStations): `sure` those it is made with whatever the game draws, `may` every one it
+// can be made with. The game draws the candy's machine (the second one half the time where it
+// stands), the sauce of a one-sauce sub among the sauce stations built and a two-sauce sub's
+// pair among theirs; the waitress takes whichever plate and oven she likes.
+struct OrderStations {
+    bool sure[18] = {}, may[18] = {};
+};
+OrderStations orderStations(int code, const int32_t stations[18], int world) {
+    OrderStations o;
+    auto one = [&](int array) { o.sure[array - PA_DRINK] = o.may[array - PA_DRINK] = true; };
+    // One of the `count` stations of a group from `first` on that are built, sure where only
+    // one is; `two`: two of them where two or more are (a two-sauce sub), each sure where
+    // exactly two are.
+    auto oneOf = [&](int first, int count, bool two = false) {
+        std::vector<int> built;
+        for (int i = first - PA_DRINK; i < first - PA_DRINK + count; ++i)
+            if (stations[i]) built.push_back(i);
+        for (int i : built) {
+            o.may[i] = true;
+            o.sure[i] = built.size() == 1 || (two && built.size() == 2);
+        }
+    };
+    switch (code) {
+    case 1: one(PA_CAKE); return o;
+    case 2: oneOf(PA_COTTON_1, 2); return o;
+    case 3: one(PA_COFFEE); return o;
+    case 4: one(PA_COFFEE); one(PA_CREAM); return o;
+    case 5: one(PA_DRINK); return o;
+    case 6: one(PA_SNACK); return o;
+    default: break;
+    }
+    if (code < 7 || code > 24) return o;
+    const int step = code - 7;
+    one(PA_SUB_1 + step / 6);
+    oneOf(PA_SUB_PLACE_1, 3);
+    if (step % 2) oneOf(PA_OVEN_1, 2);
+    // The sauce stations the world builds (isOrderServable's rule): sauce 2 from world 2 on,
+    // sauce 3 in world 3.
+    if (step % 6 / 2 > 0) oneOf(PA_SAUCE_1, std::clamp(world, 1, 3), step % 6 / 2 == 2);
+    return o;
+}
+
+// Whether an order comes from station s: the order is made with it whatever the game draws;
+// where no order the level can serve is sure to use it (a second candy machine, a second oven,
+// a third sauce: the game or the waitress picks among the copies), the order can be made with
+// it.
+bool ordersFrom(int code, int s, const int32_t stations[18], int world) {
+    bool anySure = false;
+    for (int c = 1; c <= 24 && !anySure; ++c)
+        anySure = levelpack::isOrderServable(c, stations, world) && orderStations(c, stations, world).sure[s];
+    const OrderStations o = orderStations(code, stations, world);
+    return anySure ? o.sure[s] : o.may[s];
+}
+
+// A level that brings a station (one that `before`, the stations of the level before, lacks)
+// has at least kOrderingNew of its first kFirstGuests guests, by arrival, order from it: where
+// the draw gave fewer, the level's draw goes on and gives a drawn guest among them that orders
+// from no station the level brings a first order from that station, drawn from the level's
+// menu (its weights kept). Guests written by hand are left as written.
+constexpr size_t kFirstGuests = 8;
+constexpr int kOrderingNew = 2;
+
+void orderFromBroughtStations(const fs::path& source, const Pack& pack, Level& l, const int32_t before[18]) {
+    int32_t now[18];
+    effectiveStations(pack, l, now);
+    std::vector<int> brought;
+    for (int s = 0; s < 18; ++s)
+        if (!before[s] && now[s]) brought.push_back(s);
+    std::vector<Guest*> first;
+    for (Guest& g : l.guests) first.push_back(&g);
+    std::stable_sort(first.begin(), first.end(), [](const Guest* a, const Guest* b) { return a->at < b->at; });
+    first.resize(std::min(first.size(), kFirstGuests));
+    auto orders = [&](const Guest* g, int s) {
+        return ordersFrom(g->order1, s, now, pack.world) || (g->order2 && ordersFrom(g->order2, s, now, pack.world));
+    };
+    for (int s : brought) {
+        const std::string at = "level " + std::to_string(l.number) + " brings " + kStations[s];
+        std::vector<int> codes;
+        for (int code : l.menu)
+            if (ordersFrom(code, s, now, pack.world)) codes.push_back(code);
+        if (codes.empty()) fail(source, pack.menuLine, at + ", but the menu orders nothing from it");
+        int count = static_cast<int>(std::count_if(first.begin(), first.end(), [&](const Guest* g) { return orders(g, s); }));
+        while (count < kOrderingNew) {
+            std::vector<Guest*> free;
+            for (Guest* g : first)
+                if (g->generated && std::none_of(brought.begin(), brought.end(), [&](int b) { return orders(g, b); }))
+                    free.push_back(g);
+            if (free.empty())
+                fail(source, l.sourceLine,
+                     at + ": fewer than " + std::to_string(kOrderingNew) + " of its first guests can order from it");
+            free[static_cast<size_t>(rwRand()) % free.size()]->order1 = codes[static_cast<size_t>(rwRand()) % codes.size()];
+            ++count;
+        }
+    }
 }
 
 // One line of a description, split into its words and read strictly: each word takes exactly
@@ -555,7 +666,9 @@ void applyThieves(const fs::path& source, Pack& pack) {
 
 // A campaign pack's levels from its curve: combo, goals, a crowd drawn from the orders each
 // level's stations make, and the level's time from its crowd.
-void applyCurve(const fs::path& source, Pack& pack) {
+// before: the stations the pack's first level finds, those of the world before's last level;
+// null where no pack gives them (the first world: its first level opens the restaurant).
+void applyCurve(const fs::path& source, Pack& pack, const int32_t* before) {
     if (pack.single) return;
     for (int c = 0; c < kCurveCount; ++c)
         if (c != kThief && !pack.curves[c].line) fail(source, 1, std::string("no 'curve ") + kCurveNames[c] + "' line");
@@ -592,6 +705,13 @@ void applyCurve(const fs::path& source, Pack& pack) {
         // The last arrival as the crowd's pace puts it (the draw moves each arrival a little).
         l.time = std::round(std::max(l.from + (l.crowd - 1) * l.every, lastArrival(l)) + pack.serve);
         addCrowd(l, l.crowd, l.every, l.from, c.doubles - h.doubles, l.menu, crowdSeed(pack, l));
+        // A lesson (a level with guests written by hand) orders what it teaches by hand.
+        if (h.guests == 0 && (l.number > 1 || before)) {
+            int32_t previous[18];
+            if (l.number > 1) effectiveStations(pack, pack.levels[static_cast<size_t>(l.number - 2)], previous);
+            else std::copy(before, before + 18, previous);
+            orderFromBroughtStations(source, pack, l, previous);
+        }
     }
 }
 
@@ -802,12 +922,22 @@ void generateLevels(const DataGenContext& context) {
     std::sort(sources.begin(), sources.end());
     std::set<std::string> written;
     std::vector<std::pair<fs::path, Pack>> packs;
-    for (const fs::path& source : sources) {
-        Pack pack = parse(source);
-        applyCurve(source, pack);
+    for (const fs::path& source : sources) packs.emplace_back(source, parse(source));
+    for (auto& [source, pack] : packs) {
+        // The stations a campaign pack's first level finds: those the last level of every
+        // campaign pack of the world before has.
+        int32_t before[18] = {};
+        bool first = true;
+        for (const auto& [otherSource, other] : packs) {
+            if (other.single || other.world != pack.world - 1 || other.levels.empty()) continue;
+            int32_t last[18];
+            effectiveStations(other, other.levels.back(), last);
+            for (int s = 0; s < 18; ++s) before[s] = first ? last[s] : std::min(before[s], last[s]);
+            first = false;
+        }
+        applyCurve(source, pack, first ? nullptr : before);
         check(source, pack);
         if (!written.insert(pack.file).second) throw std::runtime_error(source.string() + ": pack " + pack.file + " written twice");
-        packs.emplace_back(source, std::move(pack));
     }
     checkWorldsClimb(packs);
     checkHardPacks(packs);

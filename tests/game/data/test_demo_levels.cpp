@@ -1,17 +1,22 @@
 // Every level of the four demo packs in the built Data folder: playable values, orders the
 // level can serve, goals as the game computes them with room between goal and expert, a
-// campaign that grows, and the shapes the tutorial levels need.
+// campaign that grows, a station brought with guests who order from it, and the shapes the
+// tutorial levels need.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 
+#include "engine/core/Random.h"
 #include "engine/core/cXmlNode.h"
 #include "game/characters/cCustomerGenerator.h"
 #include "game/data/LevelPack.h"
+#include "game/data/WorldTextures.h"
 #include "game/data/cGameData.h"
+#include "game/restaurant/ItemId.h"
 #include "game/scoring/cScoreTable.h"
 #include "tests/game/flow/LevelFixture.h"
 
@@ -171,6 +176,131 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             previousGoalShare = goalShare;
         }
     }
+}
+
+namespace {
+
+// The stations (indexes from PA_DRINK) an item is made with, as `sure` or `may` sets: a plate
+// or an oven the waitress picks among where several are built, each of them `may`.
+struct Made {
+    std::set<int> sure, may;
+};
+Made madeWith(ItemId item, const int32_t stations[18]) {
+    Made made;
+    auto one = [&](int array) {
+        made.sure.insert(array - PA_DRINK);
+        made.may.insert(array - PA_DRINK);
+    };
+    auto oneOf = [&](std::initializer_list<int> copies) {
+        std::vector<int> built;
+        for (int array : copies)
+            if (stations[array - PA_DRINK] != 0) built.push_back(array - PA_DRINK);
+        for (int i : built) {
+            made.may.insert(i);
+            if (built.size() == 1) made.sure.insert(i);
+        }
+    };
+    switch (item) {
+    case ITEM_DRINK: one(PA_DRINK); break;
+    case ITEM_CAKE: one(PA_CAKE); break;
+    case ITEM_SNACK: one(PA_SNACK); break;
+    case ITEM_COTTON_CANDY_1: one(PA_COTTON_1); break;
+    case ITEM_COTTON_CANDY_2: one(PA_COTTON_2); break;
+    case ITEM_COFFEE: one(PA_COFFEE); break;
+    case ITEM_COFFEE_CREAM:
+        one(PA_COFFEE);
+        one(PA_CREAM);
+        break;
+    default:
+        if (!isSub(item)) break;
+        one(PA_SUB_1 + subBread(item) - 1);
+        for (int sauce : {firstSauce(item), secondSauce(item)})
+            if (sauce != 0) one(PA_SAUCE_1 + sauce - 1);
+        oneOf({PA_SUB_PLACE_1, PA_SUB_PLACE_2, PA_SUB_PLACE_3});
+        if (isBakedSub(item)) oneOf({PA_OVEN_1, PA_OVEN_2});
+    }
+    return made;
+}
+
+// What an order code can become in a level with these stations: the game's own draw, over
+// enough seeds to meet every candidate.
+std::set<ItemId> itemsOf(int32_t code, const int32_t stations[18]) {
+    world_textures::Upgrades u;
+    u.cotton1 = stations[PA_COTTON_1 - PA_DRINK], u.cotton2 = stations[PA_COTTON_2 - PA_DRINK];
+    u.sauce1 = stations[PA_SAUCE_1 - PA_DRINK], u.sauce2 = stations[PA_SAUCE_2 - PA_DRINK];
+    u.sauce3 = stations[PA_SAUCE_3 - PA_DRINK];
+    std::set<ItemId> items;
+    for (uint32_t seed = 1; seed <= 64; ++seed) {
+        rwSrand(seed);
+        items.insert(cCustomerGenerator::orderToItem(code, u));
+    }
+    return items;
+}
+
+// Whether an order comes from station s: every item it can become is made with s; or, where
+// no order the level can serve is sure to use s (a copy the game or the waitress picks among:
+// a second candy machine, a second oven, a third sauce), some item it can become may be.
+bool ordersFrom(int32_t code, int s, const int32_t stations[18], int world) {
+    auto sure = [&](int32_t c) {
+        for (ItemId item : itemsOf(c, stations))
+            if (!madeWith(item, stations).sure.count(s)) return false;
+        return true;
+    };
+    bool anySure = false;
+    for (int32_t c = 1; c <= 24 && !anySure; ++c) anySure = levelpack::isOrderServable(c, stations, world) && sure(c);
+    if (anySure) return sure(code);
+    for (ItemId item : itemsOf(code, stations))
+        if (madeWith(item, stations).may.count(s)) return true;
+    return false;
+}
+
+}  // namespace
+
+// A level that brings a station (outside the tutorial's lessons) lets the player meet it at
+// once: at least two of its first eight guests, by arrival, order from it. The stations are a
+// new player's of each game mode, so a world's first level is compared with the world before.
+TEST_F(DemoLevels, ALevelThatBringsAStationHasTwoOfItsFirstEightGuestsOrderFromIt) {
+    // Worlds 2 and 3 are played in both game modes: each failure is told once.
+    std::vector<std::string> failures;
+    for (int difficulty : {0, 1}) {
+        cGameData data(true, cStringA());
+        data.addProfile(cStringW(difficulty ? L"Hard" : L"Easy"));
+        data.setDifficulty(difficulty);
+        for (int32_t l = 1; l <= game::kLevelCount; ++l) {
+            data.setLevel(l);
+            data.initLevelUpgrades();
+        }
+        const auto& values = data.getCurrentProfile().values;
+        for (int32_t level = 1; level <= game::kLevelCount; ++level) {
+            if (std::find(game::kTutorialLevels.begin(), game::kTutorialLevels.end(), level) != game::kTutorialLevels.end())
+                continue;
+            data.setLevel(level);
+            const int world = game::worldOfLevel(level);
+            int32_t stations[18];
+            for (int s = 0; s < 18; ++s) stations[s] = values[PA_DRINK + s][level - 1];
+            std::vector<Customer> first = customersOf(data.getLevelNode());
+            std::stable_sort(first.begin(), first.end(), [](const Customer& a, const Customer& b) { return a.at < b.at; });
+            first.resize(std::min<size_t>(first.size(), 8));
+            for (int s = 0; s < 18; ++s) {
+                if (stations[s] == 0 || (level > 1 && values[PA_DRINK + s][level - 2] != 0)) continue;
+                int ordering = 0;
+                std::string orders;
+                for (const Customer& c : first) {
+                    ordering += ordersFrom(c.order1, s, stations, world) ||
+                                (c.order2 != 0 && ordersFrom(c.order2, s, stations, world));
+                    orders += " " + std::to_string(c.order1) + (c.order2 ? "+" + std::to_string(c.order2) : "");
+                }
+                if (ordering >= 2) continue;
+                const std::string station = cStringW(kUpgradeAttributes[s]).toNarrow().substr(3);  // without "is_"
+                const std::string failure =
+                    std::string(game::kPackFilesOnDisk[world == 1 ? difficulty : world]) + " level " +
+                    std::to_string(data.getLevelInWorld()) + " brings " + station + ", but " + std::to_string(ordering) +
+                    " of its first " + std::to_string(first.size()) + " guests order from it (orders:" + orders + ")";
+                if (std::find(failures.begin(), failures.end(), failure) == failures.end()) failures.push_back(failure);
+            }
+        }
+    }
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }
 
 // The goals of every level as the game computes them when it builds the level: its customer
