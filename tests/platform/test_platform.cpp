@@ -310,6 +310,7 @@ TEST_F(PlatformTest, AHangUpDestroysTheWindowUnlessTheProcessKeepsItItself) {
         {"ignored", SIG_IGN, false, 0},
         {"the program's own handler", ownHangUpHandler, false, 1},
     };
+    destroyWindow();  // whatever an earlier test left running: each case starts the watch afresh
     struct sigaction hangUpBefore {}, quitBefore {};
     sigaction(SIGHUP, nullptr, &hangUpBefore);
     sigaction(SIGQUIT, nullptr, &quitBefore);
