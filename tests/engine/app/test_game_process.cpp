@@ -196,16 +196,19 @@ TEST_F(GameProcessBox, AKilledGameTakesItsBoxAlongAndTheNextStartRuns) {
     EXPECT_EQ(endOf(next), 0) << errors();
 }
 
-// While the box is up, SIGTERM and SIGINT end the program at once, box and all, with the exit
-// code of a failure.
-TEST_F(GameProcessBox, SigtermAndSigintEndTheGameAndItsBoxAtOnce) {
-    for (int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
-        pid_t game = startGameWithItsBoxUp();
-        ASSERT_EQ(waitForEnd(game, 0), -1) << errors();
-        kill(game, signal);
-        EXPECT_EQ(endOf(game), 1) << errors();
-        EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); })) << "the box outlived the game";
+// While the box is up, before the window opened or over it, SIGTERM, SIGINT and SIGHUP end the
+// program at once, box and all, with the exit code of a failure.
+TEST_F(GameProcessBox, SigtermSigintAndSighupEndTheGameAndItsBoxAtOnce) {
+    for (bool overTheWindow : {false, true}) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::to_string(signal) + (overTheWindow ? " over the window" : " before the window"));
+            pid_t game = overTheWindow ? startGameWithItsWindowAndBoxUp() : startGameWithItsBoxUp();
+            ASSERT_EQ(waitForEnd(game, 0), -1) << errors();
+            kill(game, signal);
+            EXPECT_EQ(endOf(game, 20000), 1) << "(-1: it still runs) " << errors();
+            EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); }))
+                << "the box outlived the game";
+        }
     }
 }
 
