@@ -17,9 +17,9 @@ constexpr int kMaxWindowSide = 8192;
 // The sdl backend shows every box in such a process, which holds nothing of the game's (no
 // lock, no socket) and never outlives it, nor does the window it shows. While the box is up, a
 // full-screen game window leaves full screen (and comes back after), the box is raised and
-// takes the focus, and whatever else reaches the game window is dropped. SIGTERM, SIGINT or
-// the window's close button end the box at once, however many events came meanwhile, and no
-// further box is shown.
+// takes the focus, and whatever else reaches the game window is dropped. SIGTERM, SIGINT,
+// SIGHUP or the window's close button end the box at once, however many events came meanwhile,
+// and no further box is shown.
 int runMessageBoxProcess(int argc, char** argv);
 
 // The exit codes of a message box's own process. Only kBoxAnswered means that a person closed

@@ -332,6 +332,9 @@ intptr_t cGame::onWindowMessage(uint32_t message, uintptr_t wParam, intptr_t, bo
     using namespace platform;
     switch (message) {
     case MSG_DESTROY:
+        // Every end of the game comes here (the quit question's Yes, a signal, the close
+        // request during the logo): a win still on the results panel is booked first.
+        if (game->m_game_screen) game->m_game_screen->bookShownWin();
         if (cSound* sound = getSound()) sound->stopAll();
         if (game->m_music) game->m_music->stop(true);
         sendMessage(MSG_SYSCOMMAND, SYSCMD_MINIMIZE);

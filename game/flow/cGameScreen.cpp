@@ -333,6 +333,14 @@ void cGameScreen::exitToPlayScreen() {
     setResult(GAME_RESULT_MENU_PLAY_SCREEN);
 }
 
+void cGameScreen::bookShownWin() {
+    const cGameData* data = getGameData();
+    if (!m_level || !data || !shown(m_results) || m_results->isDisappearing()) return;
+    if (m_fade_step || m_end_callback || isFinished()) return;
+    if (data->getScore() < data->getGoal()) return;
+    exitToMenu(true);
+}
+
 // ---- cheats
 
 void cGameScreen::cheatRestart() {

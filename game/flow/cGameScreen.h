@@ -51,6 +51,12 @@ public:
     void restartLevel(int mode) override;
     // Leaves for the main menu at its play screen.
     void exitToPlayScreen();
+    // The game ends (its window is destroyed) while the results panel shows a run that reached
+    // the goal and nothing was chosen on it yet: the run is booked as the panel's Menu button
+    // books it, so that no way of ending loses a win. A run that missed the goal, a results
+    // panel that slides out or a fade-out that runs (an outcome booked already), and a level
+    // without the results panel on show book nothing.
+    void bookShownWin();
 
     // The outcome rules over the game data's current level. A level counts when it is the
     // reached or the marked level; the shop rule sends to the shop when the level's shop is

@@ -3,7 +3,7 @@
 // - it never holds what the game holds: the single-instance lock and the instance socket are
 //   close-on-exec, and nothing else of the game's process survives the exec;
 // - the game stays responsive meanwhile: while it waits for the box it still acts on SIGTERM,
-//   SIGINT and the close button of its window, by ending the box and returning at once;
+//   SIGINT, SIGHUP and the close button of its window, by ending the box and returning at once;
 // - it never outlives the game: it gets SIGTERM when the game dies, even by SIGKILL, and then
 //   ends its whole process group; SDL shows the box from a child of its own, which dies with
 //   the box process whatever ends that;
@@ -67,8 +67,9 @@ void forksDieWithParent(bool on) {
 
 // ---- The game while its box is up ----------------------------------------------------------
 
-// SIGTERM and SIGINT while the game waits for its box: noted here, whatever SDL's event queue
-// holds (SDL turns them into an event that a full queue drops).
+// SIGTERM, SIGINT and SIGHUP while the game waits for its box: noted here, whatever SDL's
+// event queue holds (SDL turns the first two into an event that a full queue drops). A hang-up
+// noted before the box and not yet acted on counts as one that came while it is up.
 volatile sig_atomic_t g_signalWhileWaiting = 0;
 
 void noteSignal(int signal) { g_signalWhileWaiting = signal; }
@@ -76,22 +77,29 @@ void noteSignal(int signal) { g_signalWhileWaiting = signal; }
 class SignalWatch {
 public:
     SignalWatch() {
-        g_signalWhileWaiting = 0;
+        g_signalWhileWaiting = detail::takeHangUp() ? SIGHUP : 0;
         struct sigaction action {};
         action.sa_handler = noteSignal;
         sigemptyset(&action.sa_mask);
         sigaction(SIGTERM, &action, &m_term);
         sigaction(SIGINT, &action, &m_int);
+        // A process that ignores hang-ups (started with nohup) goes on ignoring them.
+        sigaction(SIGHUP, nullptr, &m_hup);
+        m_watchHup = (m_hup.sa_flags & SA_SIGINFO) || m_hup.sa_handler != SIG_IGN;
+        if (m_watchHup) sigaction(SIGHUP, &action, nullptr);
     }
     ~SignalWatch() {
         sigaction(SIGTERM, &m_term, nullptr);
         sigaction(SIGINT, &m_int, nullptr);
+        if (m_watchHup) sigaction(SIGHUP, &m_hup, nullptr);
     }
     bool signalled() const { return g_signalWhileWaiting != 0; }
 
 private:
     struct sigaction m_term {};
     struct sigaction m_int {};
+    struct sigaction m_hup {};
+    bool m_watchHup = false;
 };
 
 // For the time the box is up, a full-screen game window leaves full screen, and the mouse is
@@ -192,6 +200,7 @@ BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail
         sigprocmask(SIG_SETMASK, &none, nullptr);
         signal(SIGTERM, SIG_DFL);
         signal(SIGINT, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
         execv(program, const_cast<char* const*>(argv));
         _exit(kBoxNotStarted);
     }

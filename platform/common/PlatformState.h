@@ -44,8 +44,15 @@ State& state();
 
 // Hands a minimize asked for since the last pass to the window system (sdl; see minimizeWindow).
 void carryOutMinimize();
-// Translates waiting SDL events into messages (and hands input events to the raw listener).
+// Translates waiting SDL events into messages (and hands input events to the raw listener); a
+// hang-up noted since the last pump destroys the window, as SDL's quit event does.
 void pumpSdlEvents();
+// SIGHUP while the video system runs: initVideo starts noting it (unless the process ignores
+// or handles it itself), destroyWindow gives back the handler it found. takeHangUp answers
+// whether one came since it last asked.
+void watchHangUp();
+void unwatchHangUp();
+bool takeHangUp();
 // Serves the requests of second instances: restores and raises the window, or, while a message
 // box is up (raiseBox given), brings the box to the front instead: the window must not cover it.
 void serveInstanceRequests(void (*raiseBox)(void*) = nullptr, void* box = nullptr);

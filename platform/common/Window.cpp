@@ -61,6 +61,8 @@ bool initVideo() {
         // behind.
         SDL_GL_LoadLibrary(nullptr);
     }
+    // SDL has taken SIGTERM and SIGINT (its quit event); SIGHUP is noted alongside them.
+    detail::watchHangUp();
     return true;
 }
 
@@ -112,6 +114,7 @@ void destroyWindow() {
     s.minimized = false;
     s.minimizeAsked = false;
     s.focused = true;
+    detail::unwatchHangUp();
 }
 
 void setWindowTitle(const std::string& title) {

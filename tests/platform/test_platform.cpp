@@ -6,6 +6,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -285,6 +286,60 @@ TEST_F(PlatformTest, TextMouseAndQuitEvents) {
     got = drain();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].message, MSG_DESTROY);
+}
+
+namespace {
+
+volatile sig_atomic_t g_ownHangUps = 0;
+void ownHangUpHandler(int) { g_ownHangUps = g_ownHangUps + 1; }
+
+}  // namespace
+
+// SIGHUP (a closed terminal, a logout) destroys the window as SIGTERM does, at the next pump,
+// while a window is open; a process that ignores it (nohup) or handles it itself keeps it so.
+// Destroying the window gives back the handler found; SIGQUIT is never touched.
+TEST_F(PlatformTest, AHangUpDestroysTheWindowUnlessTheProcessKeepsItItself) {
+    struct Case {
+        const char* name;
+        void (*found)(int);
+        bool destroys;
+        int ownHangUps;
+    };
+    const Case cases[] = {
+        {"default", SIG_DFL, true, 0},
+        {"ignored", SIG_IGN, false, 0},
+        {"the program's own handler", ownHangUpHandler, false, 1},
+    };
+    destroyWindow();  // whatever an earlier test left running: each case starts the watch afresh
+    struct sigaction hangUpBefore {}, quitBefore {};
+    sigaction(SIGHUP, nullptr, &hangUpBefore);
+    sigaction(SIGQUIT, nullptr, &quitBefore);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ownHangUps = 0;
+        signal(SIGHUP, c.found);
+        openWindow();
+        drain();
+        struct sigaction during {}, quitDuring {};
+        sigaction(SIGHUP, nullptr, &during);
+        sigaction(SIGQUIT, nullptr, &quitDuring);
+        EXPECT_EQ(quitDuring.sa_handler, quitBefore.sa_handler);
+        if (during.sa_handler == SIG_DFL) {
+            ADD_FAILURE() << "no handler while the window is open: a hang-up would end the process at once";
+        } else {
+            raise(SIGHUP);
+            const std::vector<Message> got = drain();
+            ASSERT_EQ(got.size(), c.destroys ? 1u : 0u);
+            if (c.destroys) EXPECT_EQ(got[0].message, MSG_DESTROY);
+            EXPECT_TRUE(drain().empty()) << "one hang-up, one destruction";
+        }
+        EXPECT_EQ(g_ownHangUps, c.ownHangUps);
+        destroyWindow();
+        struct sigaction after {};
+        sigaction(SIGHUP, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, c.found) << "the handler found is not given back";
+    }
+    sigaction(SIGHUP, &hangUpBefore, nullptr);
 }
 
 TEST_F(PlatformTest, HeadlessClockMovesOnlyWhenTold) {

@@ -246,12 +246,18 @@ TEST_F(SdlWindowEvents, SignalsEndTheLoopAtOnceWhateverTheGameSaysToACloseReques
     ASSERT_EQ(g_hookSaw.size(), 1u);
     EXPECT_EQ(g_hookSaw[0].message, MSG_CLOSE);
     g_hookSaw.clear();
-    // SIGINT and SIGTERM (a logout, a kill) destroy the window: the loop ends and the program
-    // shuts down as after the player's quit, writing its settings.
-    for (int sig : {SIGTERM, SIGINT}) {
+    // SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C, a closed terminal or a logout) destroy the
+    // window: the loop ends and the program shuts down as after the player's quit, writing its
+    // settings.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction current {};
         sigaction(sig, nullptr, &current);
-        if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
+        // The platform's own handler of SIGHUP is there unless the test run ignores hang-ups.
+        if (sig == SIGHUP) {
+            ASSERT_NE(current.sa_handler, SIG_DFL) << "a hang-up would end the program at once";
+            if (current.sa_handler == SIG_IGN) continue;
+            raise(sig);
+        } else if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;  // SDL's own handler is not installed here: its event instead
             ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();

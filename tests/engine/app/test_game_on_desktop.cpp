@@ -3,13 +3,15 @@
 // not events sent to the window). Full screen on and off by Alt+Enter and by the options, a
 // start in full screen, minimizing and restoring, the window manager's close button, another
 // window taking the focus during a level, the report box over a full-screen game, and a new
-// player made after the warning about a damaged save; and Alt+Enter and that warning on the
-// same server without a window manager.
+// player made after the warning about a damaged save; and Alt+Enter, that warning and a won
+// level kept when a hang-up ends the game at its results panel on the same server without a
+// window manager.
 //
 // The screens are told apart by a few points of the frame where the demo data draws flat
 // colours, read from the X server as the player sees them. Every key and click is made once,
 // on a screen at rest: one lost fails the test.
 #include "engine/media/ImageDecoder.h"
+#include "game/data/cProfile.h"
 #include "tests/engine/app/test_game_process.h"
 
 #include <cstdio>
@@ -36,6 +38,8 @@ const Screen kOptions{{300, 110, 0xE07A5F}, {400, 300, 0x3D405B}};      // its t
 const Screen kConfirmExit{{300, 215, 0xE07A5F}, {400, 320, 0x222831}};  // its title, the panel
 const Screen kLevelStart{{180, 440, 0xF2E8CF}, {620, 200, 0xF2E8CF}};   // its panel
 const Screen kPaused{{320, 195, 0x81B29A}, {320, 360, 0xB56576}};       // Continue, Menu
+const Screen kPlayScreen{{400, 20, 0xE07A5F}, {550, 575, 0x81B29A}};    // its title, Start
+const Screen kResults{{180, 495, 0xB56576}, {330, 470, 0xE0A458}, {640, 470, 0x81B29A}};  // Menu, Restart, Continue
 
 // Where a typed name's second and third letters show in the name dialog's box (x0, y0, x1, y1).
 constexpr int kNameTyped[4] = {262, 282, 284, 310};
@@ -48,6 +52,8 @@ constexpr int kMainMenuRest[4] = {80, 140, 240, 440};
 constexpr int kOptionsRest[4] = {120, 80, 680, 200};
 constexpr int kConfirmExitRest[4] = {171, 175, 629, 300};
 constexpr int kLevelStartRest[4] = {150, 90, 660, 170};
+constexpr int kPlayScreenRest[4] = {100, 150, 700, 260};
+constexpr int kResultsRest[4] = {150, 80, 650, 260};
 
 // Where the main menu and the panels take clicks, in back-buffer pixels. The full-screen box is
 // clicked in its corner away from the point that tells its state, which the game's cursor
@@ -55,7 +61,7 @@ constexpr int kLevelStartRest[4] = {150, 90, 660, 170};
 struct Spot {
     int x, y;
 };
-constexpr Spot kOptionsButton{160, 290}, kFullScreenBox{298, 343}, kOptionsOk{310, 470}, kQuitYes{310, 360},
+constexpr Spot kPlayButton{160, 170}, kPlayStart{550, 561}, kOptionsButton{160, 290}, kFullScreenBox{298, 343}, kOptionsOk{310, 470}, kQuitYes{310, 360},
     kStartLevel{400, 470};
 
 class GameOnADesktop : public GameOnX {
@@ -79,13 +85,15 @@ protected:
     // The settings of an installed game as its first start stores them, full screen or not, with
     // the performance test left off: on a busy machine it would answer with a notice over the
     // menu at any moment.
-    void storeSettings(bool fullScreen) {
+    // The debug cheats, asked for, take typed words.
+    void storeSettings(bool fullScreen, bool debugCheats = false) {
         const fs::path shipped = fs::path(RW_DIST_DIR) / "Data" / "config";
         fs::create_directories(commonFolder());
         fs::copy_file(shipped / "version.ini", commonFolder() / "version.ini", fs::copy_options::overwrite_existing);
         std::string bytes = readText(shipped / "config.ini");
         ASSERT_TRUE(replaceSetting(&bytes, "perform_performance_test", "1", "0"));
         if (fullScreen) ASSERT_TRUE(replaceSetting(&bytes, "fullscreen", "0", "1"));
+        if (debugCheats) ASSERT_TRUE(replaceSetting(&bytes, "debug_cheats", "0", "1"));
         std::ofstream(commonFolder() / "config.ini", std::ios::binary | std::ios::trunc) << bytes;
     }
 
@@ -558,6 +566,41 @@ TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
     XDestroyWindow(x(), other);
     view->sync();
     quit(game);
+}
+
+// A player wins a level and the game is ended at its results panel by a hang-up (a closed
+// terminal, a logout): the game ends with 0 and the win is kept, the next level reached and
+// current in the save, as the panel's Menu button would have booked it.
+TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenAHangUpEndsTheGame) {
+    storeSettings(false, true);
+    // One player in hard mode, at level 1.
+    SaveImage save;
+    save.currentProfile = 0;
+    save.soundVolume = save.musicVolume = 80;
+    save.profiles.resize(1);
+    save.profiles[0].setName(L"Ann");
+    save.profiles[0].difficulty = 1;
+    save.profiles[0].level = save.profiles[0].reachedLevel = 2;
+    const std::vector<uint8_t> bytes = encodeSaveFile(save);
+    std::ofstream(commonFolder() / "data.ssp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    pid_t game = start();
+    ASSERT_TRUE(clickAtRest(kMainMenu, kMainMenuRest, kPlayButton, [&] { return shows(kPlayScreen); },
+                            "Play does not open the play screen"));
+    ASSERT_TRUE(clickAtRest(kPlayScreen, kPlayScreenRest, kPlayStart, [&] { return !shows(kPlayScreen); },
+                            "Start does not start the level"));
+    ASSERT_TRUE(clickAtRest(kLevelStart, kLevelStartRest, kStartLevel, [&] { return !shows(kLevelStart); },
+                            "the level does not start"));
+    type("gt");  // the debug words: the goal reached, the time up
+    ASSERT_TRUE(waitForRest(kResults, kResultsRest, "the results panel"));
+    kill(game, SIGHUP);
+    EXPECT_EQ(endOf(game), 0) << errors();
+    const std::string saved = readText(commonFolder() / "data.ssp");
+    const SaveImage back = decodeSaveFile(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
+    ASSERT_EQ(back.profiles.size(), 1u);
+    EXPECT_EQ(back.profiles[0].reachedLevel, 3) << "the win is lost";
+    EXPECT_EQ(back.profiles[0].level, 3);
 }
 
 // The fatal report of a full-screen game under the window manager: the game leaves full

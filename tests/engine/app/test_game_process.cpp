@@ -60,6 +60,51 @@ TEST(GameProcessFailure, TheSdlBackendWithoutADisplayStopsAtOnce) {
     EXPECT_TRUE(fs::is_empty(env.root() / "data"));
 }
 
+// The bytes of ASCII text in UTF-16LE, as the settings file holds it.
+std::string utf16(const std::string& text) {
+    std::string out;
+    for (char c : text) out += {c, '\0'};
+    return out;
+}
+
+// A kill, Ctrl+C, a closed terminal and a logout end the game as the player's quit does: the
+// settings changed during the run are written, and the exit code is 0.
+TEST(GameProcessEnd, SigtermSigintAndSighupWriteTheSettingsAndEndWith0) {
+    if (!fs::exists(GAME)) GTEST_SKIP() << "the game is not built: " << GAME;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempEnvironment env;
+        // The settings of an earlier run, with a window size no window can have: the game
+        // replaces it as it starts, and stores the size it used as it ends.
+        const fs::path shipped = fs::path(RW_DIST_DIR) / "Data" / "config";
+        const fs::path common = env.root() / "data" / "sandwich-restaurant";
+        fs::create_directories(common);
+        fs::copy_file(shipped / "version.ini", common / "version.ini");
+        std::string settings = readText(shipped / "config.ini");
+        const std::string shippedWidth = utf16("width=\"800\""), impossibleWidth = utf16("width=\"0\"");
+        const size_t at = settings.find(shippedWidth);
+        ASSERT_NE(at, std::string::npos);
+        settings.replace(at, shippedWidth.size(), impossibleWidth);
+        std::ofstream(common / "config.ini", std::ios::binary) << settings;
+
+        pid_t game = startGame(env.root(), {{"RW_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", "offscreen"}});
+        const fs::path log = common / "game.log";
+        ASSERT_TRUE(waitUntil([&] {
+            return readText(log).find("Initializing logic...") != std::string::npos || waitForEnd(game, 0) != -1;
+        })) << readText(env.root() / "stderr.txt");
+        kill(game, signal);
+        int code = waitForEnd(game, 60000);
+        if (code == -1) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        EXPECT_EQ(code, 0) << readText(env.root() / "stderr.txt");
+        const std::string stored = readText(common / "config.ini");
+        EXPECT_NE(stored.find(shippedWidth), std::string::npos) << "the settings of the run are not stored";
+        EXPECT_EQ(stored.find(impossibleWidth), std::string::npos);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -151,16 +196,19 @@ TEST_F(GameProcessBox, AKilledGameTakesItsBoxAlongAndTheNextStartRuns) {
     EXPECT_EQ(endOf(next), 0) << errors();
 }
 
-// While the box is up, SIGTERM and SIGINT end the program at once, box and all, with the exit
-// code of a failure.
-TEST_F(GameProcessBox, SigtermAndSigintEndTheGameAndItsBoxAtOnce) {
-    for (int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
-        pid_t game = startGameWithItsBoxUp();
-        ASSERT_EQ(waitForEnd(game, 0), -1) << errors();
-        kill(game, signal);
-        EXPECT_EQ(endOf(game), 1) << errors();
-        EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); })) << "the box outlived the game";
+// While the box is up, before the window opened or over it, SIGTERM, SIGINT and SIGHUP end the
+// program at once, box and all, with the exit code of a failure.
+TEST_F(GameProcessBox, SigtermSigintAndSighupEndTheGameAndItsBoxAtOnce) {
+    for (bool overTheWindow : {false, true}) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::to_string(signal) + (overTheWindow ? " over the window" : " before the window"));
+            pid_t game = overTheWindow ? startGameWithItsWindowAndBoxUp() : startGameWithItsBoxUp();
+            ASSERT_EQ(waitForEnd(game, 0), -1) << errors();
+            kill(game, signal);
+            EXPECT_EQ(endOf(game, 20000), 1) << "(-1: it still runs) " << errors();
+            EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); }))
+                << "the box outlived the game";
+        }
     }
 }
 

@@ -41,6 +41,9 @@ inline pid_t startGame(const fs::path& root, const std::map<std::string, std::st
     argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
+        // As from a terminal: the signals that end a program at their defaults, also where the
+        // test run ignores some (a run started in the background ignores SIGINT).
+        for (int ending : {SIGTERM, SIGINT, SIGHUP}) signal(ending, SIG_DFL);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);

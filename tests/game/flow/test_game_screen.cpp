@@ -4,6 +4,7 @@
 // a frame under the pause panel with its draw order.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,7 +15,9 @@
 #include "engine/media/cSound.h"
 #include "engine/scene/cEngineSceneServices.h"
 #include "engine/scene/cSprite.h"
+#include "game/data/GameConstants.h"
 #include "game/data/cGameData.h"
+#include "game/data/cProfile.h"
 #include "game/data/cStatistics.h"
 #include "game/flow/cCursor.h"
 #include "game/flow/cGameScreen.h"
@@ -535,6 +538,138 @@ TEST_F(GameScreenTest, LeavingForTheMenuBooksOnlyAWonRunFromTheResults) {
         EXPECT_EQ(data->getReachedLevel(), c.reachedAfter) << c.name;
         EXPECT_EQ(std::string(getStatistics()->getResult().c_str()), "c") << c.name;
         data->setLevel(3);
+    }
+}
+
+namespace {
+
+// The save file's bytes as the disk holds them ("" when there is none).
+std::string saveBytes() {
+    std::ifstream in(cGameData::services().commonFolder() + game::kSaveFileName, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// What a player did on the results panel before the game ended.
+enum class Chosen { Nothing, Menu, Continue };
+// How the game ended: the quit question answered Yes, or a signal sent to the process.
+constexpr int kQuitYes = 0;
+
+class GameEndTest : public GameFixture {
+protected:
+    // A new game over a save whose one player, in hard mode, has passed level 1 and is at
+    // level 2; through the logo and the main menu's Play into the level, its start panel closed.
+    void startLevelTwo() {
+        std::filesystem::remove(cGameData::services().commonFolder() + game::kSaveFileName);
+        ASSERT_TRUE(tryMakeGame());
+        data = getGameData();
+        data->addProfile(L"Tester");
+        data->setDifficulty(1);
+        data->setLevel(1);
+        data->recordLevelResult(true);
+        data->setLevel(2);
+        data->saveNow();
+        ASSERT_TRUE(reach(APP_STATE_LOGO));
+        finishState(0);
+        ASSERT_TRUE(reach(APP_STATE_MAIN_MENU, 600));
+        ASSERT_TRUE(genv->framesUntil([&] { return game->getMainMenu()->isComplete(); }));
+        finishState(MENU_RESULT_PLAY);
+        ASSERT_TRUE(reach(APP_STATE_GAME, 600));
+        screen = game->getGameScreen();
+        ASSERT_TRUE(closeLevelStart(*genv, screen));
+    }
+    // The level played to its end with the goal reached or not: the results panel at rest.
+    void endTheLevel(bool reachGoal) {
+        if (reachGoal) screen->cheatReachGoal();
+        screen->cheatTimeOut();
+        ASSERT_TRUE(genv->framesUntil([&] { return panelAtRest(screen->getResultPanel()); }, 1000));
+    }
+    // The game ends as the entry function ends it: the message loop up to the quit, then the
+    // game deleted.
+    void endTheGame(int way) {
+        if (way == kQuitYes) {
+            EXPECT_FALSE(hook(platform::MSG_CLOSE));
+            cConfirmExitPanel* question = getConfirmExitPanel();
+            ASSERT_TRUE(genv->framesUntil([&] { return question->isActive() && question->isComplete(); }));
+            cConfirmExitPanel::onButtonClick(question->getYesButton());
+        } else {
+            // The platform's handler turns the signal into the window's destruction; where the
+            // process ignores the signal (a test run started in the background), no handler
+            // was installed and its message stands in.
+            struct sigaction current {};
+            sigaction(way, nullptr, &current);
+            if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN)
+                platform::postMessage(platform::MSG_DESTROY);
+            else
+                raise(way);
+        }
+        EXPECT_TRUE(genv->pump()) << "the game did not end";
+        dropGame();
+        platform::restoreWindow();
+        genv->pump();
+    }
+
+    cGameScreen* screen = nullptr;
+    cGameData* data = nullptr;
+};
+
+}  // namespace
+
+// However the game ends while the results panel shows a won run, the run is booked as the
+// panel's Menu button books it: the save read back has the next level reached and current. A
+// lost run, a run already booked by the panel (never twice) and a goal reached under the pause
+// panel leave the save as it was.
+TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
+    struct Case {
+        const char* name;
+        bool reachGoal;
+        bool toResults;  // false: the pause panel is up when the end comes
+        Chosen chosen;
+        int way;
+        int32_t level, reached;  // in the save after the end
+    };
+    const Case cases[] = {
+        {"won, quit question Yes", true, true, Chosen::Nothing, kQuitYes, 3, 3},
+        {"won, SIGTERM", true, true, Chosen::Nothing, SIGTERM, 3, 3},
+        {"won, SIGINT", true, true, Chosen::Nothing, SIGINT, 3, 3},
+        {"won, SIGHUP", true, true, Chosen::Nothing, SIGHUP, 3, 3},
+        {"lost, quit question Yes", false, true, Chosen::Nothing, kQuitYes, 2, 2},
+        {"lost, SIGTERM", false, true, Chosen::Nothing, SIGTERM, 2, 2},
+        {"won, Menu booked it, fading out", true, true, Chosen::Menu, SIGTERM, 3, 3},
+        {"won, Continue booked it, fading out", true, true, Chosen::Continue, SIGHUP, 3, 3},
+        {"goal reached, pause panel", true, false, Chosen::Nothing, SIGTERM, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevelTwo();
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.toResults) {
+            endTheLevel(c.reachGoal);
+            ASSERT_FALSE(HasFatalFailure());
+        } else {
+            screen->cheatReachGoal();
+            ASSERT_TRUE(screen->openPause());
+            genv->frame();
+        }
+        cPanelContinue* results = screen->getResultPanel();
+        if (c.chosen == Chosen::Menu) {
+            results->hide();  // the Menu question's Yes
+            screen->exitToMenu(true);
+        } else if (c.chosen == Chosen::Continue) {
+            screen->continueAfterWin(true);
+            results->hide();
+        }
+        if (c.chosen != Chosen::Nothing) genv->frames(3);
+        const std::string before = saveBytes();
+        endTheGame(c.way);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string after = saveBytes();
+        const SaveImage saved = decodeSaveFile(reinterpret_cast<const uint8_t*>(after.data()), after.size());
+        ASSERT_EQ(saved.profiles.size(), 1u);
+        EXPECT_EQ(saved.profiles[0].level, c.level);
+        EXPECT_EQ(saved.profiles[0].reachedLevel, c.reached);
+        if (c.level == 2 || c.chosen != Chosen::Nothing) {
+            EXPECT_TRUE(after == before) << "the save changed at the end";
+        }
     }
 }
 
