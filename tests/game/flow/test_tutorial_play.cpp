@@ -91,7 +91,7 @@ public:
     float gameTime() const { return m_gameTime; }
     // The frames in which the level clock moved while the script ran.
     int clockMoves() const { return m_clockMoves; }
-    // The clicks of the lesson that no bubble named ("" none).
+    // The clicks of the lesson on what no arrow pointed at ("" none).
     const std::string& unnamedClicks() const { return m_unnamed; }
     // Game time from the script's end until a guest sat at a table (-1 while none has).
     float guestAfterLesson() const { return m_scriptEnd >= 0.0f && m_seatedAt >= 0.0f ? m_seatedAt - m_scriptEnd : -1.0f; }
@@ -198,7 +198,7 @@ void TutorialPlay::playThrough(bool person) {
         << player.open().size();
     // The last hint was shown (the step went past every hint but the closing one).
     EXPECT_GE(level->getHints()->getStep() + 1, static_cast<int>(level->getHints()->getHintCount()));
-    EXPECT_EQ(player.unnamedClicks(), "") << "clicks the lesson needed that no bubble named";
+    EXPECT_EQ(player.unnamedClicks(), "") << "clicks the lesson needed that no arrow pointed at";
 
     // From here on a normal level: nothing is held back and the clock runs.
     for (cClickTarget* t : level->getBlockableTargets()) EXPECT_FALSE(t->isBlocked());
