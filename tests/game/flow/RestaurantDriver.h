@@ -69,8 +69,8 @@ inline bool insideHitPolygon(const cClickTarget& target, const cVector2& p) {
 
 // Where a person clicks to follow a hint's arrow: its tip, the middle of the edge of its drawn
 // frame that its head points at (the picture points down unturned; its angle turns the frame
-// with it). The head bobs from 0.4 to 5.4 pixels short of that edge, so a click there lands on
-// what the head touches at the bottom of its bob.
+// with it). The head's point bobs up to 5.4 pixels short of that edge and reaches it at the
+// bottom of its bob.
 inline cVector2 arrowTip(cSprite& arrow) {
     const cRenderQuad& quad = arrow.getQuad();
     return (quad.transformedCorner(2) + quad.transformedCorner(3)) / 2.0f;

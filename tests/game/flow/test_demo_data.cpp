@@ -1523,22 +1523,22 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                                           << ") points at the centre of none of" << centres;
                 cClickTarget* clicked = aimedAt[a].empty() ? nullptr : aimTarget(built, aimedAt[a]);
                 if (!clicked) continue;
-                // Beside it, its tip where a person clicks: inside what takes the click, on nothing else.
+                // Beside it, its tip where a person clicks: inside what takes the click, on nothing
+                // else. The head's point bobs up to 5.4 pixels short of the tip: both ends of its
+                // bob lie inside.
                 const cVector2 tip = arrows[a].tip;
                 const Box& box = arrows[a].box;
-                EXPECT_FALSE(inside(*aimBox, cVector2((box.left + box.right) / 2, (box.top + box.bottom) / 2)))
-                    << hint << "'s arrow at " << text(box) << " lies on " << aimedAt[a] << " at " << text(*aimBox);
+                const cVector2 middle((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+                EXPECT_FALSE(inside(*aimBox, middle)) << hint << "'s arrow at " << text(box) << " lies on " << aimedAt[a] << " at "
+                                                      << text(*aimBox);
                 const auto* table = dynamic_cast<const cTable*>(clicked);
                 const bool money = aimedAt[a].ends_with("'s money");
-                EXPECT_TRUE(insideHitPolygon(*clicked, tip) || (table && !money && everyGuestTakes(table->getIndex(), tip)))
-                    << hint << "'s arrow's tip at " << text(tip) << " misses the click area of " << aimedAt[a] << " within "
-                    << text(hitBounds(*clicked));
-                // The head bobs up to 5.4 pixels short of the tip: where it is seen, it is inside too.
-                const cVector2 middle((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-                const cVector2 bobbed = tip + (middle - tip) * (6.0f / (middle - tip).length());
-                EXPECT_TRUE(insideHitPolygon(*clicked, bobbed) || (table && !money && everyGuestTakes(table->getIndex(), bobbed)))
-                    << hint << "'s arrow's head at " << text(bobbed) << " is short of " << aimedAt[a] << " within "
-                    << text(hitBounds(*clicked));
+                auto takes = [&](const cVector2& p) {
+                    return insideHitPolygon(*clicked, p) || (table && !money && everyGuestTakes(table->getIndex(), p));
+                };
+                for (const cVector2& p : {tip, tip + (middle - tip) * (6.0f / (middle - tip).length())})
+                    EXPECT_TRUE(takes(p)) << hint << "'s arrow's head at " << text(p) << " misses the click area of " << aimedAt[a]
+                                          << " within " << text(hitBounds(*clicked));
                 if (money) {
                     EXPECT_TRUE(inside(*aimBox, tip)) << hint << "'s arrow's tip at " << text(tip) << " is off the coins at " << text(*aimBox);
                 }
