@@ -50,6 +50,16 @@ void cookStep(cTutorialHost& host, bool waitForStart) {
     host.nextHint();
 }
 
+// The step after a serve: the guest leaves happy and her table is held back until her money
+// lies there; then the table opens again and the next hint asks for the money.
+void awaitMoney(cTutorialHost& host, int table) {
+    if (customerAt(host, table, STAGE_LEAVING_HAPPY)) host.setTableBlocked(table, true);
+    if (host.getTableState(table) == ITEM_MONEY) {
+        host.setTableBlocked(table, false);
+        host.nextHint();
+    }
+}
+
 void unblockEverything(cTutorialHost& host) {
     host.setAllTargetsBlocked(false);
     host.setPlacesBlocked(false, kAll);
@@ -153,11 +163,7 @@ void cTutorial::runTutorialLevel1(cTutorialHost& host) {
         }
         break;
     case 7:
-        if (customerAt(host, 2, STAGE_LEAVING_HAPPY)) host.setTableBlocked(2, true);
-        if (host.getTableState(2) == ITEM_MONEY) {
-            host.setTableBlocked(2, false);
-            host.nextHint();
-        }
+        awaitMoney(host, 2);
         break;
     case 8:
         if (host.getTableState(2) == ITEM_NONE) {
@@ -203,7 +209,8 @@ void cTutorial::runTutorialLevel1(cTutorialHost& host) {
 }
 
 // Level 2: coffee from the machine, then coffee with cream. The machine is watched through its
-// brew: blocked while it brews, free again once the cups stand ready.
+// brew: blocked while it brews, free again once the cups stand ready. Once she holds the cup, a
+// hint sends her to the table.
 void cTutorial::runTutorialLevel2(cTutorialHost& host) {
     switch (host.getHintStep()) {
     case -1:
@@ -218,14 +225,14 @@ void cTutorial::runTutorialLevel2(cTutorialHost& host) {
         }
         break;
     case 2:
-    case 8:
+    case 9:
         if (host.isCoffeeBrewing()) {
             host.setStationBlocked(TutorialStation::Coffee, true);
             host.nextHint();
         }
         break;
     case 3:
-    case 9:
+    case 10:
         if (!host.isCoffeeBrewing()) {
             host.setStationBlocked(TutorialStation::Coffee, false);
             host.nextHint();
@@ -235,11 +242,13 @@ void cTutorial::runTutorialLevel2(cTutorialHost& host) {
         if (handHolds(host, ITEM_COFFEE)) {
             host.setStationBlocked(TutorialStation::Coffee, true);
             host.setTableBlocked(2, false);
-            host.hideHint();
+            host.nextHint();
         }
-        if (host.getTableState(2) == ITEM_MONEY) host.nextHint();
         break;
     case 5:
+        awaitMoney(host, 2);
+        break;
+    case 6:
         if (host.isTableFree(2)) {
             host.hideHint();
             host.silentHintStep();
@@ -247,7 +256,7 @@ void cTutorial::runTutorialLevel2(cTutorialHost& host) {
             host.setSpawning(true);
         }
         break;
-    case 6:
+    case 7:
         if (host.hasCustomer(3)) {
             host.setTableBlocked(3, false);
             host.setSpawning(false);
@@ -258,35 +267,35 @@ void cTutorial::runTutorialLevel2(cTutorialHost& host) {
             host.nextHint();
         }
         break;
-    case 7:
+    case 8:
         if (customerAt(host, 3, STAGE_WAITING_FOR_ITEM)) {
             host.setTableBlocked(3, true);
             host.setStationBlocked(TutorialStation::Coffee, false);
             host.nextHint();
         }
         break;
-    case 10:
+    case 11:
         if (handHolds(host, ITEM_COFFEE)) {
             host.setStationBlocked(TutorialStation::Coffee, true);
             host.setStationBlocked(TutorialStation::Cream, false);
             host.nextHint();
         }
         break;
-    case 11:
+    case 12:
         if (handHolds(host, ITEM_COFFEE_CREAM)) {
             host.setStationBlocked(TutorialStation::Cream, true);
             host.setTableBlocked(3, false);
             host.nextHint();
         }
         break;
-    case 12:
+    case 13:
         if (bothHandsHold(host, ITEM_NONE)) {
             host.hideHint();
             host.silentHintStep();
             host.setTableBlocked(3, true);
         }
         break;
-    case 13:
+    case 14:
         if (host.getTableState(3) == ITEM_MONEY) {
             host.showHint();
             host.setTableBlocked(3, false);
@@ -298,7 +307,8 @@ void cTutorial::runTutorialLevel2(cTutorialHost& host) {
     }
 }
 
-// Level 3: a raw sub of bread 1 baked in the first oven, then served.
+// Level 3: a raw sub of bread 1 baked in the first oven, then served: once she holds it baked,
+// a hint sends her to the table.
 void cTutorial::runTutorialLevel3(cTutorialHost& host) {
     switch (host.getHintStep()) {
     case -1:
@@ -339,11 +349,13 @@ void cTutorial::runTutorialLevel3(cTutorialHost& host) {
         if (handHolds(host, 12)) {
             host.setTableBlocked(2, false);
             host.setStationBlocked(TutorialStation::Oven1, true);
-            host.hideHint();
+            host.nextHint();
         }
-        if (host.getTableState(2) == ITEM_MONEY) host.nextHint();
         break;
     case 8:
+        awaitMoney(host, 2);
+        break;
+    case 9:
         if (host.isTableFree(2)) finale(host);
         break;
     default:
@@ -351,8 +363,8 @@ void cTutorial::runTutorialLevel3(cTutorialHost& host) {
     }
 }
 
-// Level 4: two tables at once, a drink and a cake; the last two hints with the bonus-mode
-// timer stopped.
+// Level 4: two tables at once, a drink and a cake, each fetched and then served at a hint's
+// word; the last two hints with the bonus-mode timer stopped.
 void cTutorial::runTutorialLevel4(cTutorialHost& host) {
     switch (host.getHintStep()) {
     case -1:
@@ -392,8 +404,10 @@ void cTutorial::runTutorialLevel4(cTutorialHost& host) {
     case 4:
         if (handHolds(host, ITEM_DRINK)) {
             host.setStationBlocked(TutorialStation::Drink, true);
-            host.hideHint();
+            host.nextHint();
         }
+        break;
+    case 5:
         if (customerAt(host, 2, STAGE_LEAVING_HAPPY)) {
             host.setTableBlocked(2, true);
             host.setTableBlocked(3, false);
@@ -401,31 +415,33 @@ void cTutorial::runTutorialLevel4(cTutorialHost& host) {
             host.nextHint();
         }
         break;
-    case 5:
+    case 6:
         if (handHolds(host, ITEM_CAKE)) {
             host.setStationBlocked(TutorialStation::Cake, true);
-            host.hideHint();
+            host.nextHint();
         }
+        break;
+    case 7:
         if (customerAt(host, 3, STAGE_LEAVING_HAPPY)) {
             host.setTableBlocked(3, true);
             host.nextHint();
             m_countdown = 5.0f;
         }
         break;
-    case 6:
+    case 8:
         if (countdownOut()) {
             host.setTableBlocked(2, false);
             host.nextHint();
         }
         break;
-    case 7:
+    case 9:
         if (host.isTableFree(2)) {
             host.setTableBlocked(2, true);
             host.setTableBlocked(3, false);
             host.nextHint();
         }
         break;
-    case 8:
+    case 10:
         if (host.isTableFree(3)) {
             host.setTableBlocked(3, true);
             host.nextHint();
@@ -433,13 +449,13 @@ void cTutorial::runTutorialLevel4(cTutorialHost& host) {
             host.setBonusFrozen(true);
         }
         break;
-    case 9:
+    case 11:
         if (countdownOut()) {
             host.nextHint();
             m_countdown = 5.0f;
         }
         break;
-    case 10:
+    case 12:
         if (countdownOut()) {
             finale(host);
             host.setBonusFrozen(false);

@@ -922,6 +922,16 @@ TEST_F(DataGenTest, BadCurvesFailWithTheirLine) {
     expectLevelsRefused(cases);
 }
 
+// A tutorial level's lesson runs while its level clock stands: a level with a guest written by
+// hand is not held to the guests a minute of level time, so its crowd may come later than the
+// curve's pace would put it (the same crowd without the guest is refused above).
+TEST_F(DataGenTest, ALessonsLevelKeepsNoPaceOfLevelTime) {
+    writeBytes(source / "levels/w.lvl", curvePack("1", {}, "guest 1 1 5 0 1 1\nfrom 60\n"));
+    std::string errors;
+    EXPECT_EQ(run(&errors, "levels"), 0) << errors;
+    EXPECT_TRUE(fs::exists(out / "packs/1/pack.qpk"));
+}
+
 // A description is read strictly: a field too many or too few, a number that is not whole, an
 // unknown word or a word given twice stops the build with the file and line, and a campaign
 // pack's thieves come from its thief curve only.

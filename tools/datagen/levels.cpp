@@ -43,8 +43,9 @@
 // level has exactly the curves' last values (its double orders to the nearest customer).
 //
 // Within the pack nothing gets easier from one level to the next: the guests, the guests a
-// minute (the arrivals' pace and the guests per minute of level time), the share of double
-// orders, the menu and the goal share never fall, the goal share climbs by at most 5 points a
+// minute (the arrivals' pace and the guests per minute of level time; a level with guests
+// written by hand is a tutorial's, whose lesson runs while the level clock stands, and takes no
+// part in the second), the share of double orders, the menu and the goal share never fall, the goal share climbs by at most 5 points a
 // level and the time between two thieves never grows; the expert goal is at least 1.2 times
 // the goal. Every guest arrives at least 10 s before the level's time runs out (the game seats
 // nobody after it), the last one at most 40 s before (time to serve it, but no empty minute at
@@ -65,7 +66,11 @@
 //                               the stations of the level before it, as the game does
 //     from SECONDS              the crowd's first arrival (5 unless given)
 //     guest LINE TYPE ORDER1 ORDER2 TIME AT
-//                               one customer written as given (tutorial levels)
+//                               one customer written as given (tutorial levels): TIME its
+//                               line counts down while it heads the line, AT its arrival on
+//                               that count (lines count only while customers are released,
+//                               which a lesson stops: a crowd that comes right after the
+//                               lesson starts where the lesson's count ends)
 //
 // and, in a single pack only, what a campaign pack takes from its curve:
 //
@@ -748,6 +753,11 @@ double busyness(const Level& l) {
 // A level's guests a minute of its time.
 double perMinute(const Level& l) { return static_cast<double>(l.guests.size()) * 60.0 / l.time; }
 
+// A tutorial level: guests written by hand come in its lesson, while the level clock stands.
+bool hasLesson(const Level& l) {
+    return std::any_of(l.guests.begin(), l.guests.end(), [](const Guest& g) { return !g.generated; });
+}
+
 // Nothing in a campaign pack gets easier from one level to the next.
 void checkCurve(const fs::path& source, const Pack& pack) {
     if (pack.single) return;
@@ -761,7 +771,7 @@ void checkCurve(const fs::path& source, const Pack& pack) {
         const std::string step = " from level " + std::to_string(p.number) + " to " + std::to_string(l.number);
         if (l.guests.size() < p.guests.size()) fail(source, line(kGuests), "the guests fall" + step);
         if (l.every > p.every) fail(source, line(kEvery), "the guests a minute fall" + step);
-        if (perMinute(l) < perMinute(p) - 1e-9)
+        if (!hasLesson(l) && !hasLesson(p) && perMinute(l) < perMinute(p) - 1e-9)
             fail(source, l.sourceLine, "the guests a minute of level time fall" + step + " (" +
                                            format(std::round(perMinute(p) * 100) / 100) + " to " +
                                            format(std::round(perMinute(l) * 100) / 100) + ")");

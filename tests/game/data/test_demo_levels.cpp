@@ -159,12 +159,16 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
             const double perMinute = static_cast<double>(customers.size()) * 60.0 / data.getLevelTime();
             // The campaign grows from level to level; within a world nothing gets easier (a world
             // may start with fewer guests than the last one ended with: it brings new stations).
+            // A tutorial level's lesson runs while its clock stands: its guests a minute of level
+            // time are not compared.
             if (level > 4) {
                 EXPECT_GE(combo, previousCombo);
             }
             if (level != game::firstLevelOfWorld(world)) {
                 EXPECT_GE(static_cast<int>(customers.size()), previousCount);
-                EXPECT_GE(perMinute, previousPerMinute - 1e-9) << "guests a minute of level time";
+                if (level > game::kTutorialLevels.back() + 1) {
+                    EXPECT_GE(perMinute, previousPerMinute - 1e-9) << "guests a minute of level time";
+                }
                 EXPECT_GE(doubleShare, previousDoubleShare - 1e-9);
                 EXPECT_GE(goalShare, previousGoalShare);
                 EXPECT_LE(goalShare, previousGoalShare + 5);

@@ -116,6 +116,10 @@ std::string itemText(ItemId id) {
 
 std::string tableText(const cTable* table) { return "table " + std::to_string(table->getIndex()); }
 
+std::string pointText(const cVector2& p) {
+    return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
+}
+
 // The item a holder shows: its picture while it is drawn, else nothing.
 int32_t shownItem(const cItemHolder* holder) {
     return holder && holder->isVisible() && holder->getVertexAlpha(0) > 0 ? holder->getState() : 0;
@@ -133,14 +137,6 @@ bool holds(const cClickTarget& target, const cVector2& p) {
 bool showsStanding(const cWaitress& waitress) {
     const cStringA shown = waitress.getLayerTexture(0);
     return shown.equals(waitressSheet(0)) || shown.equals(waitressSheet(9)) || shown.equals(waitressSheet(18));
-}
-
-// The sprite's drawn rectangle holds the point.
-bool covers(const cSprite& sprite, const cVector2& p) {
-    if (!sprite.isVisible()) return false;
-    const cVector2 size = sprite.getLayer0FrameSize();
-    const cVector2 low = sprite.getPosition().minus(sprite.testTransformFlags(TF_CENTERED) ? size / 2.0f : cVector2());
-    return p.x >= low.x && p.y >= low.y && p.x < low.x + size.x && p.y < low.y + size.y;
 }
 
 }  // namespace
@@ -310,8 +306,8 @@ const Sight* CampaignPlayer::seen() const {
 // waitress arrived, and which of its doings have come to an end.
 void CampaignPlayer::see(Sight& s) {
     cLevel* level = getLevel();
-    for (const auto& [hint, t] : s.arrows)
-        if (!findArrow(m_arrowsSeen, hint, t)) m_arrowsSeen.push_back(ArrowFollowed{hint, t, s.frame});
+    for (const Arrow& a : s.arrows)
+        if (!findArrow(m_arrowsSeen, a.hint, a.target)) m_arrowsSeen.push_back(ArrowFollowed{a.hint, a.target, s.frame});
     while (!m_presses.empty() && m_presses.front().frame <= s.frame) {
         judge(m_presses.front());
         m_presses.pop_front();
@@ -405,32 +401,32 @@ bool CampaignPlayer::tutorialShows(const cLevel& level) {
     return false;
 }
 
-std::vector<std::pair<const void*, cClickTarget*>> CampaignPlayer::arrowTargets(const cLevel& level) {
-    std::vector<std::pair<const void*, cClickTarget*>> out;
+std::vector<Arrow> CampaignPlayer::arrowTargets(const cLevel& level) {
+    std::vector<Arrow> out;
     const cHints* hints = level.getHints();
     const std::vector<cClickTarget*> targets = levelTargets(level);
     for (size_t i = 0; hints && i < hints->getHintCount(); ++i) {
         const cHint* hint = hints->getHint(i);
         // A bubble fading in or out is not read yet or any more.
         if (!hint || !hint->getBubble() || !hint->getBubble()->isVisible() || hint->getAlpha() < 255.0f) continue;
-        for (const cPicture* arrow : {hint->getArrow1(), hint->getArrow2()}) {
+        for (cPicture* arrow : {hint->getArrow1(), hint->getArrow2()}) {
             if (!arrow || !arrow->isVisible()) continue;
-            // The arrow's picture points down unturned; its angle turns it (LEFT 90, UP 180).
+            // From the tip on along the arrow's line: the picture points down unturned, its angle
+            // turns it (LEFT 90, UP 180).
             const float a = arrow->getAngle() * 0.017453292f;
             const cVector2 along(-std::sin(a), std::cos(a));
-            const cVector2 centre = arrow->getPosition().plus(
-                arrow->testTransformFlags(TF_CENTERED) ? cVector2() : arrow->getLayer0FrameSize() / 2.0f);
+            const cVector2 tip = arrowTip(*arrow);
             cClickTarget* found = nullptr;
             for (float d = 0.0f; d <= kArrowReach && !found; d += 4.0f) {
-                const cVector2 p = centre + along * d;
+                const cVector2 p = tip + along * d;
                 for (cClickTarget* t : targets)
                     if (!found && holds(*t, p)) found = t;
-                // A guest seated at a table stands for the table.
+                // A guest seated at a table takes its clicks.
                 for (cTable* table : level.getTables())
-                    if (const cCustomer* guest = table ? table->getCustomer() : nullptr; !found && guest && covers(*guest, p))
+                    if (cCustomer* guest = table ? table->getCustomer() : nullptr; !found && guest && holds(*guest, p))
                         found = table;
             }
-            if (found) out.emplace_back(hint, found);
+            if (found) out.push_back(Arrow{hint, found, tip});
         }
     }
     return out;
@@ -514,12 +510,9 @@ bool CampaignPlayer::step() {
     // An arrow held to its word is clicked as soon as it is seen, wherever she is.
     if (m_arrowsHeld && sight && sight->tutorial && sight->frame > m_lastClickFrame && mayClick &&
         m_pending.size() < (m_shortSteps ? 1u : 2u)) {
-        const void* hint = nullptr;
-        if (cClickTarget* t = newArrow(*sight, &hint)) {
-            const int bubble = bubbleNumber(*level, hint);
-            return clickAndWait(*level, t, "the arrow of bubble " + std::to_string(bubble), true, sight->hands, *sight,
-                                bubble);
-        }
+        if (const Arrow* arrow = newArrow(*sight))
+            return clickAndWait(*level, arrow->target, "the arrow of bubble " + std::to_string(bubbleNumber(*level, arrow->hint)),
+                                true, sight->hands, *sight, arrow);
     }
     if (!sight || sight->frame <= m_lastClickFrame || !mayClick || (m_pending.empty() && !sight->stands) ||
         m_pending.size() > 1) {
@@ -539,7 +532,7 @@ bool CampaignPlayer::step() {
     }
     std::string why;
     cClickTarget* target = nullptr;
-    const void* arrowHint = nullptr;
+    const Arrow* followed = nullptr;
     if (tutorial) {
         // The script shows the result of her last arrival a few frames later.
         if (m_standingFrames < kTutorialQuietFrames) {
@@ -549,20 +542,19 @@ bool CampaignPlayer::step() {
         // What an arrow points at, once for each bubble; then whatever the screen asks for; then
         // the arrow again when its bubble stays (a bubble may ask for two clicks).
         auto follow = [&](bool again) {
-            for (const auto& [hint, t] : sight->arrows) {
-                if (!givesSomething(*level, *sight, t)) continue;
-                ArrowFollowed* followed = findArrow(m_arrowsFollowed, hint, t);
-                if (!followed && !again) {
-                    m_arrowsFollowed.push_back(ArrowFollowed{hint, t, m_tally.frames});
-                } else if (!again || !followed ||
-                           (m_tally.frames - followed->frame) * m_frameSeconds < kArrowAgainSeconds) {
+            for (const Arrow& arrow : sight->arrows) {
+                if (!givesSomething(*level, *sight, arrow.target)) continue;
+                ArrowFollowed* before = findArrow(m_arrowsFollowed, arrow.hint, arrow.target);
+                if (!before && !again) {
+                    m_arrowsFollowed.push_back(ArrowFollowed{arrow.hint, arrow.target, m_tally.frames});
+                } else if (!again || !before || (m_tally.frames - before->frame) * m_frameSeconds < kArrowAgainSeconds) {
                     continue;
                 } else {
-                    followed->frame = m_tally.frames;
+                    before->frame = m_tally.frames;
                 }
-                why = "the arrow's target (kind " + std::to_string(t->getKind()) + ")";
-                arrowHint = hint;
-                return t;
+                why = "the arrow's target (kind " + std::to_string(arrow.target->getKind()) + ")";
+                followed = &arrow;
+                return arrow.target;
             }
             return static_cast<cClickTarget*>(nullptr);
         };
@@ -582,8 +574,7 @@ bool CampaignPlayer::step() {
         return true;
     }
     // Her hands when she gets there: as foreseen, or as the sight shows them.
-    return clickAndWait(*level, target, why, tutorial, view.hands, *sight,
-                        arrowHint && m_arrowsHeld ? bubbleNumber(*level, arrowHint) : 0);
+    return clickAndWait(*level, target, why, tutorial, view.hands, *sight, m_arrowsHeld ? followed : nullptr);
 }
 
 CampaignPlayer::ArrowFollowed* CampaignPlayer::findArrow(std::vector<ArrowFollowed>& list, const void* hint,
@@ -593,22 +584,21 @@ CampaignPlayer::ArrowFollowed* CampaignPlayer::findArrow(std::vector<ArrowFollow
     return nullptr;
 }
 
-cClickTarget* CampaignPlayer::newArrow(const Sight& sight, const void** hint) {
-    for (const auto& [h, t] : sight.arrows) {
-        if (findArrow(m_arrowsFollowed, h, t)) continue;
-        m_arrowsFollowed.push_back(ArrowFollowed{h, t, m_tally.frames});
+const Arrow* CampaignPlayer::newArrow(const Sight& sight) {
+    for (const Arrow& arrow : sight.arrows) {
+        if (findArrow(m_arrowsFollowed, arrow.hint, arrow.target)) continue;
+        m_arrowsFollowed.push_back(ArrowFollowed{arrow.hint, arrow.target, m_tally.frames});
         // The player clicked it while the arrow showed: it did what the arrow asks.
-        const ArrowFollowed* shown = findArrow(m_arrowsSeen, h, t);
+        const ArrowFollowed* shown = findArrow(m_arrowsSeen, arrow.hint, arrow.target);
         const int since = shown ? shown->frame : sight.frame;
-        if (const auto last = m_lastPress.find(t); last != m_lastPress.end() && last->second >= since) continue;
-        *hint = h;
-        return t;
+        if (const auto last = m_lastPress.find(arrow.target); last != m_lastPress.end() && last->second >= since) continue;
+        return &arrow;
     }
     return nullptr;
 }
 
 bool CampaignPlayer::press(Press press) {
-    if (!m_driver.pointAt(press.target)) return false;
+    if (!(press.atTip ? m_driver.pointAtSpot(press.tip) : m_driver.pointAt(press.target))) return false;
     press.frame = m_tally.frames + 1;
     m_lastPress[press.target] = press.frame;
     press.before = markSight(*press.target);
@@ -630,9 +620,11 @@ void CampaignPlayer::judge(const Press& press) {
         m_refused.emplace_back(press.target, press.frame);
         if (!press.tutorial) ++m_clickFailures;
         if (press.bubble && m_arrowIgnored.empty())
-            m_arrowIgnored = "the click at " + std::to_string(playSeconds(press.frame)) + " s on what the arrow of bubble " +
-                             std::to_string(press.bubble) + " points at (a target of kind " +
-                             std::to_string(press.target->getKind()) + ") was not taken";
+            m_arrowIgnored = "the click at " + std::to_string(playSeconds(press.frame)) + " s " +
+                             (press.atTip ? "at the tip of the arrow of bubble " : "on what the arrow of bubble ") +
+                             std::to_string(press.bubble) + (press.atTip ? " " + pointText(press.tip) : "") +
+                             " (it points at a target of kind " + std::to_string(press.target->getKind()) +
+                             ") was not taken";
         return;
     }
     m_clickFailures = 0;
@@ -656,18 +648,22 @@ void CampaignPlayer::judge(const Press& press) {
 }
 
 bool CampaignPlayer::clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
-                                  const int32_t hands[2], const Sight& sight, int bubble) {
+                                  const int32_t hands[2], const Sight& sight, const Arrow* arrow) {
     m_waiting = why;
     const int kind = target->getKind();
     const uint64_t serial = level.getSerial();
-    if (!press(Press{target, 0, MarkSight(), false, why, tutorial, {hands[0], hands[1]}, sight.coffeeCups, bubble})) {
+    // The frames of the pointer's travel may drop the sight the arrow was read from.
+    const int bubble = arrow ? bubbleNumber(level, arrow->hint) : 0;
+    const cVector2 tip = arrow ? arrow->tip : cVector2();
+    if (!press(Press{target, 0, MarkSight(), false, why, tutorial, {hands[0], hands[1]}, sight.coffeeCups, bubble,
+                     arrow != nullptr, tip})) {
         if (m_trace) std::cerr << m_label << ": " << m_driver.failure() << " (" << why << ")\n";
         // The level went away while the pointer travelled: the press went with it, and the
         // player starts afresh on the next.
         if (levelSerial() != serial) return true;
         if (bubble)
-            return fail("the cursor never showed what the arrow of bubble " + std::to_string(bubble) +
-                        " points at (a target of kind " + std::to_string(kind) + ") clickable");
+            return fail("the cursor never showed the tip of the arrow of bubble " + std::to_string(bubble) + " " +
+                        pointText(tip) + " clickable (it points at a target of kind " + std::to_string(kind) + ")");
         // The cursor never showed the target under it: it closed or moved meanwhile, or a
         // tutorial holds it back.
         m_refused.emplace_back(target, m_tally.frames);

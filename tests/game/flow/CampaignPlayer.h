@@ -79,6 +79,14 @@ struct Pace {
     static Pace person() { return Pace{0.5f, 0.5f, 1000.0f}; }
 };
 
+// The arrow of a tutorial bubble at rest: its bubble, the target it points at (the one under
+// its tip, else the first one further along its line) and its tip, where a person clicks.
+struct Arrow {
+    const void* hint = nullptr;
+    cClickTarget* target = nullptr;
+    cVector2 tip;
+};
+
 // One frame as the player sees it.
 struct Sight {
     int frame = 0;
@@ -108,8 +116,8 @@ struct Sight {
     int making = 0;             // the bread whose "making" picture shows
     std::vector<cVector2> thieves;
     bool tutorial = false;      // a tutorial bubble shows
-    // What the arrows of the tutorial's bubbles at rest point at, each with its bubble.
-    std::vector<std::pair<const void*, cClickTarget*>> arrows;
+    // The arrows of the tutorial's bubbles at rest.
+    std::vector<Arrow> arrows;
 };
 
 // Where the player foresees a sauce (1 to 3) goes, by the items the guests show (0 where none
@@ -151,7 +159,8 @@ public:
     // stands while the bubble stays; while a bubble shows it clicks nothing else. Such a click
     // that the level does not take (no pointer mark, or a cursor that never shows the target
     // clickable) ends the play with a failure naming the bubble; one the level's going cut short
-    // does not.
+    // does not. Held to the arrows it clicks each at its tip, where a person clicks, not at the
+    // middle of what it points at.
     void setArrowsHeldToTheirWord(bool held) { m_arrowsHeld = held; }
 
     // The frame the clock of the level's status panel shows, of its frames; false (0 of 0)
@@ -159,8 +168,8 @@ public:
     static bool readClock(const cLevel& level, int* frame, int* frames);
     // A tutorial bubble shows.
     static bool tutorialShows(const cLevel& level);
-    // What the arrows of the tutorial's bubbles at rest point at, each with its bubble.
-    static std::vector<std::pair<const void*, cClickTarget*>> arrowTargets(const cLevel& level);
+    // The arrows of the tutorial's bubbles at rest, those that point at a target.
+    static std::vector<Arrow> arrowTargets(const cLevel& level);
 
 private:
     struct Want;
@@ -182,13 +191,13 @@ private:
     // The sight's hands are what she will hold when she is done with the clicks before it.
     cClickTarget* decide(cLevel& level, const Sight& sight, std::string* why);
     // hands: what she will hold when she reaches the target; sight: the one decided on;
-    // bubble: the number (from 1) of the bubble whose arrow the click follows, 0 for none.
+    // arrow: the arrow the click follows at its tip (held to the arrows), or null.
     bool clickAndWait(cLevel& level, cClickTarget* target, const std::string& why, bool tutorial,
-                      const int32_t hands[2], const Sight& sight, int bubble = 0);
-    // The target of an arrow the sight shows that the player has not followed yet (it counts
-    // as followed from here on), with its bubble; null when there is none, or when the player
-    // clicked that target while the arrow showed (it did what the arrow asks).
-    cClickTarget* newArrow(const Sight& sight, const void** hint);
+                      const int32_t hands[2], const Sight& sight, const Arrow* arrow = nullptr);
+    // An arrow the sight shows that the player has not followed yet (it counts as followed from
+    // here on); null when there is none, or when the player clicked its target while the arrow
+    // showed (it did what the arrow asks).
+    const Arrow* newArrow(const Sight& sight);
     // A click on the target can give something now, as far as the screen shows: a machine
     // still at work, an empty plate or an oven with nothing to put in or take out gives nothing
     // (an arrow at it tells what is going on there).
@@ -258,6 +267,8 @@ private:
         int32_t hands[2];
         int coffeeCups;  // cups the sight decided on showed ready
         int bubble;      // the bubble (from 1) whose arrow the click follows; 0 none
+        bool atTip;      // pressed at the tip of that arrow
+        cVector2 tip;
     };
     std::deque<Press> m_presses;
     // The clicks taken and not yet reached (two at most), oldest first, with the frame of the

@@ -67,6 +67,15 @@ inline bool insideHitPolygon(const cClickTarget& target, const cVector2& p) {
     return true;
 }
 
+// Where a person clicks to follow a hint's arrow: its tip, the middle of the edge of its drawn
+// frame that its head points at (the picture points down unturned; its angle turns the frame
+// with it). The head's point bobs up to 5.4 pixels short of that edge and reaches it at the
+// bottom of its bob.
+inline cVector2 arrowTip(cSprite& arrow) {
+    const cRenderQuad& quad = arrow.getQuad();
+    return (quad.transformedCorner(2) + quad.transformedCorner(3)) / 2.0f;
+}
+
 // Points inside the target's hit polygon as it is tested this frame, the polygon's centre
 // first, then a grid over its bounds (only the points inside). Empty without a polygon.
 inline std::vector<cVector2> pointsInside(const cClickTarget& target) {
@@ -228,16 +237,18 @@ public:
         const uint64_t serial = level->getSerial();
         std::vector<cVector2> points = aimPoints(*level, *target);
         if (points.size() > kTries) points.resize(kTries);
-        for (const cVector2& p : points) {
-            moveTo(p);
-            // The level may end while the pointer travels, and its targets with it.
-            if (levelSerial() != serial) return fail("the level went away while the pointer travelled");
-            if (cursorLook() == CursorLook::Unseen) return true;
-            frame();
-            if (levelSerial() != serial) return fail("the level went away while the pointer travelled");
-            if (cursorLook() == CursorLook::Active) return true;
-        }
+        for (const cVector2& p : points)
+            if (const Aim aim = aimAt(p, serial); aim != Aim::Missed) return aim == Aim::Clickable;
         return fail("the cursor never shows a target under it (kind " + std::to_string(target->getKind()) + ")");
+    }
+    // The pointer on one point, as a person puts it on the tip of a hint's arrow; true when the
+    // drawn cursor shows its look for something clickable there, or where no cursor is drawn.
+    bool pointAtSpot(const cVector2& p) {
+        if (!getLevel()) return fail("no level");
+        const Aim aim = aimAt(p, levelSerial());
+        if (aim == Aim::Missed)
+            fail("the cursor shows nothing clickable at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")");
+        return aim == Aim::Clickable;
     }
     // The left button down for one frame; it comes up with the next frame the caller runs.
     void press() {
@@ -322,6 +333,21 @@ public:
     }
 
 private:
+    enum class Aim { Clickable, Missed, LevelGone };
+    // The pointer moved to p; the cursor's look read a frame after it came to rest there (the
+    // cursor takes the look of the frame before).
+    // The level is told by its creation serial: a new level may stand at the old one's address.
+    Aim aimAt(const cVector2& p, uint64_t serial) {
+        moveTo(p);
+        if (levelSerial() == serial && cursorLook() != CursorLook::Unseen) frame();
+        // The level may end while the pointer travels, and its targets with it.
+        if (levelSerial() != serial) {
+            fail("the level went away while the pointer travelled");
+            return Aim::LevelGone;
+        }
+        const CursorLook look = cursorLook();
+        return look == CursorLook::Unseen || look == CursorLook::Active ? Aim::Clickable : Aim::Missed;
+    }
     bool fail(const std::string& what) {
         m_failure = what;
         return false;

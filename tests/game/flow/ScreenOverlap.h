@@ -19,7 +19,9 @@
 //   tells (a station's or a table's words, an item, a station that shows the item it gives,
 //   the oven's progress): she stands beside or below it. Standing still she is seen whole:
 //   nothing of the room (a table with its stool, a guest, an order cloud) is drawn over her or
-//   what she carries, so a player keeps sight of her while she serves.
+//   what she carries, so a player keeps sight of her while she serves. A tutorial's arrow
+//   reaches with its head into what it points at, where a person clicks: it meets the things
+//   under its tip (and the coins on a table under it) without fault.
 // - A hollow picture (a frame or ring) holds what lies in its opening: a thing that reaches into
 //   the opening lies wholly within it, unless the thing holds the whole frame. So does a plain
 //   picture that carries a thing a player reads or clicks (a title's plate), unless it backs
@@ -76,6 +78,7 @@
 #include "game/characters/cWaitress.h"
 #include "game/flow/cCursor.h"
 #include "game/flow/cLevel.h"
+#include "game/interface/cHint.h"
 #include "game/interface/cHints.h"
 #include "game/interface/cPanelStatus.h"
 #include "game/menus/cLevelButton.h"
@@ -87,6 +90,7 @@
 #include "game/shop/cShopButton.h"
 #include "tests/engine/core/test_file_env.h"
 #include "tests/game/flow/ArtLabels.h"
+#include "tests/game/flow/RestaurantDriver.h"
 #include "tests/game/flow/ScreenReadability.h"
 
 namespace readability_test {
@@ -319,13 +323,14 @@ public:
         }
         std::vector<Overlap> out;
         // A plain picture drawn over part of a thing a player reads or clicks hides that part (a
-        // panel over half a label): unless it is the thing's own part or holds it, or the thing
-        // is someone walking among the room's objects (not the thief at work: he tells).
+        // panel over half a label): unless it is the thing's own part or holds it, an arrow
+        // pointing into it, or the thing is someone walking among the room's objects (not the
+        // thief at work: he tells).
         for (const Thing& p : all) {
             if (!plainOnShow(all, p, backdrop)) continue;
             for (const Thing* t : shown) {
                 if (t->kind != Thing::Readable || t->order > p.order || !meets(t->box, p.box)) continue;
-                if (isWithin(p.node, t->node) || isWithin(t->node, p.node)) continue;
+                if (isWithin(p.node, t->node) || isWithin(t->node, p.node) || pointedInto(p, *t, all)) continue;
                 if (t->place == Thing::Walker && p.place == Thing::Room && !t->tells) continue;
                 out.push_back({t->name, p.name, t->box, p.box, t->tells ? kOverWhatTells : "a plain picture drawn over part of it"});
             }
@@ -406,6 +411,22 @@ public:
     }
 
     static constexpr int kTolerance = 2;
+
+    // The thing lies under the tip of the arrow, a tutorial hint's arrow (or is a coin on a table
+    // under it).
+    static bool pointedInto(const Thing& arrow, const Thing& t, const std::vector<Thing>& all) {
+        const auto* hint = arrow.node ? dynamic_cast<const cHint*>(arrow.node->getParent()) : nullptr;
+        if (!hint || (arrow.node != hint->getArrow1() && arrow.node != hint->getArrow2())) return false;
+        const cVector2 tip = restaurant_test::arrowTip(arrow.node == hint->getArrow1() ? *hint->getArrow1() : *hint->getArrow2());
+        auto under = [&](const Box& b) {
+            return tip.x >= float(b.left - kTolerance) && tip.x <= float(b.right + kTolerance) &&
+                   tip.y >= float(b.top - kTolerance) && tip.y <= float(b.bottom + kTolerance);
+        };
+        if (under(t.box)) return true;
+        const cSceneNode* table = t.node && dynamic_cast<const cItemHolder*>(t.node) ? t.node->getParent() : nullptr;
+        if (!dynamic_cast<const cTable*>(table)) return false;
+        return std::any_of(all.begin(), all.end(), [&](const Thing& u) { return u.node == table && under(u.box); });
+    }
 
     // The coins of one table's money.
     static bool onePile(const cSceneNode* a, const cSceneNode* b) {

@@ -39,7 +39,7 @@ struct Named {
     int what;   // the table (1 to 6) or the item; 0 where neither is asked
 };
 
-const ItemId kSubOfBread1 = 11, kSubOfBread2 = 25;
+const ItemId kSubOfBread1 = 11, kBakedSubOfBread1 = 12, kSubOfBread2 = 25;
 const int kOvenBaking = 5, kOvenOut = 2;   // the oven's phases
 
 // The bubbles not listed name only what stands still (a bread, a station, the bonus bar).
@@ -61,17 +61,18 @@ const Named kNamed[] = {
     {2, 3, Sight::Order, 2},
     {2, 4, Sight::Brewing, 0},
     {2, 5, Sight::Cups, 0},
-    {2, 5, Sight::Order, 2},
-    {2, 6, Sight::Money, 2},
-    {2, 7, Sight::Guest, 3},
-    {2, 8, Sight::Seated, 3},
-    {2, 9, Sight::Order, 3},
-    {2, 10, Sight::Brewing, 0},
-    {2, 11, Sight::Cups, 0},
-    {2, 12, Sight::Holding, ITEM_COFFEE},
-    {2, 13, Sight::Holding, ITEM_COFFEE_CREAM},
-    {2, 13, Sight::Order, 3},
-    {2, 14, Sight::Money, 3},
+    {2, 6, Sight::Holding, ITEM_COFFEE},
+    {2, 6, Sight::Order, 2},
+    {2, 7, Sight::Money, 2},
+    {2, 8, Sight::Guest, 3},
+    {2, 9, Sight::Seated, 3},
+    {2, 10, Sight::Order, 3},
+    {2, 11, Sight::Brewing, 0},
+    {2, 12, Sight::Cups, 0},
+    {2, 13, Sight::Holding, ITEM_COFFEE},
+    {2, 14, Sight::Holding, ITEM_COFFEE_CREAM},
+    {2, 14, Sight::Order, 3},
+    {2, 15, Sight::Money, 3},
     {3, 1, Sight::Guest, 2},
     {3, 2, Sight::Seated, 2},
     {3, 3, Sight::Order, 2},
@@ -80,8 +81,9 @@ const Named kNamed[] = {
     {3, 6, Sight::Holding, kSubOfBread1},
     {3, 7, Sight::Baking, 0},
     {3, 8, Sight::Baked, 0},
-    {3, 8, Sight::Order, 2},
-    {3, 9, Sight::Money, 2},
+    {3, 9, Sight::Holding, kBakedSubOfBread1},
+    {3, 9, Sight::Order, 2},
+    {3, 10, Sight::Money, 2},
     {4, 1, Sight::Guest, 2},
     {4, 1, Sight::Guest, 3},
     {4, 2, Sight::Seated, 2},
@@ -89,11 +91,15 @@ const Named kNamed[] = {
     {4, 4, Sight::Seated, 2},
     {4, 4, Sight::Seated, 3},
     {4, 5, Sight::Order, 2},
-    {4, 6, Sight::Order, 3},
-    {4, 7, Sight::Money, 2},
-    {4, 7, Sight::Money, 3},
-    {4, 8, Sight::Money, 2},
+    {4, 6, Sight::Holding, ITEM_DRINK},
+    {4, 6, Sight::Order, 2},
+    {4, 7, Sight::Order, 3},
+    {4, 8, Sight::Holding, ITEM_CAKE},
+    {4, 8, Sight::Order, 3},
+    {4, 9, Sight::Money, 2},
     {4, 9, Sight::Money, 3},
+    {4, 10, Sight::Money, 2},
+    {4, 11, Sight::Money, 3},
 };
 
 bool drawn(const cSprite* sprite, uint32_t alpha = 1) {

@@ -59,6 +59,7 @@
 #include "tests/engine/media/test_graphics_support.h"
 #include "tests/game/flow/ArtLabels.h"
 #include "tests/game/flow/LevelFixture.h"
+#include "tests/game/flow/RestaurantDriver.h"
 #include "tests/game/flow/ScreenReadability.h"
 #include "tests/game/flow/TestPack.h"
 #include "tests/game/flow/Upgrades.h"
@@ -318,9 +319,8 @@ TEST(DemoData, FaderAndTutorialHintsExist) {
         if (pixel != 0xFF000000u) break;
     }
     loadTexture("Game/Interface/Hints/hint_sub.dds", "the common game files");
-    const int hints[] = {12, 14, 9, 11};   // bubbles of tutorial levels 1 to 4
     for (int level = 1; level <= 4; ++level)
-        for (int k = 1; k <= hints[level - 1]; ++k) {
+        for (int k = 1; k <= game::kTutorialHintCounts[size_t(level - 1)]; ++k) {
             char name[64];
             std::snprintf(name, sizeof name, "Game/Interface/Hints/%dhint%02d.dds", level, k);
             loadTexture(name, "the world-1 list of level " + std::to_string(level));
@@ -1274,10 +1274,12 @@ namespace {
 
 // What each hint of the tutorial levels talks about (the names of restaurantThings, and the
 // status bar's bonus bar; a name stands for the thing and everything of it: a table with its
-// number, clouds, guest, mood and money), and what its arrows point at: each arrow at the drawn
-// centre of one of the aims, and a hint without aims has no arrow. A hint shown while its step
-// still holds back what it names (a machine at work, guests choosing, money not yet to take)
-// aims at nothing: the arrow comes with the hint whose step takes the click.
+// number, clouds, guest, mood and money), and what its arrows point at: each arrow along a line
+// through the drawn centre of one of the aims, its tip on what takes the click there, and a hint
+// without aims has no arrow. A hint shown while its step still holds back what it names (a
+// machine at work, guests choosing, money not yet to take) aims at nothing: the arrow comes with
+// the hint whose step takes the click. A table is aimed at while its guest sits there, its money
+// once she has gone.
 struct HintTarget {
     int file, hint;
     std::vector<std::string> targets;
@@ -1293,23 +1295,24 @@ const HintTarget kHintTargets[] = {
     {1, 6, {"plate 1", "the cook", "the trash"}, {}},
     {1, 7, {"plate 1"}, {"plate 1"}},
     {1, 8, {"table 2"}, {"table 2"}},
-    {1, 9, {"table 2"}, {"table 2"}},
+    {1, 9, {"table 2"}, {"table 2's money"}},
     {1, 10, {"the cake station"}, {"the cake station"}},
     {1, 11, {"the trash"}, {"the trash"}},
     {2, 1, {"table 2"}, {"table 2"}},
     {2, 2, {"table 2"}, {}},
     {2, 3, {"the coffee machine", "table 2"}, {"the coffee machine"}},
     {2, 4, {"the coffee machine"}, {}},
-    {2, 5, {"the coffee machine", "table 2"}, {"the coffee machine"}},
+    {2, 5, {"the coffee machine"}, {"the coffee machine"}},
     {2, 6, {"table 2"}, {"table 2"}},
-    {2, 7, {"table 3"}, {"table 3"}},
-    {2, 8, {"table 3"}, {}},
-    {2, 9, {"the coffee machine", "table 3"}, {"the coffee machine"}},
-    {2, 10, {"the coffee machine"}, {}},
-    {2, 11, {"the coffee machine"}, {"the coffee machine"}},
-    {2, 12, {"the cream station"}, {"the cream station"}},
-    {2, 13, {"table 3"}, {"table 3"}},
-    {2, 14, {"table 3"}, {"table 3's money"}},
+    {2, 7, {"table 2"}, {"table 2's money"}},
+    {2, 8, {"table 3"}, {"table 3"}},
+    {2, 9, {"table 3"}, {}},
+    {2, 10, {"the coffee machine", "table 3"}, {"the coffee machine"}},
+    {2, 11, {"the coffee machine"}, {}},
+    {2, 12, {"the coffee machine"}, {"the coffee machine"}},
+    {2, 13, {"the cream station"}, {"the cream station"}},
+    {2, 14, {"table 3"}, {"table 3"}},
+    {2, 15, {"table 3"}, {"table 3's money"}},
     {3, 1, {"table 2"}, {"table 2"}},
     {3, 2, {"table 2"}, {}},
     {3, 3, {"bread 1", "table 2"}, {"bread 1"}},
@@ -1317,31 +1320,82 @@ const HintTarget kHintTargets[] = {
     {3, 5, {"plate 1"}, {"plate 1"}},
     {3, 6, {"oven 1"}, {"oven 1"}},
     {3, 7, {"oven 1"}, {}},
-    {3, 8, {"oven 1", "table 2"}, {"oven 1"}},
+    {3, 8, {"oven 1"}, {"oven 1"}},
     {3, 9, {"table 2"}, {"table 2"}},
+    {3, 10, {"table 2"}, {"table 2's money"}},
     {4, 1, {"table 2", "table 3"}, {}},
     {4, 2, {"table 2"}, {"table 2"}},
     {4, 3, {"table 3"}, {"table 3"}},
     {4, 4, {"table 2", "table 3"}, {}},
     {4, 5, {"the drink station", "table 2"}, {"the drink station"}},
-    {4, 6, {"the cake station", "table 3"}, {"the cake station"}},
-    {4, 7, {"table 2", "table 3"}, {}},
-    {4, 8, {"table 2"}, {"table 2"}},
-    {4, 9, {"table 3"}, {"table 3's money"}},
-    {4, 10, {"the bonus bar"}, {"the bonus bar"}},
-    {4, 11, {"the bonus bar"}, {"the bonus bar"}},
+    {4, 6, {"table 2"}, {"table 2"}},
+    {4, 7, {"the cake station", "table 3"}, {"the cake station"}},
+    {4, 8, {"table 3"}, {"table 3"}},
+    {4, 9, {"table 2", "table 3"}, {}},
+    {4, 10, {"table 2"}, {"table 2's money"}},
+    {4, 11, {"table 3"}, {"table 3's money"}},
+    {4, 12, {"the bonus bar"}, {"the bonus bar"}},
+    {4, 13, {"the bonus bar"}, {"the bonus bar"}},
 };
 
-// Whether an arrow drawn in the box a, turned to direction, points at the drawn centre of b:
-// the centre lies on the arrow's line and its tip stops just short of b.
+// Whether an arrow drawn in the box a, turned to direction, points from beside b at its drawn
+// centre: the centre lies on the arrow's line, ahead of the arrow's middle.
 bool aimsAtCentre(const Box& a, const std::string& direction, const Box& b) {
-    const float slack = 6.0f, reach = 24.0f, touch = 8.0f;
+    const float slack = 6.0f;
     const float ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
     const float bx = (b.left + b.right) / 2, by = (b.top + b.bottom) / 2;
-    if (direction == "UP") return std::fabs(ax - bx) <= slack && a.top >= b.bottom - touch && a.top - b.bottom <= reach;
-    if (direction == "LEFT") return std::fabs(ay - by) <= slack && a.left >= b.right - touch && a.left - b.right <= reach;
-    if (direction == "RIGHT") return std::fabs(ay - by) <= slack && a.right <= b.left + touch && b.left - a.right <= reach;
-    return std::fabs(ax - bx) <= slack && a.bottom <= b.top + touch && b.top - a.bottom <= reach;   // down
+    if (direction == "UP") return std::fabs(ax - bx) <= slack && by < ay;
+    if (direction == "LEFT") return std::fabs(ay - by) <= slack && bx < ax;
+    if (direction == "RIGHT") return std::fabs(ay - by) <= slack && bx > ax;
+    return std::fabs(ax - bx) <= slack && by > ay;   // down
+}
+
+using restaurant_test::arrowTip;
+using restaurant_test::insideHitPolygon;
+using restaurant_test::levelTargets;
+
+// The target a click on the aim goes to (named as restaurantThings names it; a table's money
+// is clicked on the table); null for what takes no click (the bonus bar).
+cClickTarget* aimTarget(cLevel* level, const std::string& aim) {
+    for (cTable* table : level->getTables())
+        if (table && (aim == tableName(table->getIndex()) || aim == tableName(table->getIndex()) + "'s money")) return table;
+    const std::pair<const char*, cClickTarget*> stations[] = {
+        {"the drink station", level->getDrinkStation()}, {"the cake station", level->getCakeStation()},
+        {"the coffee machine", level->getCoffeeStation()}, {"the cream station", level->getCreamStation()},
+        {"the trash", level->getTrash()}, {"oven 1", level->getOven(1)}};
+    for (auto [name, target] : stations)
+        if (aim == name) return target;
+    if (cSubStation* subs = level->getSubStation())
+        for (int i = 0; i < 3; ++i) {
+            if (aim == "bread " + std::to_string(i + 1)) return subs->getSub(i);
+            if (aim == "plate " + std::to_string(i + 1)) return subs->getPlace(i);
+        }
+    return nullptr;
+}
+
+// The point lies in the hit shape of every kind of guest seated at table n (1 to 6): a click
+// there goes to the guest's table.
+bool everyGuestTakes(int n, const cVector2& p) {
+    for (int kind = 1; kind <= 9; ++kind) {
+        const cIniFile* ini = getResourceManager()->getIni(cStringA("Config/Game/c_0" + std::to_string(kind) + ".ini"));
+        if (!ini) continue;
+        const cStringW common(L"COMMON");
+        float seat[2] = {0, 0}, size[2] = {0, 0};
+        parseVector2(seat, ini->getValue(common, cStringW(L"position_") + intToString(n)));
+        parseVector2(size, ini->getValue(common, cStringW(L"anim_frame_size")));
+        std::vector<cVector2> corners;
+        for (int k = 1;; ++k) {
+            const cStringW corner = ini->getValue(common, cStringW(L"v") + intToString(k));
+            if (corner.isEmpty()) break;
+            float v[2] = {0, 0};
+            parseVector2(v, corner);
+            corners.push_back(cVector2(seat[0] - size[0] / 2 + v[0], seat[1] - size[1] / 2 + v[1]));
+        }
+        if (corners.size() < 3) return false;
+        for (size_t i = 0; i < corners.size(); ++i)
+            if (!cClickTarget::isInsideEdge(p, corners[i], corners[(i + 1) % corners.size()])) return false;
+    }
+    return true;
 }
 
 // The tables of the guests written for tutorial level n (data/levels/world1.lvl): the only
@@ -1393,6 +1447,39 @@ void addMoney(Things* things, cLevel* level) {
     }
 }
 
+// Whether the thing tells nothing while an arrow points at the aim: the money a table's guest
+// leaves is not there while she sits, and an oven's progress runs only while it bakes, when the
+// step takes no click on it (the bubble of the baking has no arrow).
+bool silentWhileAimedAt(const std::string& thing, const std::string& aim) {
+    const bool table = aim.rfind("table ", 0) == 0 && aim.find('\'') == std::string::npos;
+    return (table && thing == aim + "'s money") || (aim.rfind("oven ", 0) == 0 && thing == aim + "'s progress");
+}
+
+// Whether an arrow pointing at the aim may lie on the thing: the aim itself, the table whose top
+// holds the money it points at, the guest seated at the table it points at (she takes the
+// table's clicks); never their labels.
+bool reachedByTip(const std::string& thing, const std::string& aim) {
+    if (thing == aim) return true;
+    const size_t money = aim.rfind("'s money");
+    if (money != std::string::npos && money + 8 == aim.size()) return thing == aim.substr(0, money);
+    return thing == aim + "'s guest";
+}
+
+// The bounds of the target's hit polygon as the level tests it now.
+Box hitBounds(const cClickTarget& target) {
+    Box b;
+    cVector2 origin;
+    if (!restaurant_test::hitOrigin(target, &origin)) return b;
+    for (const cVector2& corner : target.getHitPolygon())
+        b = {std::min(b.left, origin.x + corner.x), std::min(b.top, origin.y + corner.y),
+             std::max(b.right, origin.x + corner.x), std::max(b.bottom, origin.y + corner.y)};
+    return b;
+}
+
+std::string text(const cVector2& p) { return "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")"; }
+
+bool inside(const Box& b, const cVector2& p) { return p.x >= b.left && p.x <= b.right && p.y >= b.top && p.y <= b.bottom; }
+
 bool isOf(const std::string& name, const std::string& target) {
     return name == target || name.rfind(target + "'s ", 0) == 0 || name.rfind(target + " at ", 0) == 0;
 }
@@ -1403,7 +1490,9 @@ bool isOf(const std::string& name, const std::string& target) {
 // level 5): on the play field; clear of every label and table number and of the guests, moods,
 // order clouds and money of every table seated during the lesson; clear of what its hint names
 // and of the waitress where she stands to use it; each arrow pointing from beside it at the
-// drawn centre of what the hint has the player click or look at (a station, a table, its money).
+// drawn centre of what the hint has the player click or look at (a station, a table, its money),
+// with its tip where a person clicks: inside the click area of that target as it stands then
+// (a table's or its seated guest's; for money, on the coins and the table), on no other target.
 TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
     const float top = barBottom();
     data->setDifficulty(0);
@@ -1442,15 +1531,21 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
             const Box bubble = sectionBox(root, *ini, wide(hint).c_str());
             EXPECT_TRUE(bubble.left >= 0 && bubble.right <= 800 && bubble.top >= top && bubble.bottom <= 600)
                 << hint << " at " << text(bubble) << " off the play field";
-            std::vector<std::pair<Box, std::string>> arrows;
+            struct Arrow {
+                Box box;
+                std::string direction;
+                cVector2 tip;
+            };
+            std::vector<Arrow> arrows;
             for (const char* a : {"_ARROW_1", "_ARROW_2"}) {
                 const cStringW section = wide(hint + a).c_str();
                 float xy[2] = {-100, -100};
                 parseVector2(xy, ini->getValue(section, cStringW(L"position")));
                 if (xy[0] == -100 && xy[1] == -100) continue;
                 arrow.setPosition(cVector2(xy[0], xy[1]));
-                arrows.push_back({drawnBox(&arrow), ini->getValue(section, cStringW(L"direction")).toNarrow()});
-                EXPECT_FALSE(arrows.back().first.overlaps(bubble)) << hint << a << " lies on its bubble";
+                arrow.setAngle(cHints::directionAngle(ini->getValue(section, cStringW(L"direction"))));
+                arrows.push_back({drawnBox(&arrow), ini->getValue(section, cStringW(L"direction")).toNarrow(), arrowTip(arrow)});
+                EXPECT_FALSE(arrows.back().box.overlaps(bubble)) << hint << a << " lies on its bubble";
             }
             const HintTarget* target = nullptr;
             for (const HintTarget& t : kHintTargets)
@@ -1462,21 +1557,50 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
             std::vector<std::string> aimedAt(arrows.size());
             for (size_t a = 0; target && a < arrows.size(); ++a) {
                 std::string centres;
+                const Box* aimBox = nullptr;
                 for (const Thing& thing : things.all) {
                     if (std::find(target->aims.begin(), target->aims.end(), thing.name) == target->aims.end()) continue;
-                    if (aimsAtCentre(arrows[a].first, arrows[a].second, thing.box)) aimedAt[a] = thing.name;
+                    if (aimsAtCentre(arrows[a].box, arrows[a].direction, thing.box)) {
+                        aimedAt[a] = thing.name;
+                        aimBox = &thing.box;
+                    }
                     const Box& b = thing.box;
                     centres += " " + thing.name + " (" + std::to_string(int((b.left + b.right) / 2)) + "," +
                                std::to_string(int((b.top + b.bottom) / 2)) + ")";
                 }
-                EXPECT_NE(aimedAt[a], "") << hint << "'s arrow at " << text(arrows[a].first) << " (" << arrows[a].second
+                EXPECT_NE(aimedAt[a], "") << hint << "'s arrow at " << text(arrows[a].box) << " (" << arrows[a].direction
                                           << ") points at the centre of none of" << centres;
+                cClickTarget* clicked = aimedAt[a].empty() ? nullptr : aimTarget(built, aimedAt[a]);
+                if (!clicked) continue;
+                // Beside it, its tip where a person clicks: inside what takes the click, on nothing
+                // else. The head's point bobs up to 5.4 pixels short of the tip: both ends of its
+                // bob lie inside.
+                const cVector2 tip = arrows[a].tip;
+                const Box& box = arrows[a].box;
+                const cVector2 middle((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+                EXPECT_FALSE(inside(*aimBox, middle)) << hint << "'s arrow at " << text(box) << " lies on " << aimedAt[a] << " at "
+                                                      << text(*aimBox);
+                const auto* table = dynamic_cast<const cTable*>(clicked);
+                const bool money = aimedAt[a].ends_with("'s money");
+                auto takes = [&](const cVector2& p) {
+                    return insideHitPolygon(*clicked, p) || (table && !money && everyGuestTakes(table->getIndex(), p));
+                };
+                for (const cVector2& p : {tip, tip + (middle - tip) * (6.0f / (middle - tip).length())})
+                    EXPECT_TRUE(takes(p)) << hint << "'s arrow's head at " << text(p) << " misses the click area of " << aimedAt[a]
+                                          << " within " << text(hitBounds(*clicked));
+                if (money) {
+                    EXPECT_TRUE(inside(*aimBox, tip)) << hint << "'s arrow's tip at " << text(tip) << " is off the coins at " << text(*aimBox);
+                }
+                for (const cClickTarget* other : levelTargets(*built))
+                    EXPECT_TRUE(other == clicked || !insideHitPolygon(*other, tip))
+                        << hint << "'s arrow's tip at " << text(tip) << " lies on another target too (kind " << other->getKind() << ")";
             }
             auto expectClear = [&](const std::string& what, const Box& box) {
                 EXPECT_FALSE(bubble.overlaps(box)) << hint << " at " << text(bubble) << " covers " << what << " at " << text(box);
                 for (size_t a = 0; a < arrows.size(); ++a)
-                    EXPECT_TRUE(!arrows[a].first.overlaps(box) || goneWhenMoneyLies(what, aimedAt[a]))
-                        << hint << "'s arrow at " << text(arrows[a].first) << " covers " << what << " at " << text(box);
+                    EXPECT_TRUE(!arrows[a].box.overlaps(box) || goneWhenMoneyLies(what, aimedAt[a]) ||
+                                silentWhileAimedAt(what, aimedAt[a]) || reachedByTip(what, aimedAt[a]))
+                        << hint << "'s arrow at " << text(arrows[a].box) << " covers " << what << " at " << text(box);
             };
             for (const Thing* thing : onShow) expectClear(thing->name, thing->box);
             if (!target) continue;

@@ -3,10 +3,12 @@
 // current step lets through (moving the mouse onto it and pressing the left button through the
 // platform's input) brings every script to its end within a bounded game time, with the level
 // clock standing still until then, and every bubble fully shown only with what it names on show.
-// A person who clicks what each arrow points at, half a second after its bubble stands whole,
-// has every such click taken.
+// A person who clicks each arrow at its tip, half a second after its bubble stands whole, has
+// every such click taken, and finds every click the lesson needs named by a bubble. After the
+// lesson the restaurant is never left empty: a guest sits down within seconds.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,20 @@ using game_test::GameEnvironment;
 // Game time a tutorial may take before the test calls it stuck (the longest script waits for
 // two brews, a walk per click and the customers' own steps).
 const float kGameTimeLimit = 240.0f;
+// Game time an arrow counts as still read after it has gone: a person acts on what was drawn
+// half a second before, and the pointer may travel most of a second before the click.
+const float kArrowRead = 1.5f;
+// Game time from the end of the lesson to the next guest sitting at a table, at most.
+const float kGuestAfterLesson = 5.0f;
+
+// A guest sits at a table (she has walked in and not yet stood up to leave).
+bool guestSits(const cLevel& level) {
+    for (const cTable* table : level.getTables())
+        if (const cCustomer* guest = table ? table->getCustomer() : nullptr;
+            guest && guest->getStage() >= STAGE_WAITING_FOR_ORDER && guest->getStage() <= STAGE_WAITING_FOR_ITEM)
+            return true;
+    return false;
+}
 
 // The player: the campaign player, which follows the arrows of the hint bubbles and otherwise
 // serves what the screen shows. Its driver aims at a point of a target that nothing else drawn
@@ -46,11 +62,14 @@ public:
         m_player.start("tutorial level");
     }
 
-    // A person's pace, clicking what each arrow points at from the moment it is seen, wherever
-    // the waitress is; a click there that the level does not take ends the play.
+    // A person's pace, clicking each arrow at its tip from the moment it is seen, wherever the
+    // waitress is; a click there that the level does not take ends the play. Such a player
+    // clicks what it finds by itself only while no bubble shows: each such click during the
+    // lesson, on something no arrow pointed at just before, is one the lesson did not name.
     void followArrowsAsAPerson() {
         m_player.setPace(restaurant_test::Pace::person());
         m_player.setArrowsHeldToTheirWord(true);
+        m_person = true;
     }
 
     // The targets the script has opened (for the message when it sticks).
@@ -72,15 +91,36 @@ public:
     float gameTime() const { return m_gameTime; }
     // The frames in which the level clock moved while the script ran.
     int clockMoves() const { return m_clockMoves; }
+    // The clicks of the lesson on what no arrow pointed at ("" none).
+    const std::string& unnamedClicks() const { return m_unnamed; }
+    // Game time from the script's end until a guest sat at a table (-1 while none has).
+    float guestAfterLesson() const { return m_scriptEnd >= 0.0f && m_seatedAt >= 0.0f ? m_seatedAt - m_scriptEnd : -1.0f; }
+    float sinceLesson() const { return m_scriptEnd >= 0.0f ? m_gameTime - m_scriptEnd : 0.0f; }
 
 private:
     void frame() {
         const float before = m_level.getTimeLeft();
         const bool script = m_level.hasTutorialScript();
+        const int32_t clicks = m_level.getClicks();
         m_env.frame();
         m_gameTime += m_level.getDeltaTime();
         if (script && m_level.hasTutorialScript() && m_level.getTimeLeft() != before) ++m_clockMoves;
-        const int shown = tutorial_test::shownHint(*m_level.getHints());
+        const cHints& hints = *m_level.getHints();
+        for (const restaurant_test::Arrow& arrow : restaurant_test::CampaignPlayer::arrowTargets(m_level))
+            m_arrowSeen[arrow.target] = m_gameTime;
+        if (m_person && script && m_level.getClicks() > clicks) {
+            const auto arrow = m_arrowSeen.find(m_level.getHovered());
+            if (arrow == m_arrowSeen.end() || m_gameTime - arrow->second > kArrowRead)
+                m_unnamed += "a click at " + std::to_string(m_gameTime) + " s (hint step " + std::to_string(hints.getStep()) +
+                             ") on a target of kind " +
+                             (m_level.getHovered() ? std::to_string(m_level.getHovered()->getKind()) : "none") +
+                             " that no arrow pointed at; ";
+        }
+        if (!m_level.hasTutorialScript()) {
+            if (m_scriptEnd < 0.0f) m_scriptEnd = m_gameTime;
+            if (m_seatedAt < 0.0f && guestSits(m_level)) m_seatedAt = m_gameTime;
+        }
+        const int shown = tutorial_test::shownHint(hints);
         if (shown > m_read) {
             m_read = shown;
             EXPECT_EQ(tutorial_test::unseen(m_level, m_tutorial, shown + 1), "")
@@ -92,8 +132,12 @@ private:
     cLevel& m_level;
     int m_tutorial;
     int m_read = -1;   // the last bubble seen fully shown
+    bool m_person = false;
     float m_gameTime = 0.0f;
     int m_clockMoves = 0;
+    std::map<const cClickTarget*, float> m_arrowSeen;   // the game time an arrow last pointed at each target
+    std::string m_unnamed;
+    float m_scriptEnd = -1.0f, m_seatedAt = -1.0f;
     restaurant_test::CampaignPlayer m_player{[this] { frame(); }};
 };
 
@@ -154,21 +198,29 @@ void TutorialPlay::playThrough(bool person) {
         << player.open().size();
     // The last hint was shown (the step went past every hint but the closing one).
     EXPECT_GE(level->getHints()->getStep() + 1, static_cast<int>(level->getHints()->getHintCount()));
+    EXPECT_EQ(player.unnamedClicks(), "") << "clicks the lesson needed that no arrow pointed at";
 
     // From here on a normal level: nothing is held back and the clock runs.
     for (cClickTarget* t : level->getBlockableTargets()) EXPECT_FALSE(t->isBlocked());
     EXPECT_FALSE(level->getWaitress()->isTutorialMode());
     EXPECT_FALSE(level->getSubStation()->getSub(0)->isBlocked());
     EXPECT_FALSE(level->getSubStation()->getPlace(0)->isBlocked());
+    // The lesson leaves no empty restaurant: the next guest sits down soon after its end.
+    while (player.guestAfterLesson() < 0.0f && player.sinceLesson() <= kGuestAfterLesson) {
+        ASSERT_TRUE(player.step()) << player.failure();
+    }
+    EXPECT_GE(player.guestAfterLesson(), 0.0f) << "nobody sits at a table " << player.sinceLesson() << " s after the lesson";
+    EXPECT_LE(player.guestAfterLesson(), kGuestAfterLesson) << "the first guest after the lesson sits down only then";
     genv->frames(30);
     EXPECT_LT(level->getTimeLeft(), timeAtStart);
 }
 
 TEST_P(TutorialPlay, ClickingWhatEachStepOpensReachesTheEnd) { playThrough(false); }
 
-// No bubble points at what its step still holds back: the click a person makes on the arrow's
-// target, at half a second's reaction from when it stands whole (or once she holds what it gave
-// when the bubble stays), is taken.
+// No bubble points at what its step still holds back, and no arrow's tip misses what it points
+// at: the click a person makes at the tip, at half a second's reaction from when the bubble
+// stands whole (or once she holds what it gave when the bubble stays), is taken. Nor does a
+// lesson leave the person to find a click by itself: after each click a bubble names the next.
 TEST_P(TutorialPlay, APersonFollowingEachArrowHasEveryClickTaken) { playThrough(true); }
 
 INSTANTIATE_TEST_SUITE_P(World1, TutorialPlay,
