@@ -77,7 +77,7 @@ void noteSignal(int signal) { g_signalWhileWaiting = signal; }
 class SignalWatch {
 public:
     SignalWatch() {
-        g_signalWhileWaiting = detail::takeHangUp() ? SIGHUP : 0;
+        g_signalWhileWaiting = 0;
         struct sigaction action {};
         action.sa_handler = noteSignal;
         sigemptyset(&action.sa_mask);
@@ -87,6 +87,9 @@ public:
         sigaction(SIGHUP, nullptr, &m_hup);
         m_watchHup = (m_hup.sa_flags & SA_SIGINFO) || m_hup.sa_handler != SIG_IGN;
         if (m_watchHup) sigaction(SIGHUP, &action, nullptr);
+        // Taken only now that this watch holds the signal: a hang-up in between is noted by one
+        // handler or the other, never lost.
+        if (detail::takeHangUp()) g_signalWhileWaiting = SIGHUP;
     }
     ~SignalWatch() {
         sigaction(SIGTERM, &m_term, nullptr);

@@ -329,8 +329,9 @@ TEST_F(PlatformTest, AHangUpDestroysTheWindowUnlessTheProcessKeepsItItself) {
         } else {
             raise(SIGHUP);
             const std::vector<Message> got = drain();
-            ASSERT_EQ(got.size(), c.destroys ? 1u : 0u);
-            if (c.destroys) EXPECT_EQ(got[0].message, MSG_DESTROY);
+            // No early return here: the window and the case's handler must go below.
+            EXPECT_EQ(got.size(), c.destroys ? 1u : 0u);
+            if (c.destroys && !got.empty()) EXPECT_EQ(got[0].message, MSG_DESTROY);
             EXPECT_TRUE(drain().empty()) << "one hang-up, one destruction";
         }
         EXPECT_EQ(g_ownHangUps, c.ownHangUps);

@@ -249,13 +249,17 @@ TEST_F(SdlWindowEvents, SignalsEndTheLoopAtOnceWhateverTheGameSaysToACloseReques
     // SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C, a closed terminal or a logout) destroy the
     // window: the loop ends and the program shuts down as after the player's quit, writing its
     // settings.
+    bool hangUpIgnored = false;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction current {};
         sigaction(sig, nullptr, &current);
         // The platform's own handler of SIGHUP is there unless the test run ignores hang-ups.
         if (sig == SIGHUP) {
             ASSERT_NE(current.sa_handler, SIG_DFL) << "a hang-up would end the program at once";
-            if (current.sa_handler == SIG_IGN) continue;
+            if (current.sa_handler == SIG_IGN) {
+                hangUpIgnored = true;
+                continue;
+            }
             raise(sig);
         } else if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
             SDL_Event quit{};
@@ -269,4 +273,5 @@ TEST_F(SdlWindowEvents, SignalsEndTheLoopAtOnceWhateverTheGameSaysToACloseReques
         EXPECT_EQ(g_hookSaw[0].message, MSG_DESTROY) << sig;
         g_hookSaw.clear();
     }
+    if (hangUpIgnored) GTEST_SKIP() << "this test run ignores SIGHUP (started with nohup?): the hang-up was not tried";
 }

@@ -573,7 +573,7 @@ TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
 // current in the save, as the panel's Menu button would have booked it.
 TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenAHangUpEndsTheGame) {
     storeSettings(false, true);
-    // One player in hard mode, at level 1.
+    // One player in hard mode who has passed level 1 and is at level 2.
     SaveImage save;
     save.currentProfile = 0;
     save.soundVolume = save.musicVolume = 80;

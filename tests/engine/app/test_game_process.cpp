@@ -89,9 +89,11 @@ TEST(GameProcessEnd, SigtermSigintAndSighupWriteTheSettingsAndEndWith0) {
 
         pid_t game = startGame(env.root(), {{"RW_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", "offscreen"}});
         const fs::path log = common / "game.log";
+        int ended = -1;   // the game's exit code, should it end before its start is logged
         ASSERT_TRUE(waitUntil([&] {
-            return readText(log).find("Initializing logic...") != std::string::npos || waitForEnd(game, 0) != -1;
+            return readText(log).find("Initializing logic...") != std::string::npos || (ended = waitForEnd(game, 0)) != -1;
         })) << readText(env.root() / "stderr.txt");
+        ASSERT_EQ(ended, -1) << "the game ended with " << ended << " before it started: " << readText(env.root() / "stderr.txt");
         kill(game, signal);
         int code = waitForEnd(game, 60000);
         if (code == -1) {

@@ -275,6 +275,7 @@ TEST_F(DemoLevels, ALevelThatBringsAStationHasTwoOfItsFirstEightGuestsOrderFromI
             data.initLevelUpgrades();
         }
         const auto& values = data.getCurrentProfile().values;
+        int brought = 0;   // the stations found brought, so that an empty upgrade table cannot pass
         for (int32_t level = 1; level <= game::kLevelCount; ++level) {
             if (std::find(game::kTutorialLevels.begin(), game::kTutorialLevels.end(), level) != game::kTutorialLevels.end())
                 continue;
@@ -287,6 +288,7 @@ TEST_F(DemoLevels, ALevelThatBringsAStationHasTwoOfItsFirstEightGuestsOrderFromI
             first.resize(std::min<size_t>(first.size(), 8));
             for (int s = 0; s < 18; ++s) {
                 if (stations[s] == 0 || (level > 1 && values[PA_DRINK + s][level - 2] != 0)) continue;
+                ++brought;
                 int ordering = 0;
                 std::string orders;
                 for (const Customer& c : first) {
@@ -303,6 +305,9 @@ TEST_F(DemoLevels, ALevelThatBringsAStationHasTwoOfItsFirstEightGuestsOrderFromI
                 if (std::find(failures.begin(), failures.end(), failure) == failures.end()) failures.push_back(failure);
             }
         }
+        // World 1 brings the snack, the sauce and the candy floss outside its lessons; worlds 2
+        // and 3 bring more.
+        EXPECT_GE(brought, 6) << (difficulty ? "hard" : "easy") << ": stations found brought";
     }
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }

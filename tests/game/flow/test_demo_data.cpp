@@ -1350,6 +1350,16 @@ bool aimsAtCentre(const Box& a, const std::string& direction, const Box& b) {
     return std::fabs(ax - bx) <= slack && by > ay;   // down
 }
 
+// Whether the arrow in box a, turned to direction, stands just beside b: its head at most 24
+// pixels short of b's edge and at most 8 into it (for what takes no click, where no tip is judged).
+bool standsBeside(const Box& a, const std::string& direction, const Box& b) {
+    const float reach = 24.0f, touch = 8.0f;
+    if (direction == "UP") return a.top >= b.bottom - touch && a.top - b.bottom <= reach;
+    if (direction == "LEFT") return a.left >= b.right - touch && a.left - b.right <= reach;
+    if (direction == "RIGHT") return a.right <= b.left + touch && b.left - a.right <= reach;
+    return a.bottom <= b.top + touch && b.top - a.bottom <= reach;   // down
+}
+
 using restaurant_test::arrowTip;
 using restaurant_test::insideHitPolygon;
 using restaurant_test::levelTargets;
@@ -1378,7 +1388,8 @@ cClickTarget* aimTarget(cLevel* level, const std::string& aim) {
 bool everyGuestTakes(int n, const cVector2& p) {
     for (int kind = 1; kind <= 9; ++kind) {
         const cIniFile* ini = getResourceManager()->getIni(cStringA("Config/Game/c_0" + std::to_string(kind) + ".ini"));
-        if (!ini) continue;
+        // Every kind a level can seat must be there to be judged; a missing one takes nothing.
+        if (!ini) return kind > game::kMaxCustomerKind;
         const cStringW common(L"COMMON");
         float seat[2] = {0, 0}, size[2] = {0, 0};
         parseVector2(seat, ini->getValue(common, cStringW(L"position_") + intToString(n)));
@@ -1571,7 +1582,12 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                 EXPECT_NE(aimedAt[a], "") << hint << "'s arrow at " << text(arrows[a].box) << " (" << arrows[a].direction
                                           << ") points at the centre of none of" << centres;
                 cClickTarget* clicked = aimedAt[a].empty() ? nullptr : aimTarget(built, aimedAt[a]);
-                if (!clicked) continue;
+                if (!clicked) {
+                    if (aimBox)
+                        EXPECT_TRUE(standsBeside(arrows[a].box, arrows[a].direction, *aimBox))
+                            << hint << "'s arrow at " << text(arrows[a].box) << " stands far from " << aimedAt[a] << " at " << text(*aimBox);
+                    continue;
+                }
                 // Beside it, its tip where a person clicks: inside what takes the click, on nothing
                 // else. The head's point bobs up to 5.4 pixels short of the tip: both ends of its
                 // bob lie inside.

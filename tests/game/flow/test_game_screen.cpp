@@ -594,13 +594,18 @@ protected:
         } else {
             // The platform's handler turns the signal into the window's destruction; where the
             // process ignores the signal (a test run started in the background), no handler
-            // was installed and its message stands in.
+            // was installed and its message stands in. A signal left at its default would end
+            // the process: the handler is missing.
             struct sigaction current {};
             sigaction(way, nullptr, &current);
-            if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN)
+            if (current.sa_handler == SIG_DFL) {
+                ADD_FAILURE() << "no handler for signal " << way << ": it would end the game at once";
                 platform::postMessage(platform::MSG_DESTROY);
-            else
+            } else if (current.sa_handler == SIG_IGN) {
+                platform::postMessage(platform::MSG_DESTROY);
+            } else {
                 raise(way);
+            }
         }
         EXPECT_TRUE(genv->pump()) << "the game did not end";
         dropGame();
