@@ -47,9 +47,9 @@
 // written by hand is a tutorial's, whose lesson runs while the level clock stands, and takes no
 // part in the second), the share of double orders, the menu and the goal share never fall,
 // the goal share climbs by at most 5 points a level and the time between two thieves never
-// grows; the expert goal is at least 1.2 times the goal. Every guest arrives at least 10 s before the level's time runs out (the game seats
-// nobody after it), the last one at most 40 s before (time to serve it, but no empty minute at
-// the level's end): a pack's serve time is the time its busiest levels need to seat their last
+// grows; the expert goal is at least 1.2 times the goal. Every guest arrives at least 10 s
+// before the level's time runs out (the game seats nobody after it), the last one at most 40 s
+// before (time to serve it, but no empty minute at the level's end): a pack's serve time is the time its busiest levels need to seat their last
 // guests, whose tables may still be taken.
 // A world may start below where the world before it ended, but in each game mode its last
 // level is the busiest so far: the most steps a minute its guests ask of the waitress (taking

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/Lifetime.h"
+#include "tests/engine/core/test_file_env.h"
 
 using namespace game_process;
 
@@ -60,12 +61,8 @@ TEST(GameProcessFailure, TheSdlBackendWithoutADisplayStopsAtOnce) {
     EXPECT_TRUE(fs::is_empty(env.root() / "data"));
 }
 
-// The bytes of ASCII text in UTF-16LE, as the settings file holds it.
-std::string utf16(const std::string& text) {
-    std::string out;
-    for (char c : text) out += {c, '\0'};
-    return out;
-}
+// The bytes of ASCII text in UTF-16LE, as the settings file holds it (without the file's mark).
+std::string utf16(const std::string& text) { return file_test::utf16Ini(text).substr(2); }
 
 // A kill, Ctrl+C, a closed terminal and a logout end the game as the player's quit does: the
 // settings changed during the run are written, and the exit code is 0.

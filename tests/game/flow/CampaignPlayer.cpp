@@ -116,10 +116,6 @@ std::string itemText(ItemId id) {
 
 std::string tableText(const cTable* table) { return "table " + std::to_string(table->getIndex()); }
 
-std::string pointText(const cVector2& p) {
-    return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
-}
-
 // The item a holder shows: its picture while it is drawn, else nothing.
 int32_t shownItem(const cItemHolder* holder) {
     return holder && holder->isVisible() && holder->getVertexAlpha(0) > 0 ? holder->getState() : 0;

@@ -14,6 +14,7 @@
 // it ran out, so a test fails instead of hanging.
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -146,6 +147,11 @@ inline std::vector<cVector2> aimPoints(const cLevel& level, const cClickTarget& 
     return clear;
 }
 
+// A point as the tests' messages write it.
+inline std::string pointText(const cVector2& p) {
+    return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
+}
+
 // The running level's creation serial, 0 when none runs: what tells one level from another
 // (a new level may take the address of one gone).
 inline uint64_t levelSerial() {
@@ -247,7 +253,7 @@ public:
         if (!getLevel()) return fail("no level");
         const Aim aim = aimAt(p, levelSerial());
         if (aim == Aim::Missed)
-            fail("the cursor shows nothing clickable at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")");
+            fail("the cursor shows nothing clickable at " + pointText(p));
         return aim == Aim::Clickable;
     }
     // The left button down for one frame; it comes up with the next frame the caller runs.
@@ -335,8 +341,8 @@ public:
 private:
     enum class Aim { Clickable, Missed, LevelGone };
     // The pointer moved to p; the cursor's look read a frame after it came to rest there (the
-    // cursor takes the look of the frame before).
-    // The level is told by its creation serial: a new level may stand at the old one's address.
+    // cursor takes the look of the frame before). The level is told by its creation serial: a
+    // new level may stand at the old one's address.
     Aim aimAt(const cVector2& p, uint64_t serial) {
         moveTo(p);
         if (levelSerial() == serial && cursorLook() != CursorLook::Unseen) frame();

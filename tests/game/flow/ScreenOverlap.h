@@ -417,7 +417,7 @@ public:
     static bool pointedInto(const Thing& arrow, const Thing& t, const std::vector<Thing>& all) {
         const auto* hint = arrow.node ? dynamic_cast<const cHint*>(arrow.node->getParent()) : nullptr;
         if (!hint || (arrow.node != hint->getArrow1() && arrow.node != hint->getArrow2())) return false;
-        const cVector2 tip = restaurant_test::arrowTip(arrow.node == hint->getArrow1() ? *hint->getArrow1() : *hint->getArrow2());
+        const cVector2 tip = restaurant_test::arrowTip(*(arrow.node == hint->getArrow1() ? hint->getArrow1() : hint->getArrow2()));
         auto under = [&](const Box& b) {
             return tip.x >= float(b.left - kTolerance) && tip.x <= float(b.right + kTolerance) &&
                    tip.y >= float(b.top - kTolerance) && tip.y <= float(b.bottom + kTolerance);

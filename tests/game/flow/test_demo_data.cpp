@@ -1384,27 +1384,12 @@ cClickTarget* aimTarget(cLevel* level, const std::string& aim) {
 }
 
 // The point lies in the hit shape of every kind of guest seated at table n (1 to 6): a click
-// there goes to the guest's table.
-bool everyGuestTakes(int n, const cVector2& p) {
-    for (int kind = 1; kind <= 9; ++kind) {
-        const cIniFile* ini = getResourceManager()->getIni(cStringA("Config/Game/c_0" + std::to_string(kind) + ".ini"));
-        // Every kind a level can seat must be there to be judged; a missing one takes nothing.
-        if (!ini) return kind > game::kMaxCustomerKind;
-        const cStringW common(L"COMMON");
-        float seat[2] = {0, 0}, size[2] = {0, 0};
-        parseVector2(seat, ini->getValue(common, cStringW(L"position_") + intToString(n)));
-        parseVector2(size, ini->getValue(common, cStringW(L"anim_frame_size")));
-        std::vector<cVector2> corners;
-        for (int k = 1;; ++k) {
-            const cStringW corner = ini->getValue(common, cStringW(L"v") + intToString(k));
-            if (corner.isEmpty()) break;
-            float v[2] = {0, 0};
-            parseVector2(v, corner);
-            corners.push_back(cVector2(seat[0] - size[0] / 2 + v[0], seat[1] - size[1] / 2 + v[1]));
-        }
-        if (corners.size() < 3) return false;
-        for (size_t i = 0; i < corners.size(); ++i)
-            if (!cClickTarget::isInsideEdge(p, corners[i], corners[(i + 1) % corners.size()])) return false;
+// there goes to the guest's table. Each kind is a real guest of the level, on its seat.
+bool everyGuestTakes(cLevel* level, int n, const cVector2& p) {
+    for (int32_t kind = 0; kind <= game::kMaxCustomerKind; ++kind) {
+        auto guest = std::make_unique<cCustomer>(level, kind);
+        guest->setPosition(guest->getSeatPosition(n - 1));
+        if (!insideHitPolygon(*guest, p)) return false;
     }
     return true;
 }
@@ -1599,7 +1584,7 @@ TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
                 const auto* table = dynamic_cast<const cTable*>(clicked);
                 const bool money = aimedAt[a].ends_with("'s money");
                 auto takes = [&](const cVector2& p) {
-                    return insideHitPolygon(*clicked, p) || (table && !money && everyGuestTakes(table->getIndex(), p));
+                    return insideHitPolygon(*clicked, p) || (table && !money && everyGuestTakes(built, table->getIndex(), p));
                 };
                 for (const cVector2& p : {tip, tip + (middle - tip) * (6.0f / (middle - tip).length())})
                     EXPECT_TRUE(takes(p)) << hint << "'s arrow's head at " << text(p) << " misses the click area of " << aimedAt[a]
