@@ -189,13 +189,22 @@ std::string executablePath();       // absolute path of the running program
 std::string executableDir();        // its folder, with a trailing '/'
 
 // ---- Single instance --------------------------------------------------------------------
-// Takes the program-wide lock named name (a file in $XDG_RUNTIME_DIR or the temp folder held
-// with flock). When another process holds it, asks that process to restore and raise its
-// window and returns false. While the lock is held, such requests arrive as restore/raise
-// of the window during peekMessage.
+// Takes the user's lock named name (a file held with flock, at singleInstanceLockPath). When
+// another process of the user holds it, asks that process to restore and raise its window and
+// returns false. While the lock is held, such requests arrive as restore/raise of the window
+// during peekMessage. What stands at the lock's place and is not the user's own lock file (a
+// link, another user's file, a second name of a file) is never written to: the start says so
+// on standard error and takes the lock at singleInstanceFallbackLockPath; when that cannot be
+// had either, it says so and starts without a lock.
 bool acquireSingleInstance(const std::string& name);
 void releaseSingleInstance();
-// The lock file's path for a name ($XDG_RUNTIME_DIR, else the temp folder).
+// The lock file's path for a name: in $XDG_RUNTIME_DIR when that is the user's private folder
+// (an absolute path to a folder of the user's that nobody else may write to), else in the temp
+// folder ($TMPDIR, else /tmp), there named name + "-" + the user id.
 std::string singleInstanceLockPath(const std::string& name);
+// Where the lock is taken when its first place holds what is not the user's own: in the folder
+// "kestrelgate-" + the user id of the temp folder, made with mode 0700 and used only when it is
+// the user's own and nobody else may write to it.
+std::string singleInstanceFallbackLockPath(const std::string& name);
 
 }  // namespace platform

@@ -26,13 +26,123 @@ int g_lockFd = -1;
 int g_listenFd = -1;
 std::string g_lockedName;
 
-bool isDirectory(const char* path) {
+// $XDG_RUNTIME_DIR when it is the user's private folder: an absolute path to a folder of the
+// user's own that nobody else may write to; empty otherwise (unset, or inherited from another
+// user as in a `su` shell).
+std::string privateRuntimeFolder() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    if (!dir || dir[0] != '/' || stat(dir, &st) != 0) return {};
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 022) != 0) return {};
+    return dir;
 }
 
-// The socket lives in the abstract namespace under a name derived from the lock file's path
-// (FNV-1a), so it is the same in every process and fits the address whatever the path's length.
+// The temp folder, which other users may share: $TMPDIR when it names a folder by an absolute
+// path, else /tmp.
+std::string sharedTempFolder() {
+    const char* dir = std::getenv("TMPDIR");
+    struct stat st {};
+    if (dir && dir[0] == '/' && stat(dir, &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+    return "/tmp";
+}
+
+std::string inFolder(std::string folder, const std::string& name) {
+    if (folder.back() != '/') folder += '/';
+    return folder + name;
+}
+
+// Why what stands at a lock's place is not the user's own lock file; empty when it is. A
+// second name of a file (a hard link) could be any file of the user's.
+std::string notOwnLock(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+    if (!S_ISREG(st.st_mode)) return "it is not a plain file";
+    if (st.st_uid != geteuid()) return "it belongs to another user (user id " + std::to_string(st.st_uid) + ")";
+    if (st.st_nlink != 1) return "it is one of several names of a file (a hard link)";
+    return {};
+}
+
+// Opens the lock file at path, made when missing, without following a link and without
+// changing it; -1 with the reason when what stands there is not the user's own lock file.
+int openOwnLock(int folder, const char* path, std::string* why) {
+    int fd = openat(folder, path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd < 0) {
+        int error = errno;
+        if (fstatat(folder, path, &st, AT_SYMLINK_NOFOLLOW) == 0) *why = notOwnLock(st);
+        if (why->empty()) *why = std::strerror(error);
+        return -1;
+    }
+    *why = fstat(fd, &st) == 0 ? notOwnLock(st) : std::string(std::strerror(errno));
+    if (why->empty()) return fd;
+    close(fd);
+    return -1;
+}
+
+// The user's own folder at path, made (mode 0700) when missing; -1 with the reason when what
+// stands there is not a folder of the user's that nobody else may write to.
+int openPrivateFolder(const std::string& path, std::string* why) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        *why = std::strerror(errno);
+        return -1;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0) {
+        int error = errno;
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) *why = "it is a symbolic link";
+        else if (error == ENOTDIR) *why = "it is not a folder";
+        else *why = std::strerror(error);
+        return -1;
+    }
+    if (fstat(fd, &st) != 0) *why = std::strerror(errno);
+    else if (st.st_uid != geteuid()) *why = "it belongs to another user (user id " + std::to_string(st.st_uid) + ")";
+    else if ((st.st_mode & 022) != 0) *why = "other users may write to it";
+    if (why->empty()) return fd;
+    close(fd);
+    return -1;
+}
+
+// Takes the lock's file at the first place; where that holds what is not the user's own lock
+// (planted in a shared temp folder), says so, leaves it as it is and takes the one in the
+// user's private folder. Returns -1 after saying why neither could be had; *path is the place
+// of the lock taken.
+int openLockFile(const std::string& name, std::string* path) {
+    const std::string first = singleInstanceLockPath(name);
+    std::string why;
+    int fd = openOwnLock(AT_FDCWD, first.c_str(), &why);
+    if (fd >= 0) {
+        *path = first;
+        return fd;
+    }
+    const std::string fallback = singleInstanceFallbackLockPath(name);
+    const std::string folderPath = fallback.substr(0, fallback.rfind('/'));
+    std::string folderWhy;
+    int folder = openPrivateFolder(folderPath, &folderWhy);
+    std::string fallbackWhy;
+    if (folder >= 0) {
+        fd = openOwnLock(folder, name.c_str(), &fallbackWhy);
+        close(folder);
+    }
+    if (fd >= 0) {
+        std::fprintf(stderr,
+                     "The single-instance lock \"%s\" is not used: %s. It is left as it is; the lock \"%s\" is "
+                     "used instead.\n",
+                     first.c_str(), why.c_str(), fallback.c_str());
+        *path = fallback;
+    } else {
+        const std::string& failed = folder >= 0 ? fallback : folderPath;
+        std::fprintf(stderr,
+                     "The single-instance lock \"%s\" is not used: %s; nor is \"%s\": %s. Both are left as they "
+                     "are, and the game starts without the lock, so a second start would not be stopped.\n",
+                     first.c_str(), why.c_str(), failed.c_str(), (folder >= 0 ? fallbackWhy : folderWhy).c_str());
+    }
+    std::fflush(stderr);
+    return fd;
+}
+
+// The socket lives in the abstract namespace, which all users share, under a name derived from
+// the lock file's path (FNV-1a; the path is the user's own), so it is the same in every process
+// of the user and fits the address whatever the path's length.
 sockaddr_un socketAddress(const std::string& lockPath, socklen_t* length) {
     uint64_t hash = 1469598103934665603ull;
     for (unsigned char c : lockPath) {
@@ -59,12 +169,9 @@ const char kAnswerNoWindow[] = "no window\n";
 bool g_handedOver = false;
 
 // The process id the holder wrote into the lock file; 0 when unknown.
-long lockHolder(const std::string& lockPath) {
+long lockHolder(int fd) {
     char text[32] = {};
-    int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    ssize_t n = read(fd, text, sizeof text - 1);
-    close(fd);
+    ssize_t n = pread(fd, text, sizeof text - 1, 0);
     return n > 0 ? std::strtol(text, nullptr, 10) : 0;
 }
 
@@ -115,12 +222,13 @@ void listenForRequests(const std::string& lockPath) {
 }  // namespace
 
 std::string singleInstanceLockPath(const std::string& name) {
-    const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (!isDirectory(dir)) dir = std::getenv("TMPDIR");
-    if (!isDirectory(dir)) dir = "/tmp";
-    std::string path = dir;
-    if (path.back() != '/') path += '/';
-    return path + name;
+    const std::string runtime = privateRuntimeFolder();
+    if (!runtime.empty()) return inFolder(runtime, name);
+    return inFolder(sharedTempFolder(), name + "-" + std::to_string(geteuid()));
+}
+
+std::string singleInstanceFallbackLockPath(const std::string& name) {
+    return inFolder(inFolder(sharedTempFolder(), "kestrelgate-" + std::to_string(geteuid())), name);
 }
 
 bool acquireSingleInstance(const std::string& name) {
@@ -129,11 +237,12 @@ bool acquireSingleInstance(const std::string& name) {
         if (name == g_lockedName) return true;
         releaseSingleInstance();
     }
-    std::string path = singleInstanceLockPath(name);
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::string path;
+    int fd = openLockFile(name, &path);
     if (fd < 0) return true;  // no lock possible: start anyway
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
+        const long holder = lockHolder(fd);
         close(fd);
         if (error != EWOULDBLOCK) return true;
         int askError = 0;
@@ -144,7 +253,6 @@ bool acquireSingleInstance(const std::string& name) {
         }
         // Ending silently would leave the user with nothing on the screen and no clue. Starting
         // anyway would let two copies write the same save and settings: the start fails.
-        long holder = lockHolder(path);
         std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string();
         if (answer == Answer::Unreachable)
             std::fprintf(stderr,

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ std::vector<Message> drain() {
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        if (tmp) tmpBefore = tmp;
+        hadTmp = tmp != nullptr;
         std::string pattern = (std::filesystem::temp_directory_path() / "rw-platform-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
@@ -61,13 +66,65 @@ protected:
     void TearDown() override {
         destroyWindow();
         releaseSingleInstance();
+        if (hadTmp)
+            setenv("TMPDIR", tmpBefore.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
     void openWindow() { createWindow("test window", 800, 600, recordingProc); }
 
+    // As in a shell without a private runtime folder: the temp folder is root/shared, which
+    // every user may write to, as /tmp.
+    std::filesystem::path useSharedTempFolder() {
+        const std::filesystem::path shared = root / "shared";
+        std::filesystem::create_directory(shared);
+        chmod(shared.c_str(), 01777);
+        chmod(root.c_str(), 0711);  // other users reach it
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("TMPDIR", shared.c_str(), 1);
+        return shared;
+    }
+
     std::filesystem::path root;
+    std::string tmpBefore;
+    bool hadTmp = false;
 };
+
+// A second start of the program in a child process: 0 when it handed over to the running copy,
+// 1 when it started, 2 when it was refused without a hand-over.
+int startSecond(const char* name) {
+    pid_t child = fork();
+    if (child == 0) {
+        releaseSingleInstance();  // the inherited copies, not the parent's lock
+        const bool started = acquireSingleInstance(name);
+        _exit(started ? 1 : singleInstanceHandedOver() ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What stands at path, without following links: kind, owner, mode, names, and the text of a
+// file, the target of a link, the entries of a folder.
+std::string describe(const std::filesystem::path& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return "absent";
+    std::string out = std::to_string(st.st_mode) + " uid " + std::to_string(st.st_uid) + " names " +
+                      std::to_string(st.st_nlink);
+    if (S_ISLNK(st.st_mode)) out += " -> " + std::filesystem::read_symlink(path).string();
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        out += " [" + text.str() + "]";
+    }
+    if (S_ISDIR(st.st_mode))
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            out += "\n" + entry.path().string() + ": " + describe(entry.path());
+    return out;
+}
 
 TEST_F(PlatformTest, QueueIsFirstInFirstOut) {
     postMessage(MSG_CHAR, 'a', 1);
@@ -392,28 +449,211 @@ TEST_F(PlatformTest, SecondHolderOfTheLockAsksTheFirstToComeBack) {
     drain();
     ASSERT_TRUE(isMinimized());
 
-    auto runSecond = [](const char* name) {
-        pid_t child = fork();
-        if (child == 0) {
-            releaseSingleInstance();  // the inherited copies, not the parent's lock
-            _exit(acquireSingleInstance(name) ? 1 : 0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    EXPECT_EQ(runSecond("Kestrelgate-x"), 0);  // refused: another instance runs
-    auto got = drain();                        // the request is served while pumping
+    EXPECT_EQ(startSecond("Kestrelgate-x"), 0);  // handed over: another instance runs
+    auto got = drain();                          // the request is served while pumping
     EXPECT_FALSE(isMinimized());
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].message, MSG_SIZE);
     EXPECT_EQ(got[0].wParam, SIZE_STATE_RESTORED);
 
-    EXPECT_EQ(runSecond("Kestrelgate-y"), 1);  // another name is another program
+    EXPECT_EQ(startSecond("Kestrelgate-y"), 1);  // another name is another program
 
     // Once released, the lock can be taken again.
     releaseSingleInstance();
-    EXPECT_EQ(runSecond("Kestrelgate-x"), 1);
+    EXPECT_EQ(startSecond("Kestrelgate-x"), 1);
+}
+
+// The lock lives in the user's private runtime folder only when it is one; else in the temp
+// folder, under a name of the user's own.
+TEST_F(PlatformTest, TheLockLivesInAFolderOfTheUsersOwnOrUnderTheUsersId) {
+    namespace fs = std::filesystem;
+    const bool root0 = geteuid() == 0;
+    const std::string uid = std::to_string(geteuid());
+    const fs::path shared = useSharedTempFolder();
+    fs::create_directory(root / "run");
+    chmod((root / "run").c_str(), 0700);
+    fs::create_directory(root / "open");
+    chmod((root / "open").c_str(), 0777);
+    fs::create_directory(root / "theirs");
+    chmod((root / "theirs").c_str(), 0700);
+    const bool theirs = root0 && chown((root / "theirs").c_str(), 65534, 65534) == 0;
+    std::ofstream(root / "file") << "x";
+    struct Case {
+        const char* what;
+        const char* runtime;  // nullptr: unset
+        const char* tmp;      // nullptr: unset
+        std::string expected;
+    };
+    const std::string runPath = (root / "run").string(), openPath = (root / "open").string(),
+                      theirsPath = (root / "theirs").string(), filePath = (root / "file").string(),
+                      sharedPath = shared.string(), missing = (root / "missing").string();
+    const std::string inShared = (shared / ("Kestrelgate-x-" + uid)).string();
+    const Case cases[] = {
+        {"a private runtime folder", runPath.c_str(), sharedPath.c_str(), (root / "run" / "Kestrelgate-x").string()},
+        {"a runtime folder anyone may write to", openPath.c_str(), sharedPath.c_str(), inShared},
+        {"another user's runtime folder", theirs ? theirsPath.c_str() : nullptr, sharedPath.c_str(), inShared},
+        {"a relative runtime folder", "run", sharedPath.c_str(), inShared},
+        {"a runtime folder that is a file", filePath.c_str(), sharedPath.c_str(), inShared},
+        {"no runtime folder", nullptr, sharedPath.c_str(), inShared},
+        {"no temp folder named", nullptr, nullptr, "/tmp/Kestrelgate-x-" + uid},
+        {"a relative temp folder", nullptr, "shared", "/tmp/Kestrelgate-x-" + uid},
+        {"a missing temp folder", nullptr, missing.c_str(), "/tmp/Kestrelgate-x-" + uid},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(root);  // so that the relative names name folders that exist
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.runtime) setenv("XDG_RUNTIME_DIR", c.runtime, 1); else unsetenv("XDG_RUNTIME_DIR");
+        if (c.tmp) setenv("TMPDIR", c.tmp, 1); else unsetenv("TMPDIR");
+        EXPECT_EQ(singleInstanceLockPath("Kestrelgate-x"), c.expected);
+    }
+    fs::current_path(before);
+    if (!theirs) GTEST_SKIP() << "another user's folder needs root to make: that case ran without a runtime folder";
+}
+
+// Where the temp folder is shared, what another user planted at the lock's place (a link, a
+// file of their own, a second name of one of the user's files, a pipe) is never written to: the
+// start says so, leaves it as it is and takes the lock in a folder of the user's own, where a
+// second start still hands over to the first. When that folder's place is planted as well, the
+// game starts without a lock.
+TEST_F(PlatformTest, WhatIsPlantedAtTheSharedLockPlaceIsLeftAsItIs) {
+    namespace fs = std::filesystem;
+    const bool root0 = geteuid() == 0;
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        const char* reason;  // in the message about the lock's first place
+        bool locked;         // a second start hands over
+        std::function<void(const fs::path& first, const fs::path& folder, const fs::path& home)> plant;
+    };
+    auto theirs = [](const fs::path& p) { return chown(p.c_str(), 65534, 65534) == 0; };
+    const Case cases[] = {
+        {"a link to a file of the user's", false, "it is a symbolic link", true,
+         [](const fs::path& first, const fs::path&, const fs::path& home) {
+             fs::create_symlink(home / "notes", first);
+         }},
+        {"a link to nothing yet", false, "it is a symbolic link", true,
+         [](const fs::path& first, const fs::path&, const fs::path& home) {
+             fs::create_symlink(home / "made", first);
+         }},
+        {"another user's file", true, "it belongs to another user (user id 65534)", true,
+         [&](const fs::path& first, const fs::path&, const fs::path&) {
+             std::ofstream(first) << "their own words\n";
+             ASSERT_TRUE(theirs(first));
+         }},
+        {"a second name of a file of the user's", false, "it is one of several names of a file (a hard link)", true,
+         [](const fs::path& first, const fs::path&, const fs::path& home) {
+             fs::create_hard_link(home / "notes", first);
+         }},
+        {"a named pipe", false, "it is not a plain file", true,
+         [](const fs::path& first, const fs::path&, const fs::path&) { ASSERT_EQ(mkfifo(first.c_str(), 0666), 0); }},
+        {"a link, and a link to a folder of the user's in the fallback's place", false, "it is a symbolic link", false,
+         [](const fs::path& first, const fs::path& folder, const fs::path& home) {
+             fs::create_symlink(home / "notes", first);
+             fs::create_directory_symlink(home, folder);
+         }},
+        {"a link, and another user's folder in the fallback's place", true, "it is a symbolic link", false,
+         [&](const fs::path& first, const fs::path& folder, const fs::path& home) {
+             fs::create_symlink(home / "notes", first);
+             fs::create_directory(folder);
+             chmod(folder.c_str(), 0700);
+             ASSERT_TRUE(theirs(folder));
+         }},
+        {"a link, and a folder of the user's anyone may write to in the fallback's place", false,
+         "it is a symbolic link", false,
+         [](const fs::path& first, const fs::path& folder, const fs::path& home) {
+             fs::create_symlink(home / "notes", first);
+             fs::create_directory(folder);
+             chmod(folder.c_str(), 0777);
+         }},
+    };
+    int skipped = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root0) {
+            ++skipped;
+            continue;
+        }
+        std::error_code ec;
+        fs::remove_all(root / "shared", ec);
+        fs::remove_all(root / "home", ec);
+        const fs::path shared = useSharedTempFolder();
+        const fs::path home = root / "home";
+        fs::create_directory(home);
+        std::ofstream(home / "notes") << "the user's own words\n";
+        const fs::path first = singleInstanceLockPath("Kestrelgate-x");
+        ASSERT_EQ(first.parent_path(), shared);
+        const fs::path fallback = singleInstanceFallbackLockPath("Kestrelgate-x");
+        const fs::path folder = fallback.parent_path();
+        c.plant(first, folder, home);
+        const std::string planted = describe(first), plantedFolder = describe(folder), homeBefore = describe(home);
+
+        testing::internal::CaptureStderr();
+        const bool started = acquireSingleInstance("Kestrelgate-x");
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(started);
+        EXPECT_EQ(describe(first), planted);
+        EXPECT_EQ(describe(home), homeBefore);
+        if (!c.locked) {
+            EXPECT_EQ(describe(folder), plantedFolder);
+        }
+        EXPECT_NE(errors.find("\"" + first.string() + "\" is not used: " + c.reason), std::string::npos) << errors;
+
+        openWindow();
+        minimizeWindow();
+        drain();
+        if (c.locked) {
+            EXPECT_EQ(startSecond("Kestrelgate-x"), 0) << "the second start is not handed over";
+            drain();
+            EXPECT_FALSE(isMinimized()) << "the running copy did not come back";
+            struct stat st {};
+            EXPECT_EQ(lstat(folder.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+            EXPECT_NE(errors.find("\"" + fallback.string() + "\" is used instead"), std::string::npos) << errors;
+        } else {
+            EXPECT_NE(errors.find("the game starts without the lock"), std::string::npos) << errors;
+        }
+        destroyWindow();
+        releaseSingleInstance();
+    }
+    if (skipped) GTEST_SKIP() << skipped << " cases plant another user's file and need root";
+}
+
+// Two users of one shared temp folder hold a lock each: neither is turned away by the other's
+// running copy.
+TEST_F(PlatformTest, TwoUsersHoldTwoLocks) {
+    if (geteuid() != 0) GTEST_SKIP() << "starting as another user needs root";
+    useSharedTempFolder();
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        releaseSingleInstance();
+        char held = 0;
+        // 1: holds the lock (its own second start is handed over); 2: refused; 3: holds none.
+        if (setgid(65534) == 0 && setuid(65534) == 0)
+            held = !acquireSingleInstance("Kestrelgate-x") ? 2 : startSecond("Kestrelgate-x") == 0 ? 1 : 3;
+        ssize_t ignored = write(toParent[1], &held, 1);
+        ignored = read(toChild[0], &held, 1);  // holds the lock until the parent has tried
+        (void)ignored;
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(toParent[0], &held, 1), 1);
+    EXPECT_EQ(held, 1) << "2: the other user was turned away; 3: the other user holds no lock";
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(acquireSingleInstance("Kestrelgate-x")) << "turned away by the other user's copy";
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(errors.empty()) << errors;
+    openWindow();
+    EXPECT_EQ(startSecond("Kestrelgate-x"), 0) << "the user's own second start is not handed over";
+    ssize_t ignored = write(toChild[1], &held, 1);
+    (void)ignored;
+    waitpid(other, nullptr, 0);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
 }
 
 #if defined(__x86_64__)

@@ -19,6 +19,8 @@ public:
         if (!made) throw std::string("mkdtemp failed");
         m_root = made;
         for (const char* sub : {"data", "config", "run"}) std::filesystem::create_directories(m_root / sub);
+        // A runtime folder others may write to is not used for the single-instance lock.
+        std::filesystem::permissions(m_root / "run", std::filesystem::perms::owner_all);
         setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);

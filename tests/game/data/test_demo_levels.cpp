@@ -184,85 +184,53 @@ TEST_F(DemoLevels, EveryLevelOfBothCampaignsIsPlayable) {
 
 namespace {
 
-// The stations (indexes from PA_DRINK) an item is made with, as `sure` or `may` sets: a plate
-// or an oven the waitress picks among where several are built, each of them `may`.
-struct Made {
-    std::set<int> sure, may;
-};
-Made madeWith(ItemId item, const int32_t stations[18]) {
-    Made made;
-    auto one = [&](int array) {
-        made.sure.insert(array - PA_DRINK);
-        made.may.insert(array - PA_DRINK);
-    };
-    auto oneOf = [&](std::initializer_list<int> copies) {
-        std::vector<int> built;
-        for (int array : copies)
-            if (stations[array - PA_DRINK] != 0) built.push_back(array - PA_DRINK);
-        for (int i : built) {
-            made.may.insert(i);
-            if (built.size() == 1) made.sure.insert(i);
+// Whether an item the game drew is made at station s (an index from PA_DRINK). A plate and an
+// oven do not show in the item: every sub is made on a plate and every baked one in an oven,
+// whichever copy the waitress takes.
+bool madeAt(ItemId item, int s) {
+    const int array = s + PA_DRINK;
+    switch (array) {
+    case PA_DRINK: return item == ITEM_DRINK;
+    case PA_CAKE: return item == ITEM_CAKE;
+    case PA_SNACK: return item == ITEM_SNACK;
+    case PA_COFFEE: return item == ITEM_COFFEE || item == ITEM_COFFEE_CREAM;
+    case PA_CREAM: return item == ITEM_COFFEE_CREAM;
+    case PA_COTTON_1: return item == ITEM_COTTON_CANDY_1;
+    case PA_COTTON_2: return item == ITEM_COTTON_CANDY_2;
+    case PA_OVEN_1:
+    case PA_OVEN_2: return isBakedSub(item);
+    case PA_SAUCE_1:
+    case PA_SAUCE_2:
+    case PA_SAUCE_3: return firstSauce(item) == array - PA_SAUCE_1 + 1 || secondSauce(item) == array - PA_SAUCE_1 + 1;
+    case PA_SUB_1:
+    case PA_SUB_2:
+    case PA_SUB_3: return subBread(item) == array - PA_SUB_1 + 1;
+    default: return isSub(item);  // the plates
+    }
+}
+
+// The items the game can draw for each order code (index: the code, 1 to 24) in the current
+// level: the customer generator's own decoding under the level's stations as the game sets them
+// up, over enough seeds of the game's random numbers to meet every choice it makes.
+std::vector<std::set<ItemId>> drawsOfCurrentLevel() {
+    const world_textures::Upgrades stations = world_textures::currentUpgrades();
+    std::vector<std::set<ItemId>> items(25);
+    for (int32_t code = 1; code <= 24; ++code)
+        for (uint32_t seed = 1; seed <= 64; ++seed) {
+            rwSrand(seed);
+            items[static_cast<size_t>(code)].insert(cCustomerGenerator::orderToItem(code, stations));
         }
-    };
-    switch (item) {
-    case ITEM_DRINK: one(PA_DRINK); break;
-    case ITEM_CAKE: one(PA_CAKE); break;
-    case ITEM_SNACK: one(PA_SNACK); break;
-    case ITEM_COTTON_CANDY_1: one(PA_COTTON_1); break;
-    case ITEM_COTTON_CANDY_2: one(PA_COTTON_2); break;
-    case ITEM_COFFEE: one(PA_COFFEE); break;
-    case ITEM_COFFEE_CREAM:
-        one(PA_COFFEE);
-        one(PA_CREAM);
-        break;
-    default:
-        if (!isSub(item)) break;
-        one(PA_SUB_1 + subBread(item) - 1);
-        for (int sauce : {firstSauce(item), secondSauce(item)})
-            if (sauce != 0) one(PA_SAUCE_1 + sauce - 1);
-        oneOf({PA_SUB_PLACE_1, PA_SUB_PLACE_2, PA_SUB_PLACE_3});
-        if (isBakedSub(item)) oneOf({PA_OVEN_1, PA_OVEN_2});
-    }
-    return made;
-}
-
-// What an order code can become in a level with these stations: the game's own draw, over
-// enough seeds to meet every candidate.
-std::set<ItemId> itemsOf(int32_t code, const int32_t stations[18]) {
-    world_textures::Upgrades u;
-    u.cotton1 = stations[PA_COTTON_1 - PA_DRINK], u.cotton2 = stations[PA_COTTON_2 - PA_DRINK];
-    u.sauce1 = stations[PA_SAUCE_1 - PA_DRINK], u.sauce2 = stations[PA_SAUCE_2 - PA_DRINK];
-    u.sauce3 = stations[PA_SAUCE_3 - PA_DRINK];
-    std::set<ItemId> items;
-    for (uint32_t seed = 1; seed <= 64; ++seed) {
-        rwSrand(seed);
-        items.insert(cCustomerGenerator::orderToItem(code, u));
-    }
     return items;
-}
-
-// Whether an order comes from station s: every item it can become is made with s; or, where
-// no order the level can serve is sure to use s (a copy the game or the waitress picks among:
-// a second candy machine, a second oven, a third sauce), some item it can become may be.
-bool ordersFrom(int32_t code, int s, const int32_t stations[18], int world) {
-    auto sure = [&](int32_t c) {
-        for (ItemId item : itemsOf(c, stations))
-            if (!madeWith(item, stations).sure.count(s)) return false;
-        return true;
-    };
-    bool anySure = false;
-    for (int32_t c = 1; c <= 24 && !anySure; ++c) anySure = levelpack::isOrderServable(c, stations, world) && sure(c);
-    if (anySure) return sure(code);
-    for (ItemId item : itemsOf(code, stations))
-        if (madeWith(item, stations).may.count(s)) return true;
-    return false;
 }
 
 }  // namespace
 
 // A level that brings a station (outside the tutorial's lessons) lets the player meet it at
-// once: at least two of its first eight guests, by arrival, order from it. The stations are a
-// new player's of each game mode, so a world's first level is compared with the world before.
+// once: at least two of its first eight guests, by arrival, order from it, whatever the game
+// draws for their orders. Where the game makes no order the level serves at the station in
+// every draw (it picks among copies: a second candy machine, a third sauce), a guest counts when
+// some draw of its order is made there. The stations are a new player's of each game mode, so a
+// world's first level is compared with the world before.
 TEST_F(DemoLevels, ALevelThatBringsAStationHasTwoOfItsFirstEightGuestsOrderFromIt) {
     // Worlds 2 and 3 are played in both game modes: each failure is told once.
     std::vector<std::string> failures;
@@ -283,17 +251,30 @@ TEST_F(DemoLevels, ALevelThatBringsAStationHasTwoOfItsFirstEightGuestsOrderFromI
             const int world = game::worldOfLevel(level);
             int32_t stations[18];
             for (int s = 0; s < 18; ++s) stations[s] = values[PA_DRINK + s][level - 1];
+            const std::vector<std::set<ItemId>> draws = drawsOfCurrentLevel();
             std::vector<Customer> first = customersOf(data.getLevelNode());
             std::stable_sort(first.begin(), first.end(), [](const Customer& a, const Customer& b) { return a.at < b.at; });
             first.resize(std::min<size_t>(first.size(), 8));
             for (int s = 0; s < 18; ++s) {
                 if (stations[s] == 0 || (level > 1 && values[PA_DRINK + s][level - 2] != 0)) continue;
                 ++brought;
+                // Whether every draw of an order code, or some, is made at the station.
+                auto always = [&](int32_t code) {
+                    const std::set<ItemId>& items = draws[static_cast<size_t>(code)];
+                    return std::all_of(items.begin(), items.end(), [&](ItemId item) { return madeAt(item, s); });
+                };
+                auto sometimes = [&](int32_t code) {
+                    const std::set<ItemId>& items = draws[static_cast<size_t>(code)];
+                    return std::any_of(items.begin(), items.end(), [&](ItemId item) { return madeAt(item, s); });
+                };
+                bool anyAlways = false;
+                for (int32_t code = 1; code <= 24; ++code)
+                    anyAlways = anyAlways || (levelpack::isOrderServable(code, stations, world) && always(code));
+                auto from = [&](int32_t code) { return code != 0 && (anyAlways ? always(code) : sometimes(code)); };
                 int ordering = 0;
                 std::string orders;
                 for (const Customer& c : first) {
-                    ordering += ordersFrom(c.order1, s, stations, world) ||
-                                (c.order2 != 0 && ordersFrom(c.order2, s, stations, world));
+                    ordering += from(c.order1) || from(c.order2);
                     orders += " " + std::to_string(c.order1) + (c.order2 ? "+" + std::to_string(c.order2) : "");
                 }
                 if (ordering >= 2) continue;
