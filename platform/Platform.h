@@ -179,8 +179,15 @@ uint64_t readCycleCounter();
 // statistics of a test do not depend on the day it runs.
 std::tm localTime();
 
+// Whether a signal (SIGTERM, SIGINT, SIGHUP: a kill, Ctrl+C, a closed terminal, a logout) asked
+// the program to end: peekMessage turned it into MSG_DESTROY, or a message box's wait ended for
+// it. Nobody is there to answer a box then. It holds until the window is destroyed.
+bool endAskedBySignal();
+
 // ---- Dialogs and system facts -----------------------------------------------------------
-// A warning box with an OK button when a display exists; headless records it instead.
+// A warning box with an OK button when a display exists; headless records it instead. Once a
+// signal asked the program to end (endAskedBySignal), no box is shown or recorded: the caller
+// writes what matters to its log and to standard error.
 void showMessageBox(const std::string& caption, const std::string& text);
 // The boxes shown so far by the headless backend (caption + "\n" + text each).
 const std::vector<std::string>& shownMessageBoxes();
