@@ -79,8 +79,8 @@ using WindowProc = intptr_t (*)(uint32_t message, uintptr_t wParam, intptr_t lPa
 // The sdl backend refuses to start without a display (a driver without a screen only when
 // SDL_VIDEODRIVER names it).
 // From then on SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C, a closed terminal or a logout)
-// destroy the window at the next peekMessage (MSG_DESTROY); a signal the process ignores stays
-// ignored. destroyWindow gives SIGHUP back the handler it had before.
+// destroy the window at the next peekMessage (MSG_DESTROY, see endAskedBySignal); a signal the
+// process ignores stays ignored. destroyWindow gives SIGHUP back the handler it had before.
 bool initVideo();
 std::string videoFailure();
 // The sdl backend without a display: the text telling the user what to do ("no display: ...");

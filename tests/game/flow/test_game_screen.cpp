@@ -723,7 +723,10 @@ TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
             EXPECT_EQ(notice, "");
         }
     }
-    if (!skipped.empty()) GTEST_SKIP() << "this test run ignores the signal of: " << skipped << " (not tried)";
+    if (!skipped.empty())
+        GTEST_SKIP() << "not tried, their signal ignored by this test run (a run in the background ignores SIGINT, "
+                        "one under nohup SIGHUP): "
+                     << skipped;
 }
 
 namespace {
