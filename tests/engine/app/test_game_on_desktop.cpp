@@ -4,8 +4,8 @@
 // start in full screen, minimizing and restoring, the window manager's close button, another
 // window taking the focus during a level, the report box over a full-screen game, and a new
 // player made after the warning about a damaged save; and Alt+Enter, that warning and a won
-// level kept when a hang-up ends the game at its results panel on the same server without a
-// window manager.
+// level kept when a hang-up ends the game at its results panel (and, where that save fails, an
+// end by a hang-up or a kill that waits for nobody) on the same server without a window manager.
 //
 // The screens are told apart by a few points of the frame where the demo data draws flat
 // colours, read from the X server as the player sees them. Every key and click is made once,
