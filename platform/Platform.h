@@ -79,8 +79,8 @@ using WindowProc = intptr_t (*)(uint32_t message, uintptr_t wParam, intptr_t lPa
 // The sdl backend refuses to start without a display (a driver without a screen only when
 // SDL_VIDEODRIVER names it).
 // From then on SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C, a closed terminal or a logout)
-// destroy the window at the next peekMessage (MSG_DESTROY); a signal the process ignores stays
-// ignored. destroyWindow gives SIGHUP back the handler it had before.
+// destroy the window at the next peekMessage (MSG_DESTROY, see endAskedBySignal); a signal the
+// process ignores stays ignored. destroyWindow gives SIGHUP back the handler it had before.
 bool initVideo();
 std::string videoFailure();
 // The sdl backend without a display: the text telling the user what to do ("no display: ...");
@@ -179,8 +179,15 @@ uint64_t readCycleCounter();
 // statistics of a test do not depend on the day it runs.
 std::tm localTime();
 
+// Whether a signal (SIGTERM, SIGINT, SIGHUP: a kill, Ctrl+C, a closed terminal, a logout) asked
+// the program to end: peekMessage turned it into MSG_DESTROY, or a message box's wait ended for
+// it. Nobody is there to answer a box then. It holds until the window is destroyed.
+bool endAskedBySignal();
+
 // ---- Dialogs and system facts -----------------------------------------------------------
-// A warning box with an OK button when a display exists; headless records it instead.
+// A warning box with an OK button when a display exists; headless records it instead. Once a
+// signal asked the program to end (endAskedBySignal), no box is shown or recorded: the caller
+// writes what matters to its log and to standard error.
 void showMessageBox(const std::string& caption, const std::string& text);
 // The boxes shown so far by the headless backend (caption + "\n" + text each).
 const std::vector<std::string>& shownMessageBoxes();

@@ -90,6 +90,7 @@ constexpr int EXIT_DATA_NOT_SAVED = 3;
 // after a normal end and after handing over to a running copy; 1 after a fatal report, and
 // when a running copy holds the lock but cannot be asked to come forward (no window, nobody
 // listening, no request possible); EXIT_DATA_NOT_SAVED when the game ends with data it could
-// not store, which is then shown once more (a warning box and standard error).
+// not store, which is then told once more: on standard error and in a warning box, unless a
+// signal asked for the end (nobody would answer the box: the game log says so instead).
 // dataFolder: "Data" (beside the executable) or an absolute folder.
 int WinMain(const char* commandLine, const char* dataFolder = "Data");

@@ -623,7 +623,7 @@ void cGameData::save() {
     storeProfiles();
     if (!m_lastSaveFailed) {
         m_toldSaveFailure.clear();
-    } else if (m_saveFailureText != m_toldSaveFailure) {
+    } else if (m_saveFailureText != m_toldSaveFailure && !m_programEnding) {
         // Told once when saving starts to fail (and when the reason changes), not at every
         // later save that fails the same way; the end of the program tells it again.
         m_toldSaveFailure = m_saveFailureText;

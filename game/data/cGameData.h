@@ -90,10 +90,14 @@ public:
     void load();
     // Writes the save file through a temporary file (normal mode, at least one profile); the
     // old file stays whole when anything fails. Failures are logged, never thrown; the first
-    // failure (and a failure for another reason) is told to the player with the reason (warn),
-    // and each result is handed to setUnsaved.
+    // failure (and a failure for another reason) is told to the player with the reason (warn;
+    // not once the program ends, see beginProgramEnd), and each result is handed to setUnsaved.
     void save();
     void saveNow() { save(); }
+    // The program ends (its window goes): a save that fails from now on is logged and handed to
+    // setUnsaved, not told at once. The end of the program tells it, in one notice whose words
+    // are true then; a box now would say that the game saves again later.
+    void beginProgramEnd() { m_programEnding = true; }
     int getProfileCount() const { return static_cast<int>(m_profiles.size()); }
     int32_t getCurrentProfileIndex() const { return m_currentIndex; }
     cStringW getProfileName() const;
@@ -241,6 +245,7 @@ private:
     // about it, and what was last told.
     std::string m_saveFailureText, m_saveFailureAdvice, m_toldSaveFailure;
     bool m_lastSaveFailed = false;
+    bool m_programEnding = false;  // see beginProgramEnd
     // The name the unusable save was kept under by keepSaveAside ("" when it was not).
     std::string m_keptAs;
     // The unusable save itself went there (it could not be copied), rather than a copy of it.

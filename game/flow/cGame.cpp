@@ -333,7 +333,9 @@ intptr_t cGame::onWindowMessage(uint32_t message, uintptr_t wParam, intptr_t, bo
     switch (message) {
     case MSG_DESTROY:
         // Every end of the game comes here (the quit question's Yes, a signal, the close
-        // request during the logo): a win still on the results panel is booked first.
+        // request during the logo): a win still on the results panel is booked first. A save
+        // that fails now is told by the end of the program alone.
+        if (game->m_game_data) game->m_game_data->beginProgramEnd();
         if (game->m_game_screen) game->m_game_screen->bookShownWin();
         if (cSound* sound = getSound()) sound->stopAll();
         if (game->m_music) game->m_music->stop(true);

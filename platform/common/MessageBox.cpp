@@ -91,18 +91,27 @@ public:
         // handler or the other, never lost.
         if (detail::takeHangUp()) g_signalWhileWaiting = SIGHUP;
     }
-    ~SignalWatch() {
-        sigaction(SIGTERM, &m_term, nullptr);
-        sigaction(SIGINT, &m_int, nullptr);
-        if (m_watchHup) sigaction(SIGHUP, &m_hup, nullptr);
-    }
+    ~SignalWatch() { end(); }
     bool signalled() const { return g_signalWhileWaiting != 0; }
+    // Gives the signals back their handlers and returns the signal noted (0: none). It is read
+    // once the handlers are back, so a signal that comes as the box closes is either in it or
+    // reaches its own handler: none is lost.
+    int end() {
+        if (m_on) {
+            m_on = false;
+            sigaction(SIGTERM, &m_term, nullptr);
+            sigaction(SIGINT, &m_int, nullptr);
+            if (m_watchHup) sigaction(SIGHUP, &m_hup, nullptr);
+        }
+        return g_signalWhileWaiting;
+    }
 
 private:
     struct sigaction m_term {};
     struct sigaction m_int {};
     struct sigaction m_hup {};
     bool m_watchHup = false;
+    bool m_on = true;
 };
 
 // For the time the box is up, a full-screen game window leaves full screen, and the mouse is
@@ -253,12 +262,14 @@ BoxEnd showInOwnProcess(const std::string& caption, const std::string& text) {
     // A request to end counts whenever it came: before the box, while it was up, as it ended,
     // or when no box could be started.
     events.pump();
-    if (signals.signalled() || events.quitAsked() || events.closeAsked()) {
+    const bool signalled = signals.end() != 0 || events.quitAsked();
+    if (signalled || events.closeAsked()) {
         end = BoxEnd::EndRequested;
         g_endRequested = true;
         // The request reaches the game as it would have without the box: a signal destroys the
         // window, the close button asks the game.
-        postMessage(signals.signalled() || events.quitAsked() ? MSG_DESTROY : MSG_CLOSE);
+        state().endBySignal = state().endBySignal || signalled;
+        postMessage(signalled ? MSG_DESTROY : MSG_CLOSE);
     }
     return end;
 }
@@ -280,11 +291,14 @@ void showInThisProcess(const std::string& caption, const std::string& text) {
 
 void showMessageBox(const std::string& caption, const std::string& text) {
     auto& s = state();
+    // A signal asked the program to end (a logout, a kill): nobody answers a box now, and one
+    // that waited would keep the program from its end.
+    if (s.endBySignal) return;
     if (backend() == Backend::Headless) {
         s.messageBoxes.push_back(caption + "\n" + text);
         return;
     }
-    // The user asked the program to end: no box waits for an answer any more.
+    // The user asked the program to end while a box was up: no box waits for an answer any more.
     if (g_endRequested) return;
     BoxScene scene;
     const std::string shown = detail::fitBoxText(text);  // the system's box never wraps

@@ -32,6 +32,7 @@ struct State {
     bool minimized = false;  // headless keeps it here; sdl asks SDL
     bool minimizeAsked = false;  // sdl: a minimize not yet handed to the window system
     bool focused = true;     // sdl: as the last focus event told
+    bool endBySignal = false;  // see endAskedBySignal; until the window is destroyed
     std::string videoFailure;  // why the video system did not start
     bool noDisplay = false;    // the sdl backend found no display
     RawEventListener rawListener = nullptr;
@@ -45,7 +46,8 @@ State& state();
 // Hands a minimize asked for since the last pass to the window system (sdl; see minimizeWindow).
 void carryOutMinimize();
 // Translates waiting SDL events into messages (and hands input events to the raw listener); a
-// hang-up noted since the last pump destroys the window, as SDL's quit event does.
+// hang-up noted since the last pump destroys the window, as SDL's quit event does. Either
+// notes that a signal asked for the end (endAskedBySignal).
 void pumpSdlEvents();
 // SIGHUP while the video system runs: initVideo starts noting it (unless the process ignores
 // or handles it itself), destroyWindow gives back the handler it found. takeHangUp answers

@@ -114,8 +114,11 @@ void destroyWindow() {
     s.minimized = false;
     s.minimizeAsked = false;
     s.focused = true;
+    s.endBySignal = false;
     detail::unwatchHangUp();
 }
+
+bool endAskedBySignal() { return state().endBySignal; }
 
 void setWindowTitle(const std::string& title) {
     if (state().handle.sdl) SDL_SetWindowTitle(state().handle.sdl, title.c_str());

@@ -188,7 +188,10 @@ void translate(const SDL_Event& e) {
     // event): a logout or a kill asks the program to end now, with no question that
     // nobody will answer. The window is destroyed, so the game still writes its settings.
     // SIGHUP does the same (pumpSdlEvents).
-    case SDL_QUIT: postMessage(MSG_DESTROY); break;
+    case SDL_QUIT:
+        s.endBySignal = true;
+        postMessage(MSG_DESTROY);
+        break;
     case SDL_WINDOWEVENT:
         // Headless windows report nothing of their own: tests inject the window's messages.
         if (backend() != Backend::Headless) translateWindowEvent(e.window);
@@ -217,7 +220,10 @@ void pumpSdlEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     // A hang-up ends the program as SIGTERM's quit event does.
-    if (takeHangUp()) postMessage(MSG_DESTROY);
+    if (takeHangUp()) {
+        state().endBySignal = true;
+        postMessage(MSG_DESTROY);
+    }
 }
 
 }  // namespace detail

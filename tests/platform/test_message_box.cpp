@@ -256,6 +256,38 @@ TEST_F(SdlBoxWithEvents, AQueuedQuitSurvivesAFailedFork) {
     EXPECT_EQ(code, 0) << "1: the quit was lost; 5: the fork did not fail; 6: a box was shown anyway";
 }
 
+volatile sig_atomic_t g_afterTheWatch = 0;
+void noteAfterTheWatch(int signal) { g_afterTheWatch = signal; }
+
+// A signal that comes as the box closes (here with a person's answer) is handed back when the
+// box's watch ends: the window's end follows as for that signal, noted as asked by a signal,
+// and no box waits after it. (In a child: the box's end is noted for the rest of its run.)
+TEST_F(SdlBoxWithEvents, ASignalAsTheBoxClosesEndsTheGameAsThatSignalWould) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::ofstream(box, std::ios::trunc) << "#!/bin/sh\nkill -" << signal << " $PPID\nexit 0\n";
+        const int code = inChild([&] {
+            // What holds the signal once the watch has ended: it only notes it, should it come late.
+            struct sigaction after {};
+            after.sa_handler = noteAfterTheWatch;
+            sigemptyset(&after.sa_mask);
+            sigaction(signal, &after, nullptr);
+            showMessageBox("Warning", "the text");
+            bool destroyed = false;
+            Message m;
+            while (peekMessage(&m)) destroyed = destroyed || m.message == MSG_DESTROY;
+            if (!destroyed) return g_afterTheWatch ? 4 : 1;
+            if (!endAskedBySignal()) return 2;
+            // A box that would stay up for a minute is not shown at all.
+            std::ofstream(box.string(), std::ios::trunc) << "#!/bin/sh\nsleep 60\n";
+            showMessageBox("Warning", "nobody answers this");
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << "-1: a box waited after the signal; 1: the signal was lost; 2: not noted as a signal's "
+                              "end; 4: it came only after the watch";
+    }
+}
+
 }  // namespace
 
 namespace {

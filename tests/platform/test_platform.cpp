@@ -354,7 +354,9 @@ void ownHangUpHandler(int) { g_ownHangUps = g_ownHangUps + 1; }
 
 // SIGHUP (a closed terminal, a logout) destroys the window as SIGTERM does, at the next pump,
 // while a window is open; a process that ignores it (nohup) or handles it itself keeps it so.
-// Destroying the window gives back the handler found; SIGQUIT is never touched.
+// The end is noted as asked by a signal, so no box is shown after it (nobody would answer),
+// until the window is destroyed. Destroying the window gives back the handler found; SIGQUIT
+// is never touched.
 TEST_F(PlatformTest, AHangUpDestroysTheWindowUnlessTheProcessKeepsItItself) {
     struct Case {
         const char* name;
@@ -390,9 +392,14 @@ TEST_F(PlatformTest, AHangUpDestroysTheWindowUnlessTheProcessKeepsItItself) {
             EXPECT_EQ(got.size(), c.destroys ? 1u : 0u);
             if (c.destroys && !got.empty()) EXPECT_EQ(got[0].message, MSG_DESTROY);
             EXPECT_TRUE(drain().empty()) << "one hang-up, one destruction";
+            EXPECT_EQ(endAskedBySignal(), c.destroys);
+            clearShownMessageBoxes();
+            showMessageBox("Warning", "after the hang-up");
+            EXPECT_EQ(shownMessageBoxes().size(), c.destroys ? 0u : 1u);
         }
         EXPECT_EQ(g_ownHangUps, c.ownHangUps);
         destroyWindow();
+        EXPECT_FALSE(endAskedBySignal()) << "the note outlives its window";
         struct sigaction after {};
         sigaction(SIGHUP, nullptr, &after);
         EXPECT_EQ(after.sa_handler, c.found) << "the handler found is not given back";

@@ -246,9 +246,10 @@ TEST_F(SdlWindowEvents, SignalsEndTheLoopAtOnceWhateverTheGameSaysToACloseReques
     ASSERT_EQ(g_hookSaw.size(), 1u);
     EXPECT_EQ(g_hookSaw[0].message, MSG_CLOSE);
     g_hookSaw.clear();
+    EXPECT_FALSE(endAskedBySignal()) << "a person's close request taken for a signal";
     // SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C, a closed terminal or a logout) destroy the
     // window: the loop ends and the program shuts down as after the player's quit, writing its
-    // settings.
+    // settings. The end is noted as asked by a signal (no box waits for anybody after it).
     bool hangUpIgnored = false;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction current {};
@@ -271,6 +272,7 @@ TEST_F(SdlWindowEvents, SignalsEndTheLoopAtOnceWhateverTheGameSaysToACloseReques
         EXPECT_TRUE(drain()) << sig;
         ASSERT_EQ(g_hookSaw.size(), 1u) << sig;
         EXPECT_EQ(g_hookSaw[0].message, MSG_DESTROY) << sig;
+        EXPECT_TRUE(endAskedBySignal()) << sig;
         g_hookSaw.clear();
     }
     if (hangUpIgnored) GTEST_SKIP() << "this test run ignores SIGHUP (started with nohup?): the hang-up was not tried";

@@ -487,7 +487,9 @@ TEST_F(CoreTest, EntryRunsTheGameUntilTheWindowCloses) {
 }
 
 // A save that fails is told at once and again at the end, and the run ends with its own exit
-// code; a damaged save is told at the next start with where its copy is.
+// code; ended by a hang-up, the run tells the end's notice on standard error and in the game
+// log only (nobody would answer a box). A damaged save is told at the next start with where
+// its copy is.
 TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     namespace fs = std::filesystem;
     game_test::DataFolder data(env.root());
@@ -525,6 +527,28 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     EXPECT_NE(errors.find("Your progress could not be saved before the game ended."), std::string::npos) << errors;
     EXPECT_EQ(readAll((common / "data.ssp").string()), std::string(bytes.begin(), bytes.end()));
 
+    // The same run ended by a hang-up, noted by the platform's handler as the game window
+    // has it: the first look at the messages ends the game.
+    platform::initVideo();
+    struct sigaction hangUp {};
+    sigaction(SIGHUP, nullptr, &hangUp);
+    ASSERT_NE(hangUp.sa_handler, SIG_DFL) << "a hang-up would end the program at once";
+    const bool hangUpIgnored = hangUp.sa_handler == SIG_IGN;
+    if (!hangUpIgnored) {
+        raise(SIGHUP);
+        platform::clearShownMessageBoxes();
+        log.lines.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WinMain("", data.path().c_str()), EXIT_DATA_NOT_SAVED);
+        const std::string told = testing::internal::GetCapturedStderr();
+        for (const std::string& box : platform::shownMessageBoxes())
+            EXPECT_EQ(box.find("before the game ended"), std::string::npos) << "a box nobody answers: " << box;
+        EXPECT_NE(told.find("Your progress could not be saved before the game ended."), std::string::npos) << told;
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "  a signal asked for the end: no box tells it"),
+                  log.lines.end());
+        EXPECT_EQ(readAll((common / "data.ssp").string()), std::string(bytes.begin(), bytes.end()));
+    }
+
     // The next start, with the way free again, saves and ends with 0.
     fs::remove(common / "temp_data.ssp");
     platform::clearShownMessageBoxes();
@@ -546,6 +570,7 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
               std::string::npos)
         << platform::shownMessageBoxes()[0];
     EXPECT_EQ(readAll((common / "data_damaged.ssp").string()), "not a save");
+    if (hangUpIgnored) GTEST_SKIP() << "this test run ignores SIGHUP (started with nohup?): the hang-up was not tried";
 }
 
 // A run that ended as it made the first save leaves its temporary file; a start that resets the

@@ -4,12 +4,13 @@
 // start in full screen, minimizing and restoring, the window manager's close button, another
 // window taking the focus during a level, the report box over a full-screen game, and a new
 // player made after the warning about a damaged save; and Alt+Enter, that warning and a won
-// level kept when a hang-up ends the game at its results panel on the same server without a
-// window manager.
+// level kept when a hang-up ends the game at its results panel (and, where that save fails, an
+// end by a hang-up or a kill that waits for nobody) on the same server without a window manager.
 //
 // The screens are told apart by a few points of the frame where the demo data draws flat
 // colours, read from the X server as the player sees them. Every key and click is made once,
 // on a screen at rest: one lost fails the test.
+#include "engine/app/cRenderWren.h"
 #include "engine/media/ImageDecoder.h"
 #include "game/data/cProfile.h"
 #include "tests/engine/app/test_game_process.h"
@@ -568,39 +569,87 @@ TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
     quit(game);
 }
 
-// A player wins a level and the game is ended at its results panel by a hang-up (a closed
-// terminal, a logout): the game ends with 0 and the win is kept, the next level reached and
-// current in the save, as the panel's Menu button would have booked it.
-TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenAHangUpEndsTheGame) {
-    storeSettings(false, true);
-    // One player in hard mode who has passed level 1 and is at level 2.
-    SaveImage save;
-    save.currentProfile = 0;
-    save.soundVolume = save.musicVolume = 80;
-    save.profiles.resize(1);
-    save.profiles[0].setName(L"Ann");
-    save.profiles[0].difficulty = 1;
-    save.profiles[0].level = save.profiles[0].reachedLevel = 2;
-    const std::vector<uint8_t> bytes = encodeSaveFile(save);
-    std::ofstream(commonFolder() / "data.ssp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+// A player wins a level and the game is ended at its results panel by a signal (a closed
+// terminal, a logout, a kill): the win is kept, the next level reached and current in the save,
+// as the panel's Menu button would have booked it, and the settings are written. Where that
+// save fails (a folder stands where its temporary file goes), no box waits for anybody: the
+// game ends within seconds with exit code 3, the old save whole, the failure in game.log and
+// on standard error, the settings written all the same.
+TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenASignalEndsTheGame) {
+    const struct Case {
+        int signal;
+        bool saveFails;
+    } cases[] = {{SIGHUP, false}, {SIGHUP, true}, {SIGTERM, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.saveFails ? ", the save fails" : ""));
+        // One player in hard mode who has passed level 1 and is at level 2; settings with a
+        // window width the game replaces (and stores at its end).
+        storeSettings(false, true);
+        std::string settings = readText(commonFolder() / "config.ini");
+        ASSERT_TRUE(replaceSetting(&settings, "width", "800", "0"));
+        std::ofstream(commonFolder() / "config.ini", std::ios::binary | std::ios::trunc) << settings;
+        SaveImage save;
+        save.currentProfile = 0;
+        save.soundVolume = save.musicVolume = 80;
+        save.profiles.resize(1);
+        save.profiles[0].setName(L"Ann");
+        save.profiles[0].difficulty = 1;
+        save.profiles[0].level = save.profiles[0].reachedLevel = 2;
+        const std::vector<uint8_t> bytes = encodeSaveFile(save);
+        std::ofstream(commonFolder() / "data.ssp", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fs::remove(commonFolder() / "temp_data.ssp");
+        fs::remove(commonFolder() / "game.log");
 
-    pid_t game = start();
-    ASSERT_TRUE(clickAtRest(kMainMenu, kMainMenuRest, kPlayButton, [&] { return shows(kPlayScreen); },
-                            "Play does not open the play screen"));
-    ASSERT_TRUE(clickAtRest(kPlayScreen, kPlayScreenRest, kPlayStart, [&] { return !shows(kPlayScreen); },
-                            "Start does not start the level"));
-    ASSERT_TRUE(clickAtRest(kLevelStart, kLevelStartRest, kStartLevel, [&] { return !shows(kLevelStart); },
-                            "the level does not start"));
-    type("gt");  // the debug words: the goal reached, the time up
-    ASSERT_TRUE(waitForRest(kResults, kResultsRest, "the results panel"));
-    kill(game, SIGHUP);
-    EXPECT_EQ(endOf(game), 0) << errors();
-    const std::string saved = readText(commonFolder() / "data.ssp");
-    const SaveImage back = decodeSaveFile(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
-    ASSERT_EQ(back.profiles.size(), 1u);
-    EXPECT_EQ(back.profiles[0].reachedLevel, 3) << "the win is lost";
-    EXPECT_EQ(back.profiles[0].level, 3);
+        pid_t game = start();
+        ASSERT_TRUE(clickAtRest(kMainMenu, kMainMenuRest, kPlayButton, [&] { return shows(kPlayScreen); },
+                                "Play does not open the play screen"));
+        ASSERT_TRUE(clickAtRest(kPlayScreen, kPlayScreenRest, kPlayStart, [&] { return !shows(kPlayScreen); },
+                                "Start does not start the level"));
+        ASSERT_TRUE(clickAtRest(kLevelStart, kLevelStartRest, kStartLevel, [&] { return !shows(kLevelStart); },
+                                "the level does not start"));
+        if (c.saveFails) fs::create_directory(commonFolder() / "temp_data.ssp");
+        type("gt");  // the debug words: the goal reached, the time up
+        ASSERT_TRUE(waitForRest(kResults, kResultsRest, "the results panel"));
+        const std::string before = readText(commonFolder() / "data.ssp");
+        kill(game, c.signal);
+        // The end, looked at as it comes: a box would show meanwhile.
+        int code = -1;
+        bool boxShown = false;
+        const auto sent = std::chrono::steady_clock::now();
+        waitUntil([&] {
+            boxShown = boxShown || view->titled("Warning") != 0;
+            return (code = waitForEnd(game, 0)) != -1;
+        }, 15000);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+        if (code == -1) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        EXPECT_FALSE(boxShown) << "a box waits for somebody after the signal";
+        EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()); }, 5000)) << "a process of the game is left";
+        const std::string stored = readText(commonFolder() / "config.ini");
+        EXPECT_NE(stored.find(setting("width", "800")), std::string::npos)
+            << "the settings of the run are not stored";
+        const std::string saved = readText(commonFolder() / "data.ssp");
+        const std::string log = readText(commonFolder() / "game.log");
+        if (c.saveFails) {
+            EXPECT_EQ(code, EXIT_DATA_NOT_SAVED) << "(-1: it still runs after " << took.count() << " ms) " << errors();
+            EXPECT_TRUE(saved == before) << "the old save changed";
+            EXPECT_NE(errors().find("Your progress could not be saved before the game ended."), std::string::npos)
+                << errors();
+            EXPECT_NE(log.find("temp_data.ssp\" cannot be created"), std::string::npos)
+                << log;
+            EXPECT_NE(log.find("a signal asked for the end: no box tells it"), std::string::npos) << log;
+            fs::remove(commonFolder() / "temp_data.ssp");
+        } else {
+            EXPECT_EQ(code, 0) << errors();
+            const SaveImage back = decodeSaveFile(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
+            ASSERT_EQ(back.profiles.size(), 1u);
+            EXPECT_EQ(back.profiles[0].reachedLevel, 3) << "the win is lost";
+            EXPECT_EQ(back.profiles[0].level, 3);
+        }
+    }
 }
 
 // The fatal report of a full-screen game under the window manager: the game leaves full

@@ -287,19 +287,19 @@ protected:
         std::ofstream(config, std::ios::binary | std::ios::trunc) << bytes;
     }
     fs::path commonFolder() const { return env.root() / "data" / "sandwich-restaurant"; }
-    // Changes key="from" to key="to" in the bytes of a settings file (UTF-16); false when it is
-    // not there.
+    // key="value" as a settings file (UTF-16) holds it.
+    static std::string setting(const std::string& key, const std::string& value) {
+        std::string out;
+        for (char c : key + "=\"" + value + "\"") out += {c, '\0'};
+        return out;
+    }
+    // Changes key="from" to key="to" in the bytes of a settings file; false when it is not there.
     static bool replaceSetting(std::string* bytes, const std::string& key, const std::string& from,
                                const std::string& to) {
-        auto wide = [](const std::string& text) {
-            std::string out;
-            for (char c : text) out += {c, '\0'};
-            return out;
-        };
-        const std::string was = wide(key + "=\"" + from + "\"");
+        const std::string was = setting(key, from);
         const size_t at = bytes->find(was);
         if (at == std::string::npos) return false;
-        bytes->replace(at, was.size(), wide(key + "=\"" + to + "\""));
+        bytes->replace(at, was.size(), setting(key, to));
         return true;
     }
     bool boxShown() const { return view->titled(kCaption) != 0; }

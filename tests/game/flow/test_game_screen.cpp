@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/cLogic.h"
+#include "engine/core/UnsavedData.h"
 #include "engine/media/cGraphics.h"
 #include "engine/media/cSound.h"
 #include "engine/scene/cEngineSceneServices.h"
@@ -554,8 +555,27 @@ enum class Chosen { Nothing, Menu, Continue };
 // How the game ended: the quit question answered Yes, or a signal sent to the process.
 constexpr int kQuitYes = 0;
 
+// How this run holds the signal: SIG_IGN where it is ignored (a test run started in the
+// background ignores SIGINT, one started with nohup SIGHUP), which the platform leaves as it is,
+// so the signal could not end the game.
+using SignalHandler = void (*)(int);
+SignalHandler handlerOf(int signal) {
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler;
+}
+
 class GameEndTest : public GameFixture {
 protected:
+    // A new run of the program, as the next case needs it: the platform's notes of how the
+    // last window ended go with that window.
+    void newRun() {
+        dropGame();
+        genv.reset();
+        cMainMenu::setFirstVisit(true);
+        genv.reset(new GameEnvironment);
+        genv->startCore();
+    }
     // A new game over a save whose one player, in hard mode, has passed level 1 and is at
     // level 2; through the logo and the main menu's Play into the level, its start panel closed.
     void startLevelTwo() {
@@ -584,7 +604,8 @@ protected:
         ASSERT_TRUE(genv->framesUntil([&] { return panelAtRest(screen->getResultPanel()); }, 1000));
     }
     // The game ends as the entry function ends it: the message loop up to the quit, then the
-    // game deleted.
+    // game deleted. A signal goes through the platform's handler, which turns it into the
+    // window's destruction (the caller skips a signal this run ignores).
     void endTheGame(int way) {
         if (way == kQuitYes) {
             EXPECT_FALSE(hook(platform::MSG_CLOSE));
@@ -592,20 +613,9 @@ protected:
             ASSERT_TRUE(genv->framesUntil([&] { return question->isActive() && question->isComplete(); }));
             cConfirmExitPanel::onButtonClick(question->getYesButton());
         } else {
-            // The platform's handler turns the signal into the window's destruction; where the
-            // process ignores the signal (a test run started in the background), no handler
-            // was installed and its message stands in. A signal left at its default would end
-            // the process: the handler is missing.
-            struct sigaction current {};
-            sigaction(way, nullptr, &current);
-            if (current.sa_handler == SIG_DFL) {
-                ADD_FAILURE() << "no handler for signal " << way << ": it would end the game at once";
-                platform::postMessage(platform::MSG_DESTROY);
-            } else if (current.sa_handler == SIG_IGN) {
-                platform::postMessage(platform::MSG_DESTROY);
-            } else {
-                raise(way);
-            }
+            // A signal left at its default would end the process: the handler is missing.
+            ASSERT_NE(handlerOf(way), SIG_DFL) << "no handler for signal " << way << ": it would end the game at once";
+            raise(way);
         }
         EXPECT_TRUE(genv->pump()) << "the game did not end";
         dropGame();
@@ -620,9 +630,12 @@ protected:
 }  // namespace
 
 // However the game ends while the results panel shows a won run, the run is booked as the
-// panel's Menu button books it: the save read back has the next level reached and current. A
-// lost run, a run already booked by the panel (never twice) and a goal reached under the pause
-// panel leave the save as it was.
+// panel's Menu button books it: the save read back has the next level reached, current and
+// marked, and the level's result (its best score, counted). A lost run, a run already booked by
+// the panel (never twice) and a goal reached under the pause panel leave the save as it was.
+// When that save fails (a folder stands where its temporary file goes), the old save stays
+// whole and nothing is told while the window goes: the end of the program tells it, once, in
+// the notice handed to it; a signal is noted as the end's cause (no box waits for anybody then).
 TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
     struct Case {
         const char* name;
@@ -630,21 +643,33 @@ TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
         bool toResults;  // false: the pause panel is up when the end comes
         Chosen chosen;
         int way;
+        bool saveFails;
         int32_t level, reached;  // in the save after the end
     };
     const Case cases[] = {
-        {"won, quit question Yes", true, true, Chosen::Nothing, kQuitYes, 3, 3},
-        {"won, SIGTERM", true, true, Chosen::Nothing, SIGTERM, 3, 3},
-        {"won, SIGINT", true, true, Chosen::Nothing, SIGINT, 3, 3},
-        {"won, SIGHUP", true, true, Chosen::Nothing, SIGHUP, 3, 3},
-        {"lost, quit question Yes", false, true, Chosen::Nothing, kQuitYes, 2, 2},
-        {"lost, SIGTERM", false, true, Chosen::Nothing, SIGTERM, 2, 2},
-        {"won, Menu booked it, fading out", true, true, Chosen::Menu, SIGTERM, 3, 3},
-        {"won, Continue booked it, fading out", true, true, Chosen::Continue, SIGHUP, 3, 3},
-        {"goal reached, pause panel", true, false, Chosen::Nothing, SIGTERM, 2, 2},
+        {"won, quit question Yes", true, true, Chosen::Nothing, kQuitYes, false, 3, 3},
+        {"won, SIGTERM", true, true, Chosen::Nothing, SIGTERM, false, 3, 3},
+        {"won, SIGINT", true, true, Chosen::Nothing, SIGINT, false, 3, 3},
+        {"won, SIGHUP", true, true, Chosen::Nothing, SIGHUP, false, 3, 3},
+        {"lost, quit question Yes", false, true, Chosen::Nothing, kQuitYes, false, 2, 2},
+        {"lost, SIGTERM", false, true, Chosen::Nothing, SIGTERM, false, 2, 2},
+        {"won, Menu booked it, fading out", true, true, Chosen::Menu, SIGTERM, false, 3, 3},
+        {"won, Continue booked it, fading out", true, true, Chosen::Continue, SIGHUP, false, 3, 3},
+        {"goal reached, pause panel", true, false, Chosen::Nothing, SIGTERM, false, 2, 2},
+        {"won, the save fails, quit question Yes", true, true, Chosen::Nothing, kQuitYes, true, 2, 2},
+        {"won, the save fails, SIGHUP", true, true, Chosen::Nothing, SIGHUP, true, 2, 2},
+        {"won, the save fails, SIGTERM", true, true, Chosen::Nothing, SIGTERM, true, 2, 2},
     };
+    std::string skipped;
+    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.way != kQuitYes && handlerOf(c.way) == SIG_IGN) {
+            skipped += std::string(skipped.empty() ? "" : "; ") + c.name;
+            continue;
+        }
+        if (!first) newRun();
+        first = false;
         startLevelTwo();
         ASSERT_FALSE(HasFatalFailure());
         if (c.toResults) {
@@ -655,6 +680,7 @@ TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
             ASSERT_TRUE(screen->openPause());
             genv->frame();
         }
+        const int32_t score = data->getScore();
         cPanelContinue* results = screen->getResultPanel();
         if (c.chosen == Chosen::Menu) {
             results->hide();  // the Menu question's Yes
@@ -664,18 +690,43 @@ TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
             results->hide();
         }
         if (c.chosen != Chosen::Nothing) genv->frames(3);
+        const std::string common = cGameData::services().commonFolder();
+        if (c.saveFails) std::filesystem::create_directory(common + game::kSaveTempFileName);
         const std::string before = saveBytes();
+        platform::clearShownMessageBoxes();
+        setUnsavedDataNotice(cStringA());
         endTheGame(c.way);
         ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(platform::endAskedBySignal(), c.way != kQuitYes);
         const std::string after = saveBytes();
         const SaveImage saved = decodeSaveFile(reinterpret_cast<const uint8_t*>(after.data()), after.size());
         ASSERT_EQ(saved.profiles.size(), 1u);
-        EXPECT_EQ(saved.profiles[0].level, c.level);
-        EXPECT_EQ(saved.profiles[0].reachedLevel, c.reached);
+        const cProfile& player = saved.profiles[0];
+        EXPECT_EQ(player.level, c.level);
+        EXPECT_EQ(player.reachedLevel, c.reached);
+        if (c.level == 3) {
+            EXPECT_EQ(player.markedLevel, 3);
+            EXPECT_GT(score, 0);
+            EXPECT_EQ(player.values[PA_BEST_SCORE][1], score);
+            EXPECT_EQ(player.values[PA_COUNTED_BEST_SCORE][1], score);
+        }
         if (c.level == 2 || c.chosen != Chosen::Nothing) {
             EXPECT_TRUE(after == before) << "the save changed at the end";
         }
+        const std::vector<std::string>& boxes = platform::shownMessageBoxes();
+        EXPECT_TRUE(boxes.empty()) << "a box as the window went: " << boxes.front();
+        const std::string notice(unsavedDataNotice());
+        if (c.saveFails) {
+            EXPECT_EQ(notice.find("Your progress could not be saved before the game ended.\n\n"), 0u) << notice;
+            EXPECT_NE(notice.find(common + game::kSaveTempFileName), std::string::npos) << notice;
+        } else {
+            EXPECT_EQ(notice, "");
+        }
     }
+    if (!skipped.empty())
+        GTEST_SKIP() << "not tried, their signal ignored by this test run (a run in the background ignores SIGINT, "
+                        "one under nohup SIGHUP): "
+                     << skipped;
 }
 
 namespace {
