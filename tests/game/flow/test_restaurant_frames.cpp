@@ -1,7 +1,7 @@
 // What a player sees of the restaurant's parts, checked in the drawn frames and kept in the test
 // output: the candy-floss stand of each layout idle, working and with a portion ready, its body
 // read and clicked whole; the first of two orders in a full cloud; a sub thrown away on its way
-// to the trash; the fireworks behind the status bar. Levels in play and the tutorial bubbles are frames of the screen walk
+// to the trash; the fireworks behind the status bar; the stations a player bought up. Levels in play and the tutorial bubbles are frames of the screen walk
 // (test_screen_readability.cpp); the layout rules are checked by RestaurantLayout.
 // Glows, highlights and the rooms' lights add light and leave the stations' names readable.
 #include <gtest/gtest.h>
@@ -273,6 +273,76 @@ TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
     }
     genv->saveFrame("restaurant/fireworks_behind_the_status_bar.png");
     EXPECT_GT(checked, 0) << "no sparkle rose behind the status bar";
+}
+
+// What the player buys is seen: a level of each world played with its stations bought up
+// (every serving station, the coffee machine, the sauces, both ovens and the candy-floss stand at
+// upgrade 2) draws each of them apart from the same level with the basic ones, over a good share
+// of the station's own box, and nothing else of the room moves with them. Both frames go to the
+// test output (restaurant/upgrades_<level>_basic.png and _bought.png).
+TEST_F(RestaurantFrames, AStationBoughtUpIsSeenUpgradedInTheRestaurant) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    using namespace readability_test;
+    using Setter = void (cGameData::*)(int32_t, int32_t);
+    const Setter kStations[] = {&cGameData::setSauce1Level, &cGameData::setSauce2Level, &cGameData::setSauce3Level,
+                                &cGameData::setDrinkLevel,  &cGameData::setCoffeeLevel, &cGameData::setCakeLevel,
+                                &cGameData::setSnackLevel,  &cGameData::setOven1Level,  &cGameData::setOven2Level,
+                                &cGameData::setCotton1Level, &cGameData::setCotton2Level};
+    for (int n : {19, 39, 59}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        std::map<std::string, Box> boxes;
+        std::vector<Box> parts;   // the stations' and their parts' boxes
+        Frame frames[2];
+        for (int bought = 0; bought < 2; ++bought) {
+            cGameData* gd = getGameData();
+            gd->setLevel(n);
+            game_test::installUpgrades(gd, true, 1);
+            for (Setter set : kStations) (gd->*set)(1 + bought, 0);
+            screen->restartLevel(-1);
+            ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+            cLevel* level = screen->getLevelObject();
+            const std::pair<std::string, cSprite*> stations[] = {
+                {"drinks", level->getDrinkStation()},   {"cakes", level->getCakeStation()},
+                {"snacks", level->getSnackStation()},   {"coffee", level->getCoffeeStation()},
+                {"sauce 1", level->getSauceStation(0)}, {"sauce 2", level->getSauceStation(1)},
+                {"sauce 3", level->getSauceStation(2)}, {"oven 1", level->getOven(1)},
+                {"oven 2", level->getOven(2)},          {"candy floss", level->getCottonStation()}};
+            for (const auto& [name, station] : stations) {
+                if (!station) continue;
+                station->forEachInSubtreeFn([&](cSceneNode* node) {
+                    auto* part = dynamic_cast<cSprite*>(node);
+                    if (part && part->isVisible()) parts.push_back(screenBox(part));
+                });
+                const Box b = screenBox(station);
+                if (bought) EXPECT_TRUE(boxes.count(name) && boxes[name].left == b.left && boxes[name].top == b.top &&
+                                        boxes[name].right == b.right && boxes[name].bottom == b.bottom)
+                                << name << " stands elsewhere or is gone once bought up: " << describe(b);
+                boxes[name] = b;
+            }
+            frames[bought] = shoot("upgrades_" + std::to_string(n) + (bought ? "_bought" : "_basic"));
+        }
+        ASSERT_GE(boxes.size(), size_t(8 + (n > 19)));
+        // The share of a box's pixels drawn apart in the two frames.
+        auto changed = [&](const Box& b) {
+            int inside = 0, differ = 0;
+            for (int y = std::max(b.top, 0); y < std::min(b.bottom, int(frames[0].height)); ++y)
+                for (int x = std::max(b.left, 0); x < std::min(b.right, int(frames[0].width)); ++x) {
+                    ++inside;
+                    differ += !near(frames[0].at(x, y), frames[1].at(x, y));
+                }
+            return inside ? float(differ) / float(inside) : 0.0f;
+        };
+        for (const auto& [name, b] : boxes) EXPECT_GE(changed(b), 0.08f) << name << " at " << describe(b) << " looks as basic as before";
+        // Outside the stations the two frames are one.
+        int elsewhere = 0;
+        for (int y = 0; y < int(frames[0].height); ++y)
+            for (int x = 0; x < int(frames[0].width); ++x)
+                if (!near(frames[0].at(x, y), frames[1].at(x, y)) &&
+                    std::none_of(parts.begin(), parts.end(), [&](const Box& b) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; }))
+                    ++elsewhere;
+        EXPECT_LT(elsewhere, 50) << "pixels outside the stations changed with them";
+    }
 }
 
 // A glow or highlight adds light and leaves the stations' names readable: in a level of each
