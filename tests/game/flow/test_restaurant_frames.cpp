@@ -91,7 +91,8 @@ protected:
 
 // The candy-floss stand reads and clicks whole in every state: idle (lid and choices), working
 // (the machine itself, not a stand-in picture) and with a portion ready. Its body keeps its own
-// colour on its upper left and right (outside the lid, the light's track and the portions),
+// colour on its upper left and right (outside the lid, the light's track, the portions and the
+// badge of an upgraded stand, which stands under the bar while it works),
 // and a click on the upper body (the bowl), on its middle or on the label reaches the stand:
 // a choice while idle (the left or right half with two machines), the body while it works or
 // offers the portion, the ready portion's part in the item-part layout.
@@ -132,8 +133,8 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
                 }
             const std::string name = "cotton_stand_" + std::to_string(c.level) + "_" + state;
             const Frame f = shoot(name);
-            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) - 14), kBody)) << name;
-            EXPECT_TRUE(near(f.at(int(pos.x) + 40, int(pos.y) - 14), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) - 8), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) + 40, int(pos.y) - 8), kBody)) << name;
         };
         auto choice = [&](int side) -> cClickTarget* { return stand->getCandy(c.machines == 2 ? side : 0); };
         expectWhole("idle", choice);
