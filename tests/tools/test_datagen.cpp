@@ -598,8 +598,8 @@ TEST_F(DataGenTest, AnUpgradedTierIsDrawnOnItsStation) {
     // The badge below a bar that runs into the corner, in every frame.
     const cImage work = readImage(out / "ui/work.dds");
     for (uint32_t k = 0; k < 2; ++k) {
-        EXPECT_FALSE(gold(work.at(72 * k + 60, 6))) << "the bar, frame " << k + 1;
-        EXPECT_TRUE(gold(work.at(72 * k + 66, 15))) << "the badge, frame " << k + 1 << ": " << std::hex << work.at(72 * k + 66, 15);
+        EXPECT_FALSE(gold(work.at(72 * k + 45, 7))) << "the bar, frame " << k + 1;
+        EXPECT_TRUE(gold(work.at(72 * k + 66, 24))) << "the badge, frame " << k + 1 << ": " << std::hex << work.at(72 * k + 66, 24);
     }
     // A low picture: its trim, no badge.
     const cImage lid = readImage(out / "ui/lid.dds");
