@@ -1,11 +1,13 @@
 // What a player sees of the restaurant's parts, checked in the drawn frames and kept in the test
 // output: the candy-floss stand of each layout idle, working and with a portion ready, its body
 // read and clicked whole; the first of two orders in a full cloud; a sub thrown away on its way
-// to the trash; the fireworks behind the status bar; the stations a player bought up. Levels in play and the tutorial bubbles are frames of the screen walk
-// (test_screen_readability.cpp); the layout rules are checked by RestaurantLayout.
+// to the trash; the fireworks behind the status bar; the stations a player bought up. Levels in
+// play and the tutorial bubbles are frames of the screen walk (test_screen_readability.cpp); the
+// layout rules are checked by RestaurantLayout.
 // Glows, highlights and the rooms' lights add light and leave the stations' names readable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -290,7 +292,8 @@ TEST_F(RestaurantFrames, AStationBoughtUpIsSeenUpgradedInTheRestaurant) {
                                 &cGameData::setDrinkLevel,  &cGameData::setCoffeeLevel, &cGameData::setCakeLevel,
                                 &cGameData::setSnackLevel,  &cGameData::setOven1Level,  &cGameData::setOven2Level,
                                 &cGameData::setCotton1Level, &cGameData::setCotton2Level};
-    for (int n : {19, 39, 59}) {
+    for (int world = 1; world <= 3; ++world) {
+        const int n = 20 * world - 1;   // the world's last level, with every station
         SCOPED_TRACE("level " + std::to_string(n));
         std::map<std::string, Box> boxes;
         std::vector<Box> parts;   // the stations' and their parts' boxes
@@ -316,14 +319,12 @@ TEST_F(RestaurantFrames, AStationBoughtUpIsSeenUpgradedInTheRestaurant) {
                     if (part && part->isVisible()) parts.push_back(screenBox(part));
                 });
                 const Box b = screenBox(station);
-                if (bought) EXPECT_TRUE(boxes.count(name) && boxes[name].left == b.left && boxes[name].top == b.top &&
-                                        boxes[name].right == b.right && boxes[name].bottom == b.bottom)
-                                << name << " stands elsewhere or is gone once bought up: " << describe(b);
+                if (bought) EXPECT_EQ(boxes.count(name) ? describe(boxes[name]) : "gone", describe(b)) << name << " once bought up";
                 boxes[name] = b;
             }
             frames[bought] = shoot("upgrades_" + std::to_string(n) + (bought ? "_bought" : "_basic"));
         }
-        ASSERT_GE(boxes.size(), size_t(8 + (n > 19)));
+        ASSERT_EQ(boxes.size(), size_t(7 + world)) << "every station and a sauce for each world";
         // The share of a box's pixels drawn apart in the two frames.
         auto changed = [&](const Box& b) {
             int inside = 0, differ = 0;
@@ -336,12 +337,14 @@ TEST_F(RestaurantFrames, AStationBoughtUpIsSeenUpgradedInTheRestaurant) {
         };
         for (const auto& [name, b] : boxes) EXPECT_GE(changed(b), 0.08f) << name << " at " << describe(b) << " looks as basic as before";
         // Outside the stations the two frames are one.
+        auto onAStation = [&](int x, int y) {
+            return std::any_of(parts.begin(), parts.end(),
+                               [&](const Box& b) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; });
+        };
         int elsewhere = 0;
         for (int y = 0; y < int(frames[0].height); ++y)
             for (int x = 0; x < int(frames[0].width); ++x)
-                if (!near(frames[0].at(x, y), frames[1].at(x, y)) &&
-                    std::none_of(parts.begin(), parts.end(), [&](const Box& b) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; }))
-                    ++elsewhere;
+                elsewhere += !near(frames[0].at(x, y), frames[1].at(x, y)) && !onAStation(x, y);
         EXPECT_LT(elsewhere, 50) << "pixels outside the stations changed with them";
     }
 }
