@@ -47,9 +47,9 @@
 //           the shop's pieces that offer it: a gold trim along the shape's edge (from tier 3 a
 //           second, thin gold line inside it) and, in a frame taller than 40 pixels, the tier's
 //           badge as tier=T draws it, at most 16 pixels tall, in the top right corner (below a
-//           bar that runs there), clear of the icon and the label. On an item look it is the
-//           finer make of that tier: candy floss in a gold cone, from tier 3 with a gold star
-//           for each tier above 2; a bread on a white doily with a gold edge
+//           bar that runs there), clear of the icon's item and the label. On an item look it is
+//           the finer make of that tier: candy floss in a gold cone, from tier 3 with a gold star
+//           beside it for each tier above 2; a bread on a white doily with a gold edge
 // rim=C     a band of colour C around the picture's edge (a window's frame, the yellow mark of
 //           a selected shop piece)
 // bar=X,Y,W,H  a progress bar in each frame at X, Y (pixels from the frame's top left corner), W
