@@ -443,6 +443,11 @@ TEST_F(DataGenTest, BadArtLinesFailWithListAndLine) {
         {"ui/b.dds 10 10 rect #ff0000 x motion=spin", "unknown motion 'spin'"},
         {"ui/b.dds 20 10 rect #ff0000 x frames=2 motion=count", "motion=count counts the icon's items"},
         {"ui/b.dds 10 10 rect #ff0000 x tier=6", "bad tier '6'"},
+        {"ui/b.dds 10 10 rect #ff0000 x upgrade=1", "an upgraded tier, 2 to 5"},
+        {"ui/b.dds 10 10 rect #ff0000 x upgrade=2 tier=2", "no tier=T beside it"},
+        {"ui/b.dds 10 10 drink - x upgrade=2", "'drink' has no finer make"},
+        {"ui/b.dds 10 10 table #ff0000 x upgrade=2", "a plain shape or an item look"},
+        {"ui/b.dds 10 10 rect #ff0000 x icons=2", "icons=N counts the icon's items"},
         {"ui/b.dds 10 10 rect #ff0000 x bar=1,1,4,2", "a bar needs two frames or more"},
         {"ui/b.dds 20 10 rect #ff0000 x frames=2 bar=1,1,10,2", "lies inside a frame"},
         {"ui/b.dds 20 10 rect #ff0000 x frames=2 bar=1,1,4", "a bar is bar=X,Y,W,H"},
@@ -561,6 +566,60 @@ TEST_F(DataGenTest, LabelsStaySmallSurfacesCarryPatternsAndItemsKeepTheirLook) {
     for (uint32_t y = 0; y < 76; ++y)
         for (uint32_t x = 0; x < 72; ++x) differ += cups.at(72 + x, y) != cups.at(144 + x, y);
     EXPECT_GT(differ, 100u) << "two cups are not one";
+}
+
+// An upgraded station's tier: a gold trim along its edge under its label, and the tier's badge
+// at the top right (below a bar that runs there; none on a picture too low for it); a machine
+// that makes two shows two of its items; the finer make of an item look.
+TEST_F(DataGenTest, AnUpgradedTierIsDrawnOnItsStation) {
+    writeBytes(source / "art/demo.txt",
+               "ui/basic.dds    72  76 roundrect #2c5470 Drinks icon=drink\n"
+               "ui/bought.dds   72  76 roundrect #2c5470 Drinks icon=drink upgrade=2\n"
+               "ui/work.dds    144  76 roundrect #2c5470 Busy icon=drink frames=2 bar=8,3,56,8 upgrade=3\n"
+               "ui/lid.dds      76  20 ellipse   #cdb4db _ upgrade=2\n"
+               "ui/one.dds      72  76 roundrect #6f4e37 Coffee icon=coffee\n"
+               "ui/two.dds      72  76 roundrect #6f4e37 Coffee icon=coffee icons=2\n"
+               "ui/floss.dds    36  48 cotton1   -       _\n"
+               "ui/finer.dds    36  48 cotton1   -       _ upgrade=3\n"
+               "ui/bread.dds   128  64 sub2      -       _\n"
+               "ui/doily.dds   128  64 sub2      -       _ upgrade=2\n");
+    std::string errors;
+    ASSERT_EQ(run(&errors, "art"), 0) << errors;
+    auto gold = [](uint32_t argb) { return ((argb >> 16) & 0xFF) > 0xE0 && ((argb >> 8) & 0xFF) > 0xB0 && (argb & 0xFF) < 0x80; };
+    const cImage basic = readImage(out / "ui/basic.dds"), bought = readImage(out / "ui/bought.dds");
+    // The trim along the left edge, the badge in the top right corner; the label as it was.
+    EXPECT_TRUE(gold(bought.at(2, 38)) && !gold(basic.at(2, 38))) << std::hex << bought.at(2, 38);
+    EXPECT_TRUE(gold(bought.at(66, 3)) && !gold(basic.at(66, 3))) << std::hex << bought.at(66, 3);
+    const Ink words = inkRows(basic, 8, 52, 64, 70, 0xFF2C5470u), same = inkRows(bought, 8, 52, 64, 70, 0xFF2C5470u);
+    ASSERT_TRUE(words.any());
+    EXPECT_EQ(same.top, words.top);
+    EXPECT_EQ(same.bottom, words.bottom);
+    for (uint32_t y = 12; y < 52; ++y) EXPECT_EQ(bought.at(36, y), basic.at(36, y)) << "the icon at y " << y;
+    // The badge below a bar that runs into the corner, in every frame.
+    const cImage work = readImage(out / "ui/work.dds");
+    for (uint32_t k = 0; k < 2; ++k) {
+        EXPECT_FALSE(gold(work.at(72 * k + 45, 7))) << "the bar, frame " << k + 1;
+        EXPECT_TRUE(gold(work.at(72 * k + 66, 24))) << "the badge, frame " << k + 1 << ": " << std::hex << work.at(72 * k + 66, 24);
+    }
+    // A low picture: its trim, no badge.
+    const cImage lid = readImage(out / "ui/lid.dds");
+    EXPECT_TRUE(gold(lid.at(2, 10))) << std::hex << lid.at(2, 10);
+    EXPECT_EQ(lid.at(74, 1) >> 24, 0u);
+    // Two cups of a machine that makes two: the cup's brown right of the middle where one cup
+    // shows the plate.
+    const cImage one = readImage(out / "ui/one.dds"), two = readImage(out / "ui/two.dds");
+    size_t differ = 0;
+    for (size_t i = 0; i < one.pixels.size(); ++i) differ += one.pixels[i] != two.pixels[i];
+    EXPECT_GT(differ, 200u) << "two cups are not one";
+    // Floss in a gold cone where the stick was, with a star beside it; a bread on a doily that
+    // shows below the loaf.
+    const cImage floss = readImage(out / "ui/floss.dds"), finer = readImage(out / "ui/finer.dds");
+    EXPECT_TRUE(gold(finer.at(18, 34)) && !gold(floss.at(18, 34))) << std::hex << finer.at(18, 34);
+    EXPECT_TRUE(gold(finer.at(30, 35)) && (floss.at(30, 35) >> 24) == 0) << std::hex << finer.at(30, 35);
+    const cImage bread = readImage(out / "ui/bread.dds"), doily = readImage(out / "ui/doily.dds");
+    EXPECT_EQ(bread.at(64, 61) >> 24, 0u);
+    EXPECT_EQ(doily.at(64, 61) >> 24, 0xFFu);
+    EXPECT_EQ(doily.at(64, 32), bread.at(64, 32)) << "the loaf itself";
 }
 
 TEST_F(DataGenTest, PicturesOfPartsShowListedTexturesAndSentences) {

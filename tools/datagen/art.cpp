@@ -1,7 +1,8 @@
 // The placeholder art of the Data folder. Every data/art/*.txt lists textures, one a line:
 //
 //   <path> <width> <height> <shape> <colour> <label> [frames=N] [cols=C] [motion=M] [pattern=P]
-//          [icon=I] [label=bottom] [face=F] [hole=X,Y,W,H] [tier=T] [rim=#rrggbb] [bar=X,Y,W,H]
+//          [icon=I] [icons=N] [label=bottom] [face=F] [hole=X,Y,W,H] [tier=T] [upgrade=T]
+//          [rim=#rrggbb] [bar=X,Y,W,H]
 //
 // path      the file under the Data folder, lower case, "/" separators, .dds or .png
 // shape     rect roundrect circle ellipse diamond star ring triangle frame (a hollow border),
@@ -30,6 +31,8 @@
 //           bricks dots; panes on a frame draws the window bars across its opening
 // icon=I    the item look I drawn in the upper part of the shape, the label below it: a station
 //           or a shop icon shows the item it gives
+// icons=N   N of the icon's item side by side on its plate while idle: a machine that makes N
+//           at once
 // label=bottom  the label in the strip along the bottom, where it stands under an icon, clear of
 //           what other pictures show on the shape's upper part
 // face=F    a figure's face: happy, angry, order, exit (guests); s, l, r, u, d, dl, dr, ul, ur,
@@ -40,6 +43,13 @@
 //           only through the window's opening
 // tier=T    an upgrade's tier (1 to 5) as a Roman numeral (I, II, III ...) on a gold badge in
 //           the top right corner: the shop's pieces
+// upgrade=T the look of a station's upgraded tier T (2 to 5), the same in the restaurant and on
+//           the shop's pieces that offer it: a gold trim along the shape's edge (from tier 3 a
+//           second, thin gold line inside it) and, in a frame taller than 40 pixels, the tier's
+//           badge as tier=T draws it, at most 16 pixels tall, in the top right corner (below a
+//           bar that runs there), clear of the icon's item and the label. On an item look it is
+//           the finer make of that tier: candy floss in a gold cone, from tier 3 with a gold star
+//           beside it for each tier above 2; a bread on a white doily with a gold edge
 // rim=C     a band of colour C around the picture's edge (a window's frame, the yellow mark of
 //           a selected shop piece)
 // bar=X,Y,W,H  a progress bar in each frame at X, Y (pixels from the frame's top left corner), W
@@ -130,6 +140,11 @@ const Look kLooks[] = {
     {"sauce3", LookKind::Leaf, 0xFF40B040u},     {"flame", LookKind::Flame, 0xFFFF5A10u},
 };
 
+// The looks that upgrade=T draws finer: candy floss and the breads.
+bool hasFinerMake(LookKind kind) {
+    return kind == LookKind::Floss || kind == LookKind::Baguette || kind == LookKind::Rye || kind == LookKind::Roll;
+}
+
 const Look* findLook(const std::string& name) {
     for (const Look& look : kLooks)
         if (name == look.name) return &look;
@@ -202,6 +217,8 @@ struct ArtLine {
     uint32_t hole[4] = {0, 0, 0, 0};   // x, y, width, height of the cut-out
     uint32_t bar[4] = {0, 0, 0, 0};    // x, y, width, height of the progress bar in each frame
     uint32_t tier = 0;     // 0 without a badge
+    uint32_t upgrade = 0;  // 0 for a basic look, else the upgraded tier it shows
+    uint32_t many = 1;     // items of the icon while idle
     uint32_t rim = 0;      // 0 without a rim
     std::vector<ArtPart> parts;
     std::string stamp;     // the line's fields, normalised: equal stamps give equal files
@@ -302,6 +319,11 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
             if (!lookUp(kFaces, option.substr(5), &art.face)) fail(where, "unknown face '" + option.substr(5) + "'");
         } else if (option.rfind("tier=", 0) == 0) {
             art.tier = parseCount(option.substr(5), where, "tier", 5);
+        } else if (option.rfind("upgrade=", 0) == 0) {
+            art.upgrade = parseCount(option.substr(8), where, "upgrade tier", 5);
+            if (art.upgrade < 2) fail(where, "upgrade=T shows an upgraded tier, 2 to 5");
+        } else if (option.rfind("icons=", 0) == 0) {
+            art.many = parseCount(option.substr(6), where, "icon count", 4);
         } else if (option.rfind("rim=", 0) == 0) {
             art.rim = parseColour(option.substr(4), where);
         } else if (option.rfind("hole=", 0) == 0) {
@@ -312,9 +334,16 @@ void parseShape(ArtLine& art, const std::vector<std::string>& fields, size_t at,
             if (!parseBox(option.substr(4), where, "bar size", art.bar)) fail(where, "a bar is bar=X,Y,W,H inside a frame");
         } else {
             fail(where, "unknown field '" + option + "' (" + (part ? "" : "frames=N, cols=C, bar=X,Y,W,H, ") +
-                            "motion=M, pattern=P, icon=I, label=bottom, face=F, hole=X,Y,W,H, tier=T or rim=#rrggbb)");
+                            "motion=M, pattern=P, icon=I, icons=N, label=bottom, face=F, hole=X,Y,W,H, tier=T, upgrade=T or "
+                            "rim=#rrggbb)");
         }
     }
+    if (art.many > 1 && !art.icon) fail(where, "icons=N counts the icon's items: it needs icon=I");
+    if (art.upgrade && art.tier) fail(where, "upgrade=T draws the tier's badge itself: no tier=T beside it");
+    if (art.upgrade && (art.shape == Shape::Guest || art.shape == Shape::Waitress || art.shape == Shape::Table))
+        fail(where, "upgrade=T is the look of a station's tier: a plain shape or an item look");
+    if (art.upgrade && art.look && !hasFinerMake(art.look->kind))
+        fail(where, std::string("the item look '") + art.look->name + "' has no finer make for upgrade=T");
     if (!colsGiven) art.cols = art.frames;
     if (art.cols > art.frames) fail(where, "more columns than frames");
     if (art.motion == Motion::Count && !art.icon) fail(where, "motion=count counts the icon's items: it needs icon=I");
@@ -543,8 +572,12 @@ void markHalo(cCanvas& c, float cx, float cy, float side, Distance&& distance) {
     c.field(cx, cy, side * 0.5f + rim, [&](Vec p) { return distance(p) - rim; }, 0xFFFFFFFFu, 0);
 }
 
-// An item look in the box centred at (cx, cy) of size w x h.
-void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h);
+// The gold of an upgrade: the shop's tier badge and an upgraded station's trim.
+constexpr uint32_t kTierGold = 0xFFFFD23Fu;
+
+// An item look in the box centred at (cx, cy) of size w x h; `finish` above 1 is the finer make
+// of that upgraded tier (upgrade=T).
+void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h, uint32_t finish = 1);
 
 // A label in the strip along the bottom of a frame, at least 15 pixels tall where the frame
 // allows, so that its word reads at a glance in a short picture too.
@@ -554,15 +587,17 @@ TextBox bottomLabelBox(float fw, float fh) {
 }
 
 // A station's icon in the upper part of its frame on a light plate, so it shows on any
-// station's colour, above the label's strip; with ready items (count above 0), that many on a
-// yellow plate. Below `top` when the frame's top strip down to it holds something else (a bar).
-void paintIcon(cCanvas& c, const Look& icon, uint32_t count, float top = 0.0f) {
+// station's colour, above the label's strip (`idle` of its items side by side, a machine that
+// makes that many at once); with ready items (count above 0), that many on a yellow plate.
+// Below `top` when the frame's top strip down to it holds something else (a bar).
+void paintIcon(cCanvas& c, const Look& icon, uint32_t count, float top = 0.0f, uint32_t idle = 1) {
     const float fw = float(c.width), fh = float(c.height);
     const TextBox label = bottomLabelBox(fw, fh);
     const float labelTop = label.cy - label.height / 2;
     const float size = std::min({fw * 0.62f, fh * 0.5f, (labelTop - std::max(fh * 0.06f, top + 1.0f)) / 1.2f});
     const float cy = std::max(std::min(fh * 0.4f, labelTop - size * 0.6f), top + 1.0f + size * 0.6f);
     c.part(Shape::Circle, fw / 2, cy, size * 1.2f, size * 1.2f, count ? 0xF8FFE14Du : 0xE0FFFFFFu, 0);
+    if (!count) count = idle;
     if (count <= 1) {
         paintLook(c, icon, fw / 2, cy, size, size);
         return;
@@ -572,9 +607,19 @@ void paintIcon(cCanvas& c, const Look& icon, uint32_t count, float top = 0.0f) {
         paintLook(c, icon, fw / 2 + (float(i) - float(count - 1) / 2) * each * 0.92f, cy + each * 0.12f, each, each);
 }
 
-void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h) {
+// A white doily with a gold edge under a bread, wider than it and low in the box, so that it
+// shows beside and below the loaf.
+void paintDoily(cCanvas& c, float cx, float cy, float w, float h) {
+    const float dw = w * 0.98f, dh = h * 0.44f, dy = cy + h / 2 - dh / 2 - 0.5f, edge = std::max(2.0f, std::min(w, h) / 14.0f);
+    c.part(Shape::Ellipse, cx, dy, dw, dh, kTierGold, std::max(1.0f, edge / 3));
+    c.part(Shape::Ellipse, cx, dy, dw - 2 * edge, dh - 2 * edge, 0xFFFFFDF2u, 0);
+}
+
+void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h, uint32_t finish) {
     const uint32_t colour = look.colour;
     const float side = std::min(w, h);
+    if (finish > 1 && (look.kind == LookKind::Baguette || look.kind == LookKind::Rye || look.kind == LookKind::Roll))
+        paintDoily(c, cx, cy, w, h);
     switch (look.kind) {
     case LookKind::Glass: {   // a tumbler: the drink, its lighter top and a straw
         const float gw = side * 0.62f, gh = side * 0.86f;
@@ -607,11 +652,22 @@ void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float 
             c.part(Shape::Ellipse, bx, cy - side * 0.2f, side * 0.52f, side * 0.12f, darker(colour), 0);
         break;
     }
-    case LookKind::Floss: {   // candy floss on a stick
-        c.part(Shape::Rect, cx, cy + side * 0.3f, side * 0.09f, side * 0.4f, 0xFFF5E6C8u);
+    case LookKind::Floss: {   // candy floss on a stick; finer, in a gold cone with gold stars
+        if (finish > 1)
+            c.polygon({{cx - side * 0.22f, cy + side * 0.04f}, {cx + side * 0.22f, cy + side * 0.04f}, {cx, cy + side * 0.5f}},
+                      kTierGold, std::max(1.0f, side / 24.0f));
+        else
+            c.part(Shape::Rect, cx, cy + side * 0.3f, side * 0.09f, side * 0.4f, 0xFFF5E6C8u);
         c.part(Shape::Circle, cx - side * 0.2f, cy - side * 0.06f, side * 0.46f, side * 0.46f, colour);
         c.part(Shape::Circle, cx + side * 0.2f, cy - side * 0.06f, side * 0.46f, side * 0.46f, colour);
         c.part(Shape::Circle, cx, cy - side * 0.2f, side * 0.56f, side * 0.56f, colour);
+        // The stars beside the cone, under the floss, the right one first: clear of the corner
+        // of the stand that its badge takes.
+        const float star = side * 0.34f;
+        for (uint32_t k = 0; k + 2 < std::min(finish, 4u); ++k) {
+            const float sx = k == 0 ? cx + w / 2 - star / 2 - 0.5f : cx - w / 2 + star / 2 + 0.5f;
+            c.part(Shape::Star, sx, cy + side * 0.3f, star, star, kTierGold, 1.0f);
+        }
         break;
     }
     case LookKind::Baguette: {   // a long thin loaf with pointed ends and pale slashes
@@ -895,18 +951,61 @@ std::string roman(uint32_t n) {
     return kNumerals[std::min(n, 5u)];
 }
 
-// An upgrade's tier as a Roman numeral on a gold badge in the top right corner.
-void paintTier(cImage& image, uint32_t tier, cLabelPainter& painter) {
+// The box of a tier's badge in a picture w x h: its height, at most `tallest`, and its width.
+struct BadgeSize {
+    float width, height;
+};
+BadgeSize badgeSize(uint32_t tier, uint32_t w, uint32_t h, float tallest) {
+    const float height = std::min(tallest, std::clamp(float(std::min(w, h)) * 0.36f, 14.0f, 26.0f));
+    return {std::min(float(w), height * (0.55f + 0.4f * float(roman(tier).size()))), height};
+}
+
+// An upgrade's tier as a Roman numeral on a gold badge in the top right corner, its top at `top`.
+void paintTier(cImage& image, uint32_t tier, cLabelPainter& painter, float tallest = 26.0f, float top = 0.0f) {
     const std::string numeral = roman(tier);
-    const float h = std::clamp(float(std::min(image.width, image.height)) * 0.36f, 14.0f, 26.0f);
-    const float w = std::min(float(image.width), h * (0.55f + 0.4f * float(numeral.size())));
+    const BadgeSize badge = badgeSize(tier, image.width, image.height, tallest);
+    const float w = badge.width, h = badge.height, cx = float(image.width) - w / 2 - 1, cy = top + h / 2 + 1;
     cCanvas canvas(image.width, image.height);
     canvas.pixels = std::move(image.pixels);
-    canvas.part(Shape::RoundRect, float(image.width) - w / 2 - 1, h / 2 + 1, w, h, 0xFFFFD23Fu);
+    canvas.part(Shape::RoundRect, cx, cy, w, h, kTierGold);
     image.pixels = std::move(canvas.pixels);
     const std::vector<float> everywhere(image.pixels.size(), 1.0f);
-    painter.draw(image, 0, 0, image.width, everywhere, {float(image.width) - w / 2 - 1, h / 2 + 1, w * 0.8f, h * 0.8f},
-                 widen(numeral), 0x3A2A00u);
+    painter.draw(image, 0, 0, image.width, everywhere, {cx, cy, w * 0.8f, h * 0.8f}, widen(numeral), 0x3A2A00u);
+}
+
+// An upgraded station's badge: no taller than this, so it stays clear of the icon's plate.
+constexpr float kStationBadge = 16.0f;
+// A frame this tall or less (a lid, a base, a progress bar) shows the trim alone.
+constexpr uint32_t kBadgeFrameHeight = 40;
+
+// An upgraded tier's gold trim in a still frame of the shape: a gold band along its outer edge
+// between two dark lines, so that it reads on a light station and on a dark or golden one alike,
+// and from tier 3 a thin gold line inside it.
+struct Trim {
+    std::vector<float> cover;   // how much of each pixel the trim covers
+    std::vector<float> dark;    // how far its colour is the dark line's
+};
+Trim trimOf(const ShapeField& field, uint32_t fw, uint32_t fh, uint32_t tier) {
+    const float band = std::max(2.0f, std::round(float(std::min(fw, fh)) / 24.0f));
+    Trim trim{std::vector<float>(size_t(fw) * fh, 0.0f), std::vector<float>(size_t(fw) * fh, 0.0f)};
+    for (uint32_t y = 0; y < fh; ++y)
+        for (uint32_t x = 0; x < fw; ++x) {
+            const float d = field.hullDistance({float(x) + 0.5f - float(fw) / 2, float(y) + 0.5f - float(fh) / 2});
+            const size_t i = size_t(y) * fw + x;
+            trim.cover[i] = coverage(d) * std::clamp(d + band + 1.5f, 0.0f, 1.0f);
+            trim.dark[i] = std::max(std::clamp(d + 1.5f, 0.0f, 1.0f), std::clamp(-(d + band + 0.5f), 0.0f, 1.0f));
+            if (tier >= 3) {
+                const float line = std::clamp(0.75f - std::fabs(d + band + 2.75f), 0.0f, 1.0f);
+                if (line > trim.cover[i]) trim.cover[i] = line, trim.dark[i] = 0.0f;
+            }
+        }
+    return trim;
+}
+
+void paintTrim(std::vector<uint32_t>& frame, const Trim& trim) {
+    const uint32_t edge = darker(darker(kTierGold)) & 0xFFFFFFu;
+    for (size_t i = 0; i < frame.size(); ++i)
+        if (trim.cover[i] > 0.0f) frame[i] = blendOver(mix(kTierGold & 0xFFFFFFu, edge, trim.dark[i]), trim.cover[i], frame[i]);
 }
 
 // Frame k of n's progress bar in the box (x, y, width, height) of a frame fw x fh: a dark track
@@ -988,9 +1087,9 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
         if (art.look) {
             Look look = *art.look;
             look.colour = art.colour;
-            paintLook(canvas, look, float(fw) / 2, float(fh) / 2, float(fw), float(fh));
+            paintLook(canvas, look, float(fw) / 2, float(fh) / 2, float(fw), float(fh), art.upgrade ? art.upgrade : 1);
         } else {
-            paintIcon(canvas, *art.icon, 0, art.bar[2] ? float(art.bar[1] + art.bar[3]) : 0.0f);
+            paintIcon(canvas, *art.icon, 0, art.bar[2] ? float(art.bar[1] + art.bar[3]) : 0.0f, art.many);
         }
         cell = canvas.pixels;
         if (art.look)
@@ -1009,11 +1108,16 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
     }
     if (table) box = {float(fw) * 0.64f, float(fh) * 0.38f, float(fw) * 0.4f, float(fh) * 0.34f};
     if (figure) box = {float(fw) / 2, float(fh) * 0.72f, float(fw) * 0.9f, float(fh) * 0.2f};
+    // An upgraded tier's trim lies under the label and the rim; its badge is drawn last in each
+    // frame, over what the frame adds (the ready cups' plate, a bar).
+    const bool trimmed = art.upgrade && !art.look;
+    const Trim trim = trimmed ? trimOf(field, fw, fh, art.upgrade) : Trim{};
     auto dress = [&](std::vector<uint32_t> pixels, InkBox* drawnBox) {
         cImage still;
         still.width = fw;
         still.height = fh;
         still.pixels = std::move(pixels);
+        if (trimmed) paintTrim(still.pixels, trim);
         painter.draw(still, 0, 0, fw, hull, box, label, ink, drawnBox);
         if (art.rim) paintRim(still, art.rim);
         if (art.tier) paintTier(still, art.tier, painter);
@@ -1066,13 +1170,26 @@ cImage render(const ArtLine& art, cLabelPainter& painter, InkBox* labelBoxOut = 
             for (uint32_t y = 0; y < fh; ++y)
                 for (uint32_t x = filled; x < fw; ++x) {
                     uint32_t& pixel = frame[size_t(y) * fw + x];
-                    if (pixel >> 24) pixel = (pixel & 0xFF000000u) | mix(pixel, 0x303030u, 0.75f);
+                    if (pixel >> 24 && !(trimmed && trim.cover[size_t(y) * fw + x] >= 0.5f))
+                        pixel = (pixel & 0xFF000000u) | mix(pixel, 0x303030u, 0.75f);
                 }
         } else if (art.frames > 1 && !art.bar[2]) {
             frame = moved(cell, fw, fh, art.motion, k, art.frames);
         }
         // Only the bar changes from frame to frame.
         if (art.bar[2]) paintBar(frame, fw, fh, art.bar, k, art.frames);
+        if (trimmed && fh > kBadgeFrameHeight) {
+            // Top right, or under a bar that runs into that corner.
+            const BadgeSize badge = badgeSize(art.upgrade, fw, fh, kStationBadge);
+            const bool underBar = art.bar[2] && float(art.bar[0] + art.bar[2]) > float(fw) - badge.width - 1 &&
+                                  float(art.bar[1]) < badge.height + 2;
+            cImage still;
+            still.width = fw;
+            still.height = fh;
+            still.pixels = std::move(frame);
+            paintTier(still, art.upgrade, painter, kStationBadge, underBar ? float(art.bar[1] + art.bar[3]) : 0.0f);
+            frame = std::move(still.pixels);
+        }
         for (uint32_t y = 0; y < fh; ++y)
             std::copy_n(&frame[size_t(y) * fw], fw, &image.pixels[size_t(y0 + y) * image.width + x0]);
     }

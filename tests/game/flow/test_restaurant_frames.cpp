@@ -1,11 +1,13 @@
 // What a player sees of the restaurant's parts, checked in the drawn frames and kept in the test
 // output: the candy-floss stand of each layout idle, working and with a portion ready, its body
 // read and clicked whole; the first of two orders in a full cloud; a sub thrown away on its way
-// to the trash; the fireworks behind the status bar. Levels in play and the tutorial bubbles are frames of the screen walk
-// (test_screen_readability.cpp); the layout rules are checked by RestaurantLayout.
+// to the trash; the fireworks behind the status bar; the stations a player bought up. Levels in
+// play and the tutorial bubbles are frames of the screen walk (test_screen_readability.cpp); the
+// layout rules are checked by RestaurantLayout.
 // Glows, highlights and the rooms' lights add light and leave the stations' names readable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -91,7 +93,8 @@ protected:
 
 // The candy-floss stand reads and clicks whole in every state: idle (lid and choices), working
 // (the machine itself, not a stand-in picture) and with a portion ready. Its body keeps its own
-// colour on its upper left and right (outside the lid, the light's track and the portions),
+// colour on its upper left and right (outside the lid, the light's track, the portions and the
+// badge of an upgraded stand, which stands under the bar while it works),
 // and a click on the upper body (the bowl), on its middle or on the label reaches the stand:
 // a choice while idle (the left or right half with two machines), the body while it works or
 // offers the portion, the ready portion's part in the item-part layout.
@@ -132,8 +135,8 @@ TEST_F(RestaurantFrames, TheCandyFlossStandReadsAndClicksWholeInEveryState) {
                 }
             const std::string name = "cotton_stand_" + std::to_string(c.level) + "_" + state;
             const Frame f = shoot(name);
-            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) - 14), kBody)) << name;
-            EXPECT_TRUE(near(f.at(int(pos.x) + 40, int(pos.y) - 14), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) - 40, int(pos.y) - 8), kBody)) << name;
+            EXPECT_TRUE(near(f.at(int(pos.x) + 40, int(pos.y) - 8), kBody)) << name;
         };
         auto choice = [&](int side) -> cClickTarget* { return stand->getCandy(c.machines == 2 ? side : 0); };
         expectWhole("idle", choice);
@@ -273,6 +276,77 @@ TEST_F(RestaurantFrames, FireworksStayBehindTheStatusBar) {
     }
     genv->saveFrame("restaurant/fireworks_behind_the_status_bar.png");
     EXPECT_GT(checked, 0) << "no sparkle rose behind the status bar";
+}
+
+// What the player buys is seen: a level of each world played with its stations bought up
+// (every serving station, the coffee machine, the sauces, both ovens and the candy-floss stand at
+// upgrade 2) draws each of them apart from the same level with the basic ones, over a good share
+// of the station's own box, and nothing else of the room moves with them. Both frames go to the
+// test output (restaurant/upgrades_<level>_basic.png and _bought.png).
+TEST_F(RestaurantFrames, AStationBoughtUpIsSeenUpgradedInTheRestaurant) {
+    startPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+    using namespace readability_test;
+    using Setter = void (cGameData::*)(int32_t, int32_t);
+    const Setter kStations[] = {&cGameData::setSauce1Level, &cGameData::setSauce2Level, &cGameData::setSauce3Level,
+                                &cGameData::setDrinkLevel,  &cGameData::setCoffeeLevel, &cGameData::setCakeLevel,
+                                &cGameData::setSnackLevel,  &cGameData::setOven1Level,  &cGameData::setOven2Level,
+                                &cGameData::setCotton1Level, &cGameData::setCotton2Level};
+    for (int world = 1; world <= 3; ++world) {
+        const int n = 20 * world - 1;   // the world's last level, with every station
+        SCOPED_TRACE("level " + std::to_string(n));
+        std::map<std::string, Box> boxes;
+        std::vector<Box> parts;   // the stations' and their parts' boxes
+        Frame frames[2];
+        for (int bought = 0; bought < 2; ++bought) {
+            cGameData* gd = getGameData();
+            gd->setLevel(n);
+            game_test::installUpgrades(gd, true, 1);
+            for (Setter set : kStations) (gd->*set)(1 + bought, 0);
+            screen->restartLevel(-1);
+            ASSERT_TRUE(game_test::closeLevelStart(*genv, screen, 600));
+            cLevel* level = screen->getLevelObject();
+            const std::pair<std::string, cSprite*> stations[] = {
+                {"drinks", level->getDrinkStation()},   {"cakes", level->getCakeStation()},
+                {"snacks", level->getSnackStation()},   {"coffee", level->getCoffeeStation()},
+                {"sauce 1", level->getSauceStation(0)}, {"sauce 2", level->getSauceStation(1)},
+                {"sauce 3", level->getSauceStation(2)}, {"oven 1", level->getOven(1)},
+                {"oven 2", level->getOven(2)},          {"candy floss", level->getCottonStation()}};
+            for (const auto& [name, station] : stations) {
+                if (!station) continue;
+                station->forEachInSubtreeFn([&](cSceneNode* node) {
+                    auto* part = dynamic_cast<cSprite*>(node);
+                    if (part && part->isVisible()) parts.push_back(screenBox(part));
+                });
+                const Box b = screenBox(station);
+                if (bought) EXPECT_EQ(boxes.count(name) ? describe(boxes[name]) : "gone", describe(b)) << name << " once bought up";
+                boxes[name] = b;
+            }
+            frames[bought] = shoot("upgrades_" + std::to_string(n) + (bought ? "_bought" : "_basic"));
+        }
+        ASSERT_EQ(boxes.size(), size_t(7 + world)) << "every station and a sauce for each world";
+        // The share of a box's pixels drawn apart in the two frames.
+        auto changed = [&](const Box& b) {
+            int inside = 0, differ = 0;
+            for (int y = std::max(b.top, 0); y < std::min(b.bottom, int(frames[0].height)); ++y)
+                for (int x = std::max(b.left, 0); x < std::min(b.right, int(frames[0].width)); ++x) {
+                    ++inside;
+                    differ += !near(frames[0].at(x, y), frames[1].at(x, y));
+                }
+            return inside ? float(differ) / float(inside) : 0.0f;
+        };
+        for (const auto& [name, b] : boxes) EXPECT_GE(changed(b), 0.08f) << name << " at " << describe(b) << " looks as basic as before";
+        // Outside the stations the two frames are one.
+        auto onAStation = [&](int x, int y) {
+            return std::any_of(parts.begin(), parts.end(),
+                               [&](const Box& b) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; });
+        };
+        int elsewhere = 0;
+        for (int y = 0; y < int(frames[0].height); ++y)
+            for (int x = 0; x < int(frames[0].width); ++x)
+                elsewhere += !near(frames[0].at(x, y), frames[1].at(x, y)) && !onAStation(x, y);
+        EXPECT_LT(elsewhere, 50) << "pixels outside the stations changed with them";
+    }
 }
 
 // A glow or highlight adds light and leaves the stations' names readable: in a level of each
