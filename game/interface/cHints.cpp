@@ -22,7 +22,9 @@ cPicture* loadArrow(cHint* hint, const cIniFile& ini, const cStringW& section, c
     if (!hasPosition(ini, section)) return nullptr;
     auto* arrow = new cPicture(hint);
     arrow->loadFromIni(ini, section);
-    arrow->setDeep(deep);
+    // An arrow that reaches into what is drawn above the hints (the status bar) gives its own
+    // depth, above that; every other one lies with its bubble.
+    if (ini.getValue(section, cStringW(L"deep")).isEmpty()) arrow->setDeep(deep);
     arrow->setLayer0Animation(animation, ORIGIN_START, 0.0f);
     arrow->setAngle(cHints::directionAngle(ini.getValue(section, cStringW(L"direction"))));
     return arrow;

@@ -9,7 +9,9 @@
 // follows. "HINT_<k>_ARROW_1" and "HINT_<k>_ARROW_2" are the arrows, each only when it gives a
 // position; they run the animation of section "ARROW" and turn by their `direction` (UP 180
 // degrees, LEFT 90, RIGHT 270, anything else 0). Hint k (from 1) lies at depth 8200 + 5(k-1)
-// + 1 (bubble), + 2 and + 3 (arrows): above the restaurant, under the level's dimming layer.
+// + 1 (bubble), + 2 and + 3 (arrows): above the restaurant, under the level's dimming layer. An
+// arrow section that gives its own `deep` keeps it: an arrow that reaches into the status bar
+// is drawn over it.
 
 #include <string>
 #include <vector>

@@ -407,11 +407,9 @@ std::vector<Arrow> CampaignPlayer::arrowTargets(const cLevel& level) {
         if (!hint || !hint->getBubble() || !hint->getBubble()->isVisible() || hint->getAlpha() < 255.0f) continue;
         for (cPicture* arrow : {hint->getArrow1(), hint->getArrow2()}) {
             if (!arrow || !arrow->isVisible()) continue;
-            // From the tip on along the arrow's line: the picture points down unturned, its angle
-            // turns it (LEFT 90, UP 180).
-            const float a = arrow->getAngle() * 0.017453292f;
-            const cVector2 along(-std::sin(a), std::cos(a));
-            const cVector2 tip = arrowTip(*arrow);
+            // From the tip as drawn now on along the way its head points.
+            const ArrowPoint drawn = drawnArrow(*arrow);
+            const cVector2 tip = drawn.tip, along = drawn.heading;
             cClickTarget* found = nullptr;
             for (float d = 0.0f; d <= kArrowReach && !found; d += 4.0f) {
                 const cVector2 p = tip + along * d;

@@ -80,7 +80,8 @@ struct Pace {
 };
 
 // The arrow of a tutorial bubble at rest: its bubble, the target it points at (the one under
-// its tip, else the first one further along its line) and its tip, where a person clicks.
+// its tip, else the first one further along its line) and its tip as drawn in that frame,
+// where a person clicks.
 struct Arrow {
     const void* hint = nullptr;
     cClickTarget* target = nullptr;

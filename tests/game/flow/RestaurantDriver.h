@@ -15,13 +15,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/cVector2.h"
+#include "engine/media/ImageDecoder.h"
+#include "engine/media/cRenderQuad.h"
 #include "engine/scene/cPicture.h"
 #include "engine/scene/cSprite.h"
 #include "game/characters/cCustomer.h"
@@ -41,6 +45,8 @@
 #include "game/restaurant/cTable.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCodes.h"
+#include "tests/engine/core/test_core_env.h"
+#include "tests/engine/core/test_file_env.h"
 
 namespace restaurant_test {
 
@@ -68,13 +74,100 @@ inline bool insideHitPolygon(const cClickTarget& target, const cVector2& p) {
     return true;
 }
 
-// Where a person clicks to follow a hint's arrow: its tip, the middle of the edge of its drawn
-// frame that its head points at (the picture points down unturned; its angle turns the frame
-// with it). The head's point bobs up to 5.4 pixels short of that edge and reaches it at the
-// bottom of its bob.
-inline cVector2 arrowTip(cSprite& arrow) {
-    const cRenderQuad& quad = arrow.getQuad();
-    return (quad.transformedCorner(2) + quad.transformedCorner(3)) / 2.0f;
+// The alpha of a texture of the built Data folder, decoded once; empty when it cannot be read.
+struct TextureAlpha {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+};
+inline const TextureAlpha& textureAlpha(const std::string& name) {
+    static std::map<std::string, TextureAlpha> read;
+    const std::string file = cStringA(name).makeLower().str();
+    auto [entry, added] = read.try_emplace(file);
+    if (!added) return entry->second;
+    const std::string bytes = file_test::readDiskFile(std::filesystem::path(builtDataFolder()) / file);
+    if (bytes.empty()) return entry->second;
+    try {
+        const cImage image = decodeImage(bytes.data(), bytes.size());
+        entry->second.width = image.width;
+        entry->second.height = image.height;
+        for (uint32_t pixel : image.pixels) entry->second.alpha.push_back(uint8_t(pixel >> 24));
+    } catch (...) {
+        entry->second = TextureAlpha();
+    }
+    return entry->second;
+}
+
+// The frame on show of a sprite as drawn: the middle of each of its drawn pixels on the screen
+// (alpha above a faint edge, 32), where the renderer stretches the frame's rectangle of the
+// texture over the quad (its turn, mirror and scale with it), the frame's middle and the way
+// its texture's "down" points on the screen (of length 1). No pixels when the texture cannot
+// be read.
+struct DrawnFrame {
+    std::vector<cVector2> pixels;
+    cVector2 middle, down;
+};
+inline DrawnFrame drawnFrame(cSprite& sprite) {
+    const cRenderQuad& quad = sprite.getQuad();
+    const cVector2 c0 = quad.transformedCorner(0), c1 = quad.transformedCorner(1), c2 = quad.transformedCorner(2),
+                   c3 = quad.transformedCorner(3);
+    const cRect uv = quad.uvRects[0];
+    const TextureAlpha& image = textureAlpha(sprite.getLayerTexture(0).str());
+    const float w = float(image.width), h = float(image.height);
+    // A point of the image (in its pixels) on the screen.
+    auto onScreen = [&](float x, float y) {
+        const float s = w > 0.0f && uv.right != uv.left ? (x / w - uv.left) / (uv.right - uv.left) : 0.5f;
+        const float t = h > 0.0f && uv.bottom != uv.top ? (y / h - uv.top) / (uv.bottom - uv.top) : 0.5f;
+        return c0 + (c1 - c0) * s + (c2 - c0) * t + (c3 - c1 - c2 + c0) * (s * t);
+    };
+    const float x0 = std::clamp(std::floor(std::min(uv.left, uv.right) * w), 0.0f, w);
+    const float x1 = std::clamp(std::ceil(std::max(uv.left, uv.right) * w), 0.0f, w);
+    const float y0 = std::clamp(std::floor(std::min(uv.top, uv.bottom) * h), 0.0f, h);
+    const float y1 = std::clamp(std::ceil(std::max(uv.top, uv.bottom) * h), 0.0f, h);
+    DrawnFrame out;
+    out.middle = onScreen((x0 + x1) / 2, (y0 + y1) / 2);
+    out.down = onScreen((x0 + x1) / 2, (y0 + y1) / 2 + 1.0f) - out.middle;
+    if (out.down.length() > 0.0f) out.down = out.down / out.down.length();
+    for (uint32_t y = uint32_t(y0); y < uint32_t(y1); ++y)
+        for (uint32_t x = uint32_t(x0); x < uint32_t(x1); ++x)
+            if (image.alpha[size_t(y) * image.width + x] > 32) out.pixels.push_back(onScreen(float(x) + 0.5f, float(y) + 0.5f));
+    return out;
+}
+
+// The tip of a hint's arrow as drawn in the frame on show, and the way its head points: the
+// picture points down in its texture. The tip is the drawn pixel furthest along that way (of
+// those, the one nearest the arrow's line); a picture that cannot be read gives its middle.
+struct ArrowPoint {
+    cVector2 tip;
+    cVector2 heading;   // of length 1
+};
+inline ArrowPoint drawnArrow(cSprite& arrow) {
+    const DrawnFrame drawn = drawnFrame(arrow);
+    ArrowPoint out{drawn.middle, drawn.down};
+    float ahead = -1e9f, aside = 1e9f;
+    for (const cVector2& p : drawn.pixels) {
+        const cVector2 d = p - drawn.middle;
+        const float along = d.x * drawn.down.x + d.y * drawn.down.y, off = std::fabs(d.x * drawn.down.y - d.y * drawn.down.x);
+        if (along > ahead + 0.01f || (along > ahead - 0.01f && off < aside)) {
+            ahead = along;
+            aside = off;
+            out.tip = p;
+        }
+    }
+    return out;
+}
+// Where a person clicks to follow a hint's arrow: its tip as drawn now.
+inline cVector2 arrowTip(cSprite& arrow) { return drawnArrow(arrow).tip; }
+
+// The point and the points around it at up to radius pixels: its ring and the ring halfway.
+inline std::vector<cVector2> pointsAround(const cVector2& p, float radius) {
+    std::vector<cVector2> out{p};
+    constexpr int kSteps = 24;
+    for (float r : {radius / 2, radius})
+        for (int k = 0; k < kSteps; ++k) {
+            const float a = 6.2831853f * float(k) / kSteps;
+            out.push_back(p + cVector2(std::cos(a), std::sin(a)) * r);
+        }
+    return out;
 }
 
 // Points inside the target's hit polygon as it is tested this frame, the polygon's centre

@@ -35,6 +35,7 @@
 #include "game/characters/cThief.h"
 #include "game/characters/cWaitress.h"
 #include "game/flow/cLevel.h"
+#include "game/interface/cHint.h"
 #include "game/interface/cHints.h"
 #include "game/restaurant/cCloudItem.h"
 #include "game/restaurant/cCoffeeStation.h"
@@ -1350,17 +1351,8 @@ bool aimsAtCentre(const Box& a, const std::string& direction, const Box& b) {
     return std::fabs(ax - bx) <= slack && by > ay;   // down
 }
 
-// Whether the arrow in box a, turned to direction, stands just beside b: its head at most 24
-// pixels short of b's edge and at most 8 into it (for what takes no click, where no tip is judged).
-bool standsBeside(const Box& a, const std::string& direction, const Box& b) {
-    const float reach = 24.0f, touch = 8.0f;
-    if (direction == "UP") return a.top >= b.bottom - touch && a.top - b.bottom <= reach;
-    if (direction == "LEFT") return a.left >= b.right - touch && a.left - b.right <= reach;
-    if (direction == "RIGHT") return a.right <= b.left + touch && b.left - a.right <= reach;
-    return a.bottom <= b.top + touch && b.top - a.bottom <= reach;   // down
-}
-
 using restaurant_test::arrowTip;
+using restaurant_test::pointsAround;
 using restaurant_test::insideHitPolygon;
 using restaurant_test::levelTargets;
 
@@ -1412,18 +1404,31 @@ std::set<int> lessonTables(int n) {
     return tables;
 }
 
-// Whether the thing is gone from its table by the time the aim, a table's money, lies there:
-// the guest who paid has taken her order clouds and her mood with her.
-bool goneWhenMoneyLies(const std::string& thing, const std::string& aim) {
+// Whether the thing (at box) is gone from its table, or hidden, by the time the aim, a table's
+// money (at coins), lies there: the guest who paid has taken her order clouds and her mood with
+// her, and the coins lie over the table's number.
+bool goneWhenMoneyLies(const std::string& thing, const Box& box, const std::string& aim, const Box& coins) {
     const size_t money = aim.rfind("'s money");
     if (money == std::string::npos || money + 8 != aim.size()) return false;
     const std::string table = aim.substr(0, money);
     for (const char* part : {"'s order cloud", "'s second order cloud", "'s guest's mood"})
         if (thing == table + part) return true;
-    return false;
+    return thing == table + "'s label" && box.left >= coins.left && box.right <= coins.right && box.top >= coins.top &&
+           box.bottom <= coins.bottom;
 }
 
-// The money a happy guest leaves on each table: all three coins where the table lays them.
+// The box around the pixels the sprite draws in its frame on show (its quad where its texture
+// cannot be read).
+Box inkBox(cSprite* sprite) {
+    const std::vector<cVector2> pixels = restaurant_test::drawnFrame(*sprite).pixels;
+    if (pixels.empty()) return drawnBox(sprite);
+    Box b;
+    for (const cVector2& p : pixels) b = united(b, Box{p.x - 0.5f, p.y - 0.5f, p.x + 0.5f, p.y + 0.5f});
+    return b;
+}
+
+// The money a happy guest leaves on each table: all three coins where the table lays them, as
+// drawn.
 void addMoney(Things* things, cLevel* level) {
     for (cTable* table : level->getTables()) {
         if (!table) continue;
@@ -1432,7 +1437,7 @@ void addMoney(Things* things, cLevel* level) {
             cItemHolder* coin = table->getMoneyBox(k);
             coin->setPosition(table->getItemPlace(k));
             coin->setState(ITEM_MONEY);
-            pile = united(pile, drawnBox(coin));
+            pile = united(pile, inkBox(coin));
             coin->setState(ITEM_NONE);
         }
         const std::string name = tableName(table->getIndex());
@@ -1482,143 +1487,188 @@ bool isOf(const std::string& name, const std::string& target) {
 
 }  // namespace
 
-// Every bubble and arrow of the tutorial levels, as a player reaches them (no shop comes before
-// level 5): on the play field; clear of every label and table number and of the guests, moods,
-// order clouds and money of every table seated during the lesson; clear of what its hint names
-// and of the waitress where she stands to use it; each arrow pointing from beside it at the
-// drawn centre of what the hint has the player click or look at (a station, a table, its money),
-// with its tip where a person clicks: inside the click area of that target as it stands then
-// (a table's or its seated guest's; for money, on the coins and the table), on no other target.
+// Every bubble and arrow of the tutorial levels of both game modes, as a player reaches them (no
+// shop comes before level 5): on the play field; clear of every label and table number and of
+// the guests, moods, order clouds and money of every table seated during the lesson; clear of
+// what its hint names and of the waitress where she stands to use it; each arrow pointing from
+// beside it at the drawn centre of what the hint has the player click or look at (a station, a
+// table, its money), with its tip as drawn in every frame of its bob where a person clicks: well
+// inside the click area of that target as it stands then (a table's or its seated guest's; for
+// money, on the coins and the table), every point within kTipMargin pixels of the tip too, and
+// on no other target; an arrow at what takes no click reaches into it.
 TEST_F(RestaurantLayout, EveryTutorialBubbleStandsBesideWhatItPointsAt) {
+    const float kTipMargin = 6.0f;
     const float top = barBottom();
-    data->setDifficulty(0);
-    for (int n = 1; n <= 4; ++n) {
-        SCOPED_TRACE("tutorial level " + std::to_string(n));
-        for (int won = 1; won < n; ++won) {
-            data->setLevel(won);
-            data->recordLevelResult(false);
-        }
-        data->setLevel(n);
-        cLevel* built = buildCurrent();
-        ASSERT_NE(built, nullptr);
-        ASSERT_TRUE(built->getGenerator() && built->getWaitress());
-        Things things = restaurantThings(built, root);
-        addMoney(&things, built);
-        const cIniFile* status = getResourceManager()->getIni(cStringA("Config/Game/gi_panel_status.ini"));
-        ASSERT_NE(status, nullptr);
-        things.add("the bonus bar", sectionBox(root, *status, L"BONUS"));
-        const std::set<int> seated = lessonTables(n);
-        std::vector<const Thing*> onShow;
-        for (const Thing& t : things.all) {
-            bool shows = t.name.ends_with("'s label");
-            for (int table : seated)
-                for (const char* part : {"'s guest", "'s order cloud", "'s second order cloud", "'s money"})
-                    shows = shows || t.name.rfind(tableName(table) + part, 0) == 0;
-            if (shows) onShow.push_back(&t);
-        }
-        EXPECT_GT(onShow.size(), 10u);
-        const std::string name = "config/game/hints_" + std::to_string(n) + ".ini";
-        const std::unique_ptr<cIniFile> ini = loadIni(name);
-        ASSERT_NE(ini, nullptr);
-        cPicture arrow(root);
-        arrow.loadFromIni(*ini, cStringW(L"ARROW"));
-        for (int k = 1; !ini->getValue(cStringW(L"HINT_") + intToString(k), cStringW(L"position")).isEmpty(); ++k) {
-            const std::string hint = "HINT_" + std::to_string(k);
-            const Box bubble = sectionBox(root, *ini, wide(hint).c_str());
-            EXPECT_TRUE(bubble.left >= 0 && bubble.right <= 800 && bubble.top >= top && bubble.bottom <= 600)
-                << hint << " at " << text(bubble) << " off the play field";
-            struct Arrow {
-                Box box;
-                std::string direction;
-                cVector2 tip;
-            };
-            std::vector<Arrow> arrows;
-            for (const char* a : {"_ARROW_1", "_ARROW_2"}) {
-                const cStringW section = wide(hint + a).c_str();
-                float xy[2] = {-100, -100};
-                parseVector2(xy, ini->getValue(section, cStringW(L"position")));
-                if (xy[0] == -100 && xy[1] == -100) continue;
-                arrow.setPosition(cVector2(xy[0], xy[1]));
-                arrow.setAngle(cHints::directionAngle(ini->getValue(section, cStringW(L"direction"))));
-                arrows.push_back({drawnBox(&arrow), ini->getValue(section, cStringW(L"direction")).toNarrow(), arrowTip(arrow)});
-                EXPECT_FALSE(arrows.back().box.overlaps(bubble)) << hint << a << " lies on its bubble";
+    for (int mode = 0; mode <= 1; ++mode) {
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(std::string(mode ? "hard" : "easy") + " tutorial level " + std::to_string(n));
+            data->setDifficulty(mode);
+            for (int won = 1; won < n; ++won) {
+                data->setLevel(won);
+                data->recordLevelResult(false);
             }
-            const HintTarget* target = nullptr;
-            for (const HintTarget& t : kHintTargets)
-                if (t.file == n && t.hint == k) target = &t;
-            if (!target || target->aims.empty()) {
-                EXPECT_TRUE(arrows.empty()) << hint << " points, but at nothing the test knows";
+            data->setLevel(n);
+            cLevel* built = buildCurrent();
+            ASSERT_NE(built, nullptr);
+            ASSERT_TRUE(built->getGenerator() && built->getWaitress());
+            Things things = restaurantThings(built, root);
+            addMoney(&things, built);
+            const cIniFile* status = getResourceManager()->getIni(cStringA("Config/Game/gi_panel_status.ini"));
+            ASSERT_NE(status, nullptr);
+            things.add("the bonus bar", sectionBox(root, *status, L"BONUS"));
+            const std::set<int> seated = lessonTables(n);
+            std::vector<const Thing*> onShow;
+            for (const Thing& t : things.all) {
+                bool shows = t.name.ends_with("'s label");
+                for (int table : seated)
+                    for (const char* part : {"'s guest", "'s order cloud", "'s second order cloud", "'s money"})
+                        shows = shows || t.name.rfind(tableName(table) + part, 0) == 0;
+                if (shows) onShow.push_back(&t);
             }
-            // Each arrow points at the drawn centre of one of the aims (its name, "" for none).
-            std::vector<std::string> aimedAt(arrows.size());
-            for (size_t a = 0; target && a < arrows.size(); ++a) {
-                std::string centres;
-                const Box* aimBox = nullptr;
-                for (const Thing& thing : things.all) {
-                    if (std::find(target->aims.begin(), target->aims.end(), thing.name) == target->aims.end()) continue;
-                    if (aimsAtCentre(arrows[a].box, arrows[a].direction, thing.box)) {
-                        aimedAt[a] = thing.name;
-                        aimBox = &thing.box;
+            EXPECT_GT(onShow.size(), 10u);
+            const std::string name = "config/game/hints_" + std::to_string(n) + ".ini";
+            const std::unique_ptr<cIniFile> ini = loadIni(name);
+            ASSERT_NE(ini, nullptr);
+            cPicture arrow(root);
+            arrow.loadFromIni(*ini, cStringW(L"ARROW"));
+            for (int k = 1; !ini->getValue(cStringW(L"HINT_") + intToString(k), cStringW(L"position")).isEmpty(); ++k) {
+                const std::string hint = "HINT_" + std::to_string(k);
+                const Box bubble = sectionBox(root, *ini, wide(hint).c_str());
+                EXPECT_TRUE(bubble.left >= 0 && bubble.right <= 800 && bubble.top >= top && bubble.bottom <= 600)
+                    << hint << " at " << text(bubble) << " off the play field";
+                // An arrow as drawn in every frame of its bob: the box around its drawn pixels,
+                // those pixels, and its tip in each frame; and the level's own.
+                struct Arrow {
+                    Box box;
+                    std::vector<cVector2> ink;
+                    std::string direction;
+                    std::vector<cVector2> tips;
+                    const cPicture* live = nullptr;
+                    // Some drawn pixel of the arrow lies on the box.
+                    bool meets(const Box& b) const {
+                        return std::any_of(ink.begin(), ink.end(), [&](const cVector2& p) {
+                            return p.x + 0.5f > b.left && p.x - 0.5f < b.right && p.y + 0.5f > b.top && p.y - 0.5f < b.bottom;
+                        });
                     }
-                    const Box& b = thing.box;
-                    centres += " " + thing.name + " (" + std::to_string(int((b.left + b.right) / 2)) + "," +
-                               std::to_string(int((b.top + b.bottom) / 2)) + ")";
-                }
-                EXPECT_NE(aimedAt[a], "") << hint << "'s arrow at " << text(arrows[a].box) << " (" << arrows[a].direction
-                                          << ") points at the centre of none of" << centres;
-                cClickTarget* clicked = aimedAt[a].empty() ? nullptr : aimTarget(built, aimedAt[a]);
-                if (!clicked) {
-                    if (aimBox)
-                        EXPECT_TRUE(standsBeside(arrows[a].box, arrows[a].direction, *aimBox))
-                            << hint << "'s arrow at " << text(arrows[a].box) << " stands far from " << aimedAt[a] << " at " << text(*aimBox);
-                    continue;
-                }
-                // Beside it, its tip where a person clicks: inside what takes the click, on nothing
-                // else. The head's point bobs up to 5.4 pixels short of the tip: both ends of its
-                // bob lie inside.
-                const cVector2 tip = arrows[a].tip;
-                const Box& box = arrows[a].box;
-                const cVector2 middle((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-                EXPECT_FALSE(inside(*aimBox, middle)) << hint << "'s arrow at " << text(box) << " lies on " << aimedAt[a] << " at "
-                                                      << text(*aimBox);
-                const auto* table = dynamic_cast<const cTable*>(clicked);
-                const bool money = aimedAt[a].ends_with("'s money");
-                auto takes = [&](const cVector2& p) {
-                    return insideHitPolygon(*clicked, p) || (table && !money && everyGuestTakes(built, table->getIndex(), p));
                 };
-                for (const cVector2& p : {tip, tip + (middle - tip) * (6.0f / (middle - tip).length())})
-                    EXPECT_TRUE(takes(p)) << hint << "'s arrow's head at " << text(p) << " misses the click area of " << aimedAt[a]
-                                          << " within " << text(hitBounds(*clicked));
-                if (money) {
-                    EXPECT_TRUE(inside(*aimBox, tip)) << hint << "'s arrow's tip at " << text(tip) << " is off the coins at " << text(*aimBox);
+                std::vector<Arrow> arrows;
+                for (const char* a : {"_ARROW_1", "_ARROW_2"}) {
+                    const cStringW section = wide(hint + a).c_str();
+                    float xy[2] = {-100, -100};
+                    parseVector2(xy, ini->getValue(section, cStringW(L"position")));
+                    if (xy[0] == -100 && xy[1] == -100) continue;
+                    arrow.setPosition(cVector2(xy[0], xy[1]));
+                    arrow.setAngle(cHints::directionAngle(ini->getValue(section, cStringW(L"direction"))));
+                    const cHint* shown = built->getHints() ? built->getHints()->getHint(size_t(k - 1)) : nullptr;
+                    const cPicture* live = !shown ? nullptr : a[7] == '1' ? shown->getArrow1() : shown->getArrow2();
+                    Arrow drawn{Box(), {}, ini->getValue(section, cStringW(L"direction")).toNarrow(), {}, live};
+                    EXPECT_NE(live, nullptr) << hint << a << " is not among the level's hints";
+                    for (uint32_t f = 1; f <= arrow.getLayer0FrameCount(); ++f) {
+                        arrow.setLayer0Frame(f);
+                        drawn.tips.push_back(arrowTip(arrow));
+                        const std::vector<cVector2> ink = restaurant_test::drawnFrame(arrow).pixels;
+                        drawn.ink.insert(drawn.ink.end(), ink.begin(), ink.end());
+                        drawn.box = united(drawn.box, inkBox(&arrow));
+                    }
+                    EXPECT_FALSE(drawn.ink.empty()) << hint << a << " draws nothing";
+                    EXPECT_FALSE(drawn.meets(bubble)) << hint << a << " lies on its bubble";
+                    arrows.push_back(std::move(drawn));
                 }
-                for (const cClickTarget* other : levelTargets(*built))
-                    EXPECT_TRUE(other == clicked || !insideHitPolygon(*other, tip))
-                        << hint << "'s arrow's tip at " << text(tip) << " lies on another target too (kind " << other->getKind() << ")";
+                const HintTarget* target = nullptr;
+                for (const HintTarget& t : kHintTargets)
+                    if (t.file == n && t.hint == k) target = &t;
+                if (!target || target->aims.empty()) {
+                    EXPECT_TRUE(arrows.empty()) << hint << " points, but at nothing the test knows";
+                }
+                // Each arrow points at the drawn centre of one of the aims (its name, "" for none).
+                std::vector<std::string> aimedAt(arrows.size());
+                std::vector<Box> aimBoxes(arrows.size());
+                for (size_t a = 0; target && a < arrows.size(); ++a) {
+                    std::string centres;
+                    const Box* aimBox = nullptr;
+                    for (const Thing& thing : things.all) {
+                        if (std::find(target->aims.begin(), target->aims.end(), thing.name) == target->aims.end()) continue;
+                        if (aimsAtCentre(arrows[a].box, arrows[a].direction, thing.box)) {
+                            aimedAt[a] = thing.name;
+                            aimBox = &thing.box;
+                            aimBoxes[a] = thing.box;
+                        }
+                        const Box& b = thing.box;
+                        centres += " " + thing.name + " (" + std::to_string(int((b.left + b.right) / 2)) + "," +
+                                   std::to_string(int((b.top + b.bottom) / 2)) + ")";
+                    }
+                    EXPECT_NE(aimedAt[a], "") << hint << "'s arrow at " << text(arrows[a].box) << " (" << arrows[a].direction
+                                              << ") points at the centre of none of" << centres;
+                    cClickTarget* clicked = aimedAt[a].empty() ? nullptr : aimTarget(built, aimedAt[a]);
+                    const Box& box = arrows[a].box;
+                    if (!clicked) {
+                        // What takes no click (the bonus bar): the arrow reaches into it, drawn over
+                        // the status bar.
+                        for (const cVector2& tip : arrows[a].tips)
+                            EXPECT_TRUE(!aimBox || inside(*aimBox, tip))
+                                << hint << "'s arrow at " << text(box) << " stops at " << text(tip) << ", short of " << aimedAt[a]
+                                << (aimBox ? " at " + text(*aimBox) : "");
+                        for (const wchar_t* part : {L"ADD_PANEL", L"BONUS", L"BONUS_PROGRESS", L"BONUS_ACTIVE"}) {
+                            cPicture under(root);
+                            under.loadFromIni(*status, cStringW(part));
+                            EXPECT_TRUE(arrows[a].live && arrows[a].live->getDeep() > under.getDeep())
+                                << hint << "'s arrow is drawn under the status bar's " << wideToUtf8(part);
+                        }
+                        continue;
+                    }
+                    // Beside it, its tip where a person clicks: well inside what takes the click, on
+                    // nothing else, in every frame of its bob.
+                    const cVector2 middle((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+                    EXPECT_FALSE(inside(*aimBox, middle)) << hint << "'s arrow at " << text(box) << " lies on " << aimedAt[a] << " at "
+                                                          << text(*aimBox);
+                    const auto* table = dynamic_cast<const cTable*>(clicked);
+                    const bool money = aimedAt[a].ends_with("'s money");
+                    auto takes = [&](const cVector2& p) {
+                        return insideHitPolygon(*clicked, p) || (table && !money && everyGuestTakes(built, table->getIndex(), p));
+                    };
+                    for (size_t f = 0; f < arrows[a].tips.size(); ++f) {
+                        const cVector2 tip = arrows[a].tips[f];
+                        for (const cVector2& p : pointsAround(tip, kTipMargin))
+                            if (!takes(p)) {
+                                ADD_FAILURE() << hint << "'s arrow's tip at " << text(tip) << " (frame " << f + 1 << ") is not "
+                                              << kTipMargin << " pixels inside the click area of " << aimedAt[a] << " within "
+                                              << text(hitBounds(*clicked)) << ": " << text(p) << " is outside";
+                                break;
+                            }
+                        if (money) {
+                            EXPECT_TRUE(inside(*aimBox, tip))
+                                << hint << "'s arrow's tip at " << text(tip) << " (frame " << f + 1 << ") is off the coins at " << text(*aimBox);
+                        }
+                        for (const cClickTarget* other : levelTargets(*built))
+                            EXPECT_TRUE(other == clicked || !insideHitPolygon(*other, tip))
+                                << hint << "'s arrow's tip at " << text(tip) << " (frame " << f + 1
+                                << ") lies on another target too (kind " << other->getKind() << ")";
+                    }
+                }
+                auto expectClear = [&](const std::string& what, const Box& box) {
+                    EXPECT_FALSE(bubble.overlaps(box)) << hint << " at " << text(bubble) << " covers " << what << " at " << text(box);
+                    for (size_t a = 0; a < arrows.size(); ++a)
+                        EXPECT_TRUE(!arrows[a].meets(box) || goneWhenMoneyLies(what, box, aimedAt[a], aimBoxes[a]) ||
+                                    silentWhileAimedAt(what, aimedAt[a]) || reachedByTip(what, aimedAt[a]))
+                            << hint << "'s arrow at " << text(arrows[a].box) << " covers " << what << " at " << text(box);
+                };
+                for (const Thing* thing : onShow) expectClear(thing->name, thing->box);
+                if (!target) continue;
+                size_t named = 0, aims = 0;
+                for (size_t i = 0; i < things.all.size(); ++i) {
+                    const Thing& thing = things.all[i];
+                    bool isNamed = false;
+                    for (const std::string& t : target->targets) isNamed = isNamed || isOf(thing.name, t);
+                    if (!isNamed) continue;
+                    ++named;
+                    expectClear(thing.name, thing.box);
+                    if (const auto spot = things.spots.find(int(i)); spot != things.spots.end())
+                        expectClear("the waitress at " + thing.name, waitressAt(built, spot->second));
+                    aims += std::count(target->aims.begin(), target->aims.end(), thing.name);
+                }
+                EXPECT_GT(named, 0u) << hint << " names nothing the level built";
+                EXPECT_EQ(aims, target->aims.size()) << hint << ": an aim that is not among what it names";
             }
-            auto expectClear = [&](const std::string& what, const Box& box) {
-                EXPECT_FALSE(bubble.overlaps(box)) << hint << " at " << text(bubble) << " covers " << what << " at " << text(box);
-                for (size_t a = 0; a < arrows.size(); ++a)
-                    EXPECT_TRUE(!arrows[a].box.overlaps(box) || goneWhenMoneyLies(what, aimedAt[a]) ||
-                                silentWhileAimedAt(what, aimedAt[a]) || reachedByTip(what, aimedAt[a]))
-                        << hint << "'s arrow at " << text(arrows[a].box) << " covers " << what << " at " << text(box);
-            };
-            for (const Thing* thing : onShow) expectClear(thing->name, thing->box);
-            if (!target) continue;
-            size_t named = 0, aims = 0;
-            for (size_t i = 0; i < things.all.size(); ++i) {
-                const Thing& thing = things.all[i];
-                bool isNamed = false;
-                for (const std::string& t : target->targets) isNamed = isNamed || isOf(thing.name, t);
-                if (!isNamed) continue;
-                ++named;
-                expectClear(thing.name, thing.box);
-                if (const auto spot = things.spots.find(int(i)); spot != things.spots.end())
-                    expectClear("the waitress at " + thing.name, waitressAt(built, spot->second));
-                aims += std::count(target->aims.begin(), target->aims.end(), thing.name);
-            }
-            EXPECT_GT(named, 0u) << hint << " names nothing the level built";
-            EXPECT_EQ(aims, target->aims.size()) << hint << ": an aim that is not among what it names";
         }
     }
 }

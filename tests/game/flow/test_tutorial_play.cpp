@@ -5,7 +5,8 @@
 // clock standing still until then, and every bubble fully shown only with what it names on show.
 // A person who clicks each arrow at its tip, half a second after its bubble stands whole, has
 // every such click taken, and finds every click the lesson needs named by a bubble. After the
-// lesson the restaurant is never left empty: a guest sits down within seconds.
+// lesson the restaurant is never left empty for more than a few seconds while the level still
+// has guests to send.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/app/cLogic.h"
 #include "engine/scene/cSprite.h"
 #include "game/characters/cCustomer.h"
+#include "game/characters/cCustomerGenerator.h"
 #include "game/characters/cWaitress.h"
 #include "game/data/cGameData.h"
 #include "game/flow/cLevel.h"
@@ -39,14 +41,17 @@ const float kGameTimeLimit = 240.0f;
 // Game time an arrow counts as still read after it has gone: a person acts on what was drawn
 // half a second before, and the pointer may travel most of a second before the click.
 const float kArrowRead = 1.5f;
-// Game time from the end of the lesson to the next guest sitting at a table, at most.
-const float kGuestAfterLesson = 5.0f;
+// Game time the restaurant may stand empty after the lesson, at most, each time.
+const float kEmptyAfterLesson = 5.0f;
+// Game time after the lesson in which the room is watched, at most (it ends sooner once the
+// level has sent its last guest: an empty room then is the level's end, not the lesson's).
+const float kWatchAfterLesson = 60.0f;
 
-// A guest sits at a table (she has walked in and not yet stood up to leave).
-bool guestSits(const cLevel& level) {
+// A guest is in the room: at her table from walking in to having gone out (ordering, waiting,
+// served, paying and leaving on the way).
+bool guestInRoom(const cLevel& level) {
     for (const cTable* table : level.getTables())
-        if (const cCustomer* guest = table ? table->getCustomer() : nullptr;
-            guest && guest->getStage() >= STAGE_WAITING_FOR_ORDER && guest->getStage() <= STAGE_WAITING_FOR_ITEM)
+        if (const cCustomer* guest = table ? table->getCustomer() : nullptr; guest && guest->getStage() != STAGE_GONE)
             return true;
     return false;
 }
@@ -93,9 +98,18 @@ public:
     int clockMoves() const { return m_clockMoves; }
     // The clicks of the lesson on what no arrow pointed at ("" none).
     const std::string& unnamedClicks() const { return m_unnamed; }
-    // Game time from the script's end until a guest sat at a table (-1 while none has).
-    float guestAfterLesson() const { return m_scriptEnd >= 0.0f && m_seatedAt >= 0.0f ? m_seatedAt - m_scriptEnd : -1.0f; }
+    // The room is watched after the lesson: the lesson has ended and the watch has not.
+    bool watching() const { return m_scriptEnd >= 0.0f && !m_watched; }
+    // Ends the watch: an empty stretch still running counts up to now.
+    void endWatch() {
+        if (m_watched) return;
+        if (m_emptySince >= 0.0f) emptyStretch(m_gameTime);
+        m_watched = true;
+    }
     float sinceLesson() const { return m_scriptEnd >= 0.0f ? m_gameTime - m_scriptEnd : 0.0f; }
+    // The longest stretch with no guest in the room after the lesson, and where it began.
+    float longestEmpty() const { return m_longestEmpty; }
+    const std::string& longestEmptyText() const { return m_longestText; }
 
 private:
     void frame() {
@@ -116,9 +130,12 @@ private:
                              (m_level.getHovered() ? std::to_string(m_level.getHovered()->getKind()) : "none") +
                              " that no arrow pointed at; ";
         }
-        if (!m_level.hasTutorialScript()) {
-            if (m_scriptEnd < 0.0f) m_scriptEnd = m_gameTime;
-            if (m_seatedAt < 0.0f && guestSits(m_level)) m_seatedAt = m_gameTime;
+        if (!m_level.hasTutorialScript() && m_scriptEnd < 0.0f) m_scriptEnd = m_gameTime;
+        if (watching()) {
+            // The lesson's end starts a stretch when the room is empty then.
+            const bool empty = !guestInRoom(m_level);
+            if (empty && m_emptySince < 0.0f) m_emptySince = m_gameTime;
+            if (!empty && m_emptySince >= 0.0f) emptyStretch(m_gameTime);
         }
         const int shown = tutorial_test::shownHint(hints);
         if (shown > m_read) {
@@ -126,6 +143,16 @@ private:
             EXPECT_EQ(tutorial_test::unseen(m_level, m_tutorial, shown + 1), "")
                 << "bubble " << shown + 1 << " is fully shown at " << m_gameTime << " s before what it names";
         }
+    }
+
+    void emptyStretch(float end) {
+        const float length = end - m_emptySince;
+        if (length > m_longestEmpty) {
+            m_longestEmpty = length;
+            m_longestText = "from " + std::to_string(m_emptySince - m_scriptEnd) + " s to " +
+                            std::to_string(end - m_scriptEnd) + " s after the lesson";
+        }
+        m_emptySince = -1.0f;
     }
 
     GameEnvironment& m_env;
@@ -137,7 +164,11 @@ private:
     int m_clockMoves = 0;
     std::map<const cClickTarget*, float> m_arrowSeen;   // the game time an arrow last pointed at each target
     std::string m_unnamed;
-    float m_scriptEnd = -1.0f, m_seatedAt = -1.0f;
+    float m_scriptEnd = -1.0f;
+    bool m_watched = false;
+    float m_emptySince = -1.0f;   // the room is empty since then (-1: a guest is in it)
+    float m_longestEmpty = 0.0f;
+    std::string m_longestText;
     restaurant_test::CampaignPlayer m_player{[this] { frame(); }};
 };
 
@@ -205,12 +236,15 @@ void TutorialPlay::playThrough(bool person) {
     EXPECT_FALSE(level->getWaitress()->isTutorialMode());
     EXPECT_FALSE(level->getSubStation()->getSub(0)->isBlocked());
     EXPECT_FALSE(level->getSubStation()->getPlace(0)->isBlocked());
-    // The lesson leaves no empty restaurant: the next guest sits down soon after its end.
-    while (player.guestAfterLesson() < 0.0f && player.sinceLesson() <= kGuestAfterLesson) {
+    // The lesson leaves no empty restaurant: while the level still has guests to send, the room
+    // is never empty for long.
+    while (player.sinceLesson() < kWatchAfterLesson && level->getGenerator()->countWaitingCustomers() > 0 &&
+           !level->isOver()) {
         ASSERT_TRUE(player.step()) << player.failure();
     }
-    EXPECT_GE(player.guestAfterLesson(), 0.0f) << "nobody sits at a table " << player.sinceLesson() << " s after the lesson";
-    EXPECT_LE(player.guestAfterLesson(), kGuestAfterLesson) << "the first guest after the lesson sits down only then";
+    player.endWatch();
+    EXPECT_LE(player.longestEmpty(), kEmptyAfterLesson)
+        << "the restaurant stands empty " << player.longestEmptyText() << " (watched " << player.sinceLesson() << " s)";
     genv->frames(30);
     EXPECT_LT(level->getTimeLeft(), timeAtStart);
 }

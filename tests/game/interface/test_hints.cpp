@@ -154,7 +154,7 @@ TEST_F(HintsTest, ArrowsAnimateOnGameTimeOnly) {
 TEST_F(HintsTest, LoaderBuildsBubblesAndArrowsAtTheirDepths) {
     addHints(1, std::string(kArrow) + hintSection(1, "400,100") +
                     "[HINT_1_ARROW_1]\nposition=\"300,150\"\ndirection=\"UP\"\n"
-                    "[HINT_1_ARROW_2]\nposition=\"500,150\"\ndirection=\"RIGHT\"\n" +
+                    "[HINT_1_ARROW_2]\nposition=\"500,150\"\ndirection=\"RIGHT\"\ndeep=\"8520\"\n" +
                     hintSection(2, "400,300") +
                     "[HINT_2_ARROW_1]\ndirection=\"LEFT\"\n"  // no position: no arrow
                     "[HINT_2_ARROW_2]\nposition=\"10,10\"\ndirection=\"LEFT\"\n" +
@@ -175,7 +175,7 @@ TEST_F(HintsTest, LoaderBuildsBubblesAndArrowsAtTheirDepths) {
     ASSERT_NE(first->getArrow1(), nullptr);
     ASSERT_NE(first->getArrow2(), nullptr);
     EXPECT_FLOAT_EQ(first->getArrow1()->getDeep(), 8202.0f);
-    EXPECT_FLOAT_EQ(first->getArrow2()->getDeep(), 8203.0f);
+    EXPECT_FLOAT_EQ(first->getArrow2()->getDeep(), 8520.0f) << "an arrow's own deep is kept";
     EXPECT_FLOAT_EQ(first->getArrow1()->getAngle(), 180.0f);
     EXPECT_FLOAT_EQ(first->getArrow2()->getAngle(), 270.0f);
     EXPECT_EQ(first->getArrow1()->getPosition(), cVector2(300, 150));
