@@ -1,18 +1,19 @@
 // The world file lists against the built Data folder: every single file that the list of any
 // level names, at the lowest and at the highest upgrades, exists and is a readable image. The
 // game would stop with a fatal "not loaded" at the first level that needs a missing one. And
-// what the player buys is seen: every picture that a station's upgrade puts in place of its
-// basic one is drawn apart from it.
+// what the player buys is seen, in the states of the stations the demo's levels and shops
+// reach: every picture that a tier for sale puts in place of the one in force is drawn apart
+// from it, and a station nobody bought up wears no upgrade's mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <map>
-#include <memory>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,8 +89,8 @@ struct Shown {
 // on the counter (those the level serves) follow the counter.
 std::vector<Shown> shownPictures(int set, int world, const U& u) {
     const station_textures::Names n = station_textures::names(set, world, u);
-    std::vector<Shown> out = {{n.drink, u.drink},         {n.cakeCover, u.cake},      {n.cakeTable, u.cake},
-                              {n.snack, u.snack},         {n.coffeeStand, u.coffee},  {n.coffeeWork, u.coffee},
+    std::vector<Shown> out = {{n.drink, u.drink},          {n.cakeCover, u.cake},         {n.cakeTable, u.cake},
+                              {n.snack, u.snack},          {n.coffeeStand, u.coffee},     {n.coffeeWork, u.coffee},
                               {n.coffeeGlow, u.coffee, true}, {n.sauce[0], u.sauce1},     {n.sauce[1], u.sauce2},
                               {n.sauce[2], u.sauce3}};
     for (int k = 0; k < 2; ++k) {
@@ -113,7 +114,7 @@ std::vector<Shown> shownPictures(int set, int world, const U& u) {
 // bought, the state in force when the shop offers it (the part one tier lower: the shop sells
 // a station one tier at a time).
 struct Reached {
-    int set = 1, world = 1, level = 0;
+    int set = 1, world = 1;
     U state;
     bool bought = false;
     U present{};
@@ -154,12 +155,12 @@ std::vector<Reached> reachedStates() {
         for (int level = 1; level <= (difficulty ? game::kLevelsPerWorld : game::kLevelCount); ++level) {
             data.setLevel(level);
             data.initLevelUpgrades();
-            Reached own{data.getGraphicsSet(), data.getWorld(), level, world_textures::currentUpgrades()};
+            const Reached own{data.getGraphicsSet(), data.getWorld(), world_textures::currentUpgrades()};
             reached.push_back(own);
-            const bool shop = level >= 5 && level != game::firstLevelOfWorld(data.getWorld());
+            const bool shopOpens = level >= 5 && level != game::firstLevelOfWorld(data.getWorld());
             for (int part : kParts) {
                 const shop::UpgradeRange range = shop::getUpgradeRange(data, part, data.getWorld());
-                if (!shop || range.present < 1) continue;
+                if (!shopOpens || range.present < 1) continue;
                 Reached offer = own;
                 offer.bought = true;
                 for (int tier = range.present + 1; tier <= range.maximum; ++tier) {
