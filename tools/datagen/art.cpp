@@ -45,7 +45,7 @@
 //           the top right corner: the shop's pieces
 // upgrade=T the look of a station's upgraded tier T (2 to 5), the same in the restaurant and on
 //           the shop's pieces that offer it: a gold trim along the shape's edge (from tier 3 a
-//           second, thin gold line inside it) and, in a frame taller than 40 pixels, the tier's
+//           second gold line inside it) and, in a frame taller than 40 pixels, the tier's
 //           badge as tier=T draws it, at most 16 pixels tall, in the top right corner (below a
 //           bar that runs there), clear of the icon's item and the label. On an item look it is
 //           the finer make of that tier: candy floss in a gold cone, from tier 3 with a gold star
@@ -980,7 +980,8 @@ constexpr uint32_t kBadgeFrameHeight = 40;
 
 // An upgraded tier's gold trim in a still frame of the shape: a gold band along its outer edge
 // between two dark lines, so that it reads on a light station and on a dark or golden one alike,
-// and from tier 3 a thin gold line inside it.
+// and from tier 3 a second gold line inside it, which sets the third tier apart from the second
+// at a glance.
 struct Trim {
     std::vector<float> cover;   // how much of each pixel the trim covers
     std::vector<float> dark;    // how far its colour is the dark line's
@@ -995,7 +996,7 @@ Trim trimOf(const ShapeField& field, uint32_t fw, uint32_t fh, uint32_t tier) {
             trim.cover[i] = coverage(d) * std::clamp(d + band + 1.5f, 0.0f, 1.0f);
             trim.dark[i] = std::max(std::clamp(d + 1.5f, 0.0f, 1.0f), std::clamp(-(d + band + 0.5f), 0.0f, 1.0f));
             if (tier >= 3) {
-                const float line = std::clamp(0.75f - std::fabs(d + band + 2.75f), 0.0f, 1.0f);
+                const float line = std::clamp(1.5f - std::fabs(d + band + 3.5f), 0.0f, 1.0f);
                 if (line > trim.cover[i]) trim.cover[i] = line, trim.dark[i] = 0.0f;
             }
         }

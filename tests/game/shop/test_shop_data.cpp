@@ -3,7 +3,7 @@
 // offer is pointed at in turn, and every picture and icon the objects and buttons can show,
 // and every sound the shop's files name, must exist in the built Data folder. On the same
 // shops every bubble stands beside what it points at, and the buttons, texts and the list
-// have their own room.
+// have their own room; and every offer's words say what it does in its world.
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +12,13 @@
 #include <set>
 
 #include "engine/core/ErrorCallStack.h"
+#include "game/characters/cWaitress.h"
+#include "game/data/WorldTextures.h"
+#include "game/restaurant/cCoffeeStation.h"
+#include "game/restaurant/cCottonStation.h"
+#include "game/restaurant/cOven.h"
+#include "game/restaurant/cSubStation.h"
+#include "game/scoring/cTempBonuses.h"
 
 #include "tests/game/shop/ShopTestSupport.h"
 
@@ -282,6 +289,136 @@ TEST_F(ShopData, ButtonsTextsAndTheListHaveTheirOwnRoom) {
         }
     });
     EXPECT_EQ(shops, 54 + 16);
+}
+
+// What the restaurant of the level about to be played does, by the numbers an offer's words
+// speak of, as the level's own objects read them from the game data when they are built: the
+// work times of the coffee machine, the candy-floss machines, the ovens and the cook (per
+// bread), the cups a brew makes, the waitress's pace, the plates on the sub counter and the
+// bonus bar's head start. A station the level does not build has no entry.
+using Play = std::map<std::string, float>;
+Play playOf(cSceneNode* level) {
+    const world_textures::Upgrades u = world_textures::currentUpgrades();
+    Play p;
+    if (u.coffee) {
+        cCoffeeStation coffee(level);
+        p["coffee time"] = coffee.getGenerationTime();
+        p["cups"] = float(coffee.getBatch());
+    }
+    {
+        cCottonStation floss(level);
+        if (u.cotton1) p["floss time 1"] = floss.getGenerationTime(0);
+        if (u.cotton2) p["floss time 2"] = floss.getGenerationTime(1);
+    }
+    for (int k = 1; k <= 2; ++k)
+        if (k == 1 ? u.oven1 : u.oven2) p["oven time " + std::to_string(k)] = cOven(level, k).getGenerationTime();
+    {
+        cSubStation counter(level);
+        for (int bread = 1; bread <= 3; ++bread) p["sub time " + std::to_string(bread)] = counter.getGenerationTime(bread);
+        p["plates"] = float(counter.getPlaceCount());
+    }
+    p["walk"] = cWaitress(level, cVector2()).getSpeed();
+    p["head start"] = float(cTempBonuses(level).getHeadStart());
+    return p;
+}
+
+// The words an offer's cloud can say of what it does, each with the numbers it speaks of and
+// how they change; every other number stays as it was.
+enum class Change { None, Less, More, Twice, OneMore };
+struct Claim {
+    const wchar_t* words;
+    std::vector<std::string> numbers;
+    Change change;
+};
+const Claim kClaims[] = {
+    {L"Brews two cups.", {"cups"}, Change::Twice},
+    {L"Brews faster.", {"coffee time"}, Change::Less},
+    {L"Spins faster.", {"floss time 1", "floss time 2"}, Change::Less},
+    {L"Bakes faster.", {"oven time 1", "oven time 2"}, Change::Less},
+    {L"Makes subs faster.", {"sub time 1", "sub time 2", "sub time 3"}, Change::Less},
+    {L"She walks faster.", {"walk"}, Change::More},
+    {L"One more plate for subs.", {"plates"}, Change::OneMore},
+    {L"Bonus bar starts fuller.", {"head start"}, Change::More},
+    {L"A finer look.", {}, Change::None},
+};
+
+// What is wrong with the claim between the two plays, empty when it holds.
+std::string judge(const Claim& claim, const Play& before, const Play& after) {
+    std::string wrong;
+    int spoken = 0;
+    for (const auto& [number, was] : before) {
+        const float now = after.count(number) ? after.at(number) : -1.0f;
+        const bool named = std::find(claim.numbers.begin(), claim.numbers.end(), number) != claim.numbers.end();
+        bool holds = now == was;
+        if (named) {
+            ++spoken;
+            switch (claim.change) {
+            case Change::None: break;
+            case Change::Less: holds = now < was; break;
+            case Change::More: holds = now > was; break;
+            case Change::Twice: holds = now == 2 * was; break;
+            case Change::OneMore: holds = now == was + 1; break;
+            }
+        }
+        if (!holds) wrong += " " + number + " " + std::to_string(was) + " -> " + std::to_string(now) + ";";
+    }
+    if (!claim.numbers.empty() && spoken == 0) wrong += " nothing it speaks of is in the level;";
+    return wrong;
+}
+
+// Every offer's words in every shop of the demo (both game modes; every offer bought as it
+// comes, so each tier of each part is offered in turn) hold in the level the shop sells it
+// for: the level's objects built from the game data with the offer written in (as pointing at
+// it does) do what the words say against the same objects built without it, and nothing else
+// changes; "A finer look." changes only pictures (which WorldListData judges).
+TEST_F(ShopData, EveryOffersWordsSayWhatItDoesInItsWorld) {
+    for (const fs::path folder : {"config/game", "packs/paths"}) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(kData / folder))
+            if (e.path().extension() == ".ini" || e.path().extension() == ".xml") {
+                names.push_back((folder / e.path().filename()).string());
+                world.put(names.back(), readData(names.back()));
+            }
+        files->rescan();
+        for (const std::string& name : names) resources->load(cStringA(name), 11);
+    }
+    std::map<std::string, int> judged;   // catalogue file: offers judged
+    for (int32_t difficulty : {0, 1}) {
+        restart(difficulty);
+        for (int32_t level = 5; level <= (difficulty ? 20 : 60); ++level) {
+            goToLevel(level);
+            if (level == 21 || level == 41) continue;
+            cShopScreen screen(root);
+            const Play before = playOf(root);
+            const std::string file = shop::catalogueFile(data->getWorld(), difficulty);
+            for (cShopButton* b : screen.getButtons()) {
+                cShopObject* o = b->getItem();
+                // The words after the offer's name, read across the bubble's lines.
+                std::wstring words = o->getCloudText().c_str();
+                words.erase(0, words.find(L"/n") == std::wstring::npos ? 0 : words.find(L"/n") + 2);
+                for (size_t at; (at = words.find(L"/n")) != std::wstring::npos;) words.replace(at, 2, L" ");
+                SCOPED_TRACE(file + " " + o->getName().str() + " " + std::to_string(o->getOfferedLevel()) + " at level " +
+                             std::to_string(level) + ": \"" + cStringW(words).toNarrow().str() + "\"");
+                const Claim* claim = nullptr;
+                for (const Claim& c : kClaims)
+                    if (words == c.words) claim = &c;
+                o->setDisplayState(SHOP_STATE_POINTED);
+                const Play after = playOf(root);
+                o->setDisplayState(SHOP_STATE_NORMAL);
+                if (!claim) {
+                    ADD_FAILURE() << "words no check knows";
+                    continue;
+                }
+                ++judged[file];
+                const std::string wrong = judge(*claim, before, after);
+                EXPECT_EQ(wrong, "") << "the words do not hold";
+            }
+            for (cShopButton* b : screen.getButtons()) b->getItem()->setDisplayState(SHOP_STATE_BOUGHT);
+        }
+    }
+    // Every catalogue, each with the offers of its world's parts.
+    EXPECT_EQ(judged.size(), 4u);
+    for (const auto& [file, offers] : judged) EXPECT_GE(offers, 15) << file;
 }
 
 TEST_F(ShopData, EverySoundTheShopNamesIsDeclaredAndExists) {
