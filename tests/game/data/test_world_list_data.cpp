@@ -126,8 +126,8 @@ bool same(const U& a, const U& b) { return std::memcmp(&a, &b, sizeof(U)) == 0; 
 // new player has it, and at each shop (before a level from 5 on but the first of a world) every
 // tier it can sell of a part whose pictures an upgrade changes, by the shop's own catalogue:
 // from the level in force (the level just played) up to the highest tier for sale, one part
-// raised at a time, as the offer writes it into the level.
-std::vector<Reached> reachedStates() {
+// raised at a time, as the offer writes it into the level. Walked once for the tests that read it.
+std::vector<Reached> walkReachedStates() {
     std::map<std::string, std::unique_ptr<cXmlNode>> packs;
     for (const char* file : game::kPackFilesOnDisk) {
         std::ifstream in(kData / file, std::ios::binary);
@@ -176,6 +176,10 @@ std::vector<Reached> reachedStates() {
         }
     }
     cGameData::services() = saved;
+    return reached;
+}
+const std::vector<Reached>& reachedStates() {
+    static const std::vector<Reached> reached = walkReachedStates();
     return reached;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/GameConstants.h"
 #include "game/data/cGameData.h"
 #include "game/flow/cGameScreen.h"
 #include "game/flow/cLevel.h"
@@ -292,8 +293,8 @@ TEST_F(RestaurantFrames, AStationBoughtUpIsSeenUpgradedInTheRestaurant) {
                                 &cGameData::setDrinkLevel,  &cGameData::setCoffeeLevel, &cGameData::setCakeLevel,
                                 &cGameData::setSnackLevel,  &cGameData::setOven1Level,  &cGameData::setOven2Level,
                                 &cGameData::setCotton1Level, &cGameData::setCotton2Level};
-    for (int world = 1; world <= 3; ++world) {
-        const int n = 20 * world - 1;   // the world's last level, with every station
+    for (int world = 1; world <= game::kWorldCount; ++world) {
+        const int n = game::kLevelsPerWorld * world - 1;   // the world's last level, with every station
         SCOPED_TRACE("level " + std::to_string(n));
         std::map<std::string, Box> boxes;
         std::vector<Box> parts;   // the stations' and their parts' boxes

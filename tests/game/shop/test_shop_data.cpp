@@ -13,6 +13,7 @@
 
 #include "engine/core/ErrorCallStack.h"
 #include "game/characters/cWaitress.h"
+#include "game/data/GameConstants.h"
 #include "game/data/WorldTextures.h"
 #include "game/restaurant/cCoffeeStation.h"
 #include "game/restaurant/cCottonStation.h"
@@ -385,9 +386,9 @@ TEST_F(ShopData, EveryOffersWordsSayWhatItDoesInItsWorld) {
     std::map<std::string, int> judged;   // catalogue file: offers judged
     for (int32_t difficulty : {0, 1}) {
         restart(difficulty);
-        for (int32_t level = 5; level <= (difficulty ? 20 : 60); ++level) {
+        for (int32_t level = 5; level <= (difficulty ? game::kLevelsPerWorld : game::kLevelCount); ++level) {
             goToLevel(level);
-            if (level == 21 || level == 41) continue;
+            if (level == game::firstLevelOfWorld(data->getWorld())) continue;
             cShopScreen screen(root);
             const Play before = playOf(root);
             const std::string file = shop::catalogueFile(data->getWorld(), difficulty);
