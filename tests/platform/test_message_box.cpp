@@ -21,7 +21,6 @@
 
 // Last: Xlib's names are macros.
 #include "tests/platform/test_x_server.h"
-#include <X11/Xutil.h>
 
 namespace {
 
@@ -292,25 +291,6 @@ TEST_F(SdlBoxWithEvents, ASignalAsTheBoxClosesEndsTheGameAsThatSignalWould) {
 
 namespace {
 
-// The viewable top-level window titled title on the display, 0 when there is none.
-::Window titledWindow(Display* display, const std::string& title) {
-    ::Window root = 0, parent = 0, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        XTextProperty name{};
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
-            !XGetWMName(display, children[i], &name) || !name.value)
-            continue;
-        // SDL stores the title as UTF-8, which XFetchName does not hand out.
-        if (title == std::string(reinterpret_cast<char*>(name.value), name.nitems)) found = children[i];
-        XFree(name.value);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 // With a display but no box program, the game's own box is on screen, and a player answers it.
 TEST_F(SdlBoxWithEvents, TheGamesOwnBoxIsSeenAndAnswered) {
     XServer server;
@@ -333,15 +313,7 @@ TEST_F(SdlBoxWithEvents, TheGamesOwnBoxIsSeenAndAnswered) {
     }
     if (box) {
         // Closed as a player closes it: its window's close button.
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = box;
-        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, box, False, NoEventMask, &close);
-        XSync(display, False);
+        closeAsItsButtonWould(display, box);
         for (int i = 0; i < 250 && !ended; ++i) {
             ended = waitpid(game, &status, WNOHANG) == game;
             if (!ended) usleep(20000);

@@ -1,14 +1,16 @@
 // A message box's text is wrapped to fit the screen: the line breaking itself, and the boxes of
 // both kinds (the box's own process and the game's own box) measured on a private X server.
 #include <gtest/gtest.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -175,58 +177,95 @@ struct Placed {
     int x = 0, y = 0, width = 0, height = 0, screenWidth = 0, screenHeight = 0;
 };
 
-// Waits for the top-level window titled title, notes where it is, then closes it as its close
-// button would.
-Placed measureAndClose(const std::string& display, const char* title) {
-    Placed placed;
-    Display* x = XOpenDisplay(display.c_str());
-    if (!x) return placed;
-    placed.screenWidth = DisplayWidth(x, DefaultScreen(x));
-    placed.screenHeight = DisplayHeight(x, DefaultScreen(x));
-    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
-    const Atom remove = XInternAtom(x, "WM_DELETE_WINDOW", False);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!placed.found && std::chrono::steady_clock::now() < deadline) {
-        Window root, parent, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !placed.found; ++i) {
-                // The box names itself in UTF-8, which XFetchName does not read.
-                XTextProperty name{};
-                XWindowAttributes a;
-                if (!XGetWMName(x, children[i], &name) || !name.value) continue;
-                const bool match = std::string(reinterpret_cast<char*>(name.value), name.nitems) == title;
-                XFree(name.value);
-                if (!match || !XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable) continue;
-                // Give the box a moment to settle at its size before measuring.
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                XGetWindowAttributes(x, children[i], &a);
-                placed = {true, a.x, a.y, a.width, a.height, placed.screenWidth, placed.screenHeight};
-                XEvent close{};
-                close.xclient.type = ClientMessage;
-                close.xclient.window = children[i];
-                close.xclient.message_type = protocols;
-                close.xclient.format = 32;
-                close.xclient.data.l[0] = static_cast<long>(remove);
-                XSendEvent(x, children[i], False, NoEventMask, &close);
-                XFlush(x);
-            }
-            if (children) XFree(children);
+// Closes the boxes titled title on the display as they come, from a process of its own, and
+// tells where each one was. It is started before the video: a process that shows the game's own
+// box is forked by SDL, and a fork taken while a second thread of this program held a lock (the
+// allocator's, Xlib's) would wait for that lock for ever, with no box to close.
+class BoxWatcher {
+public:
+    BoxWatcher(const std::string& display, const char* title, int boxes) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(pipeEnds[0]);
+            _exit(watch(display, title, boxes, pipeEnds[1]));
         }
-        if (!placed.found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        close(pipeEnds[1]);
+        m_read = m_pid > 0 ? pipeEnds[0] : -1;
+        if (m_pid < 0) close(pipeEnds[0]);
     }
-    XCloseDisplay(x);
-    return placed;
-}
+    ~BoxWatcher() {
+        if (m_read >= 0) close(m_read);
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
+
+    // Where the next box was (not found: none was seen).
+    Placed next() {
+        Placed placed;
+        if (m_read < 0 || read(m_read, &placed, sizeof placed) != static_cast<ssize_t>(sizeof placed)) return {};
+        return placed;
+    }
+
+private:
+    // A box not seen in this time never comes: the program showing it is ended, as its wait
+    // would last for ever.
+    static constexpr int kWaitSeconds = 60;
+
+    static int watch(const std::string& name, const char* title, int boxes, int out) {
+        Display* x = XOpenDisplay(name.c_str());
+        if (!x) return 1;
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window may go as it is read
+        // Waits until ready() holds; past the time, the program showing the box is ended.
+        auto waitFor = [&](auto ready, const char* what) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+            while (!ready()) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    std::fprintf(stderr, "the box titled \"%s\" %s in %d s: the program waits for it no longer\n",
+                                 title, what, kWaitSeconds);
+                    kill(getppid(), SIGKILL);
+                    _exit(1);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        };
+        for (int i = 0; i < boxes; ++i) {
+            Placed placed;
+            placed.screenWidth = DisplayWidth(x, DefaultScreen(x));
+            placed.screenHeight = DisplayHeight(x, DefaultScreen(x));
+            ::Window box = 0;
+            waitFor([&] { return (box = titledWindow(x, title)) != 0; }, "did not come");
+            // Give the box a moment to settle at its size before measuring.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            XWindowAttributes a;
+            if (XGetWindowAttributes(x, box, &a)) {
+                placed.found = true;
+                placed.x = a.x;
+                placed.y = a.y;
+                placed.width = a.width;
+                placed.height = a.height;
+            }
+            closeAsItsButtonWould(x, box);
+            // Gone before the next one is looked for (a new box may have the same window number).
+            waitFor([&] { return !XGetWindowAttributes(x, box, &a) || a.map_state != IsViewable; }, "did not close");
+            if (write(out, &placed, sizeof placed) != static_cast<ssize_t>(sizeof placed)) return 1;
+        }
+        XCloseDisplay(x);
+        return 0;
+    }
+
+    pid_t m_pid = -1;
+    int m_read = -1;
+};
 
 // Shows the save warning and a text many lines tall in the box of program (a program that
 // cannot start makes the game show the box itself); the failures, one line each.
 std::string boxChecks(const std::string& display, const std::string& program) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    platform::setBackend(platform::Backend::Sdl);
-    if (!platform::initVideo()) return "the video cannot be started on " + display + "\n";
-    std::string failures;
     const struct Case {
         const char* what;
         std::string text;
@@ -234,14 +273,18 @@ std::string boxChecks(const std::string& display, const std::string& program) {
         {"the save warning", kSaveFailure},
         {"a log file's path longer than the system allows", longPathFailure()},
     };
+    BoxWatcher watcher(display, "Warning", static_cast<int>(std::size(cases)));
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    platform::setBackend(platform::Backend::Sdl);
+    if (!platform::initVideo()) return "the video cannot be started on " + display + "\n";
+    std::string failures;
     platform::setMessageBoxProgram(program);
     for (const Case& c : cases) {
-        Placed placed;
-        std::thread observer([&] { placed = measureAndClose(display, "Warning"); });
         testing::internal::CaptureStderr();
         platform::showMessageBox("Warning", c.text);
         testing::internal::GetCapturedStderr();
-        observer.join();
+        const Placed placed = watcher.next();
         char line[300];
         if (!placed.found)
             std::snprintf(line, sizeof line, "%s: no box was seen\n", c.what);

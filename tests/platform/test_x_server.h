@@ -6,6 +6,7 @@
 // when the manager asked for does not run (the tests skip then).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -147,6 +148,39 @@ private:
     pid_t m_managerPid = -1;
     std::string m_display;
 };
+
+// The viewable top-level window titled title on the display, 0 when there is none. Windows may go
+// meanwhile: the caller keeps X errors from ending the program.
+inline ::Window titledWindow(Display* display, const std::string& title) {
+    ::Window root = 0, parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        XTextProperty name{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
+            !XGetWMName(display, children[i], &name) || !name.value)
+            continue;
+        // SDL stores the title as UTF-8, which XFetchName does not hand out.
+        if (title == std::string(reinterpret_cast<char*>(name.value), name.nitems)) found = children[i];
+        XFree(name.value);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// Closes window as a player does with its close button (what a window manager then sends).
+inline void closeAsItsButtonWould(Display* display, ::Window window) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XSync(display, False);
+}
 
 // Runs checks(display) in a fresh process of this program that runs the calling test alone (a
 // display's libraries keep state and allocations to the end of a process). The parent starts a
