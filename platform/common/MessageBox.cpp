@@ -217,7 +217,7 @@ BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail
         _exit(kBoxNotStarted);
     }
     setpgid(child, child);  // also here, so the group exists whichever process runs first
-    detail::BoxFront front(child);
+    detail::BoxFront front(child, state().handle.sdl);
     for (;;) {
         // The ended box process stays a zombie until its group is ended too: its number is
         // not given to another process meanwhile.
@@ -230,7 +230,7 @@ BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail
             }
             const BoxEnd end = endOf(status);
             // The box took the keyboard focus from the game: the game has it back.
-            if (end == BoxEnd::Answered) front.returnFocus(state().handle.sdl);
+            if (end == BoxEnd::Answered) front.returnFocus();
             return end;
         }
         if (waited != 0 && errno != EINTR) {

@@ -62,17 +62,32 @@ bool boxOf(Display* display, ::Window window, pid_t process) {
 
 }  // namespace
 
-BoxFront::BoxFront(pid_t process) : m_process(process) {
+BoxFront::BoxFront(pid_t process, SDL_Window* game) : m_process(process) {
     const char* name = std::getenv("DISPLAY");
     if (name && *name) m_display = XOpenDisplay(name);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (game && SDL_GetWindowWMInfo(game, &info) && info.subsystem == SDL_SYSWM_X11) m_game = info.info.x11.window;
 }
 
 BoxFront::~BoxFront() {
     if (m_display) XCloseDisplay(displayOf(m_display));
 }
 
+bool BoxFront::gameFocused() const {
+    if (!m_game) return false;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(displayOf(m_display), &focus, &revert);
+    return focus == m_game;
+}
+
 bool BoxFront::poll() {
-    if (m_done || !m_display) return m_done;
+    if (!m_display) return m_done;
+    // A window manager raises and focuses a window that is clicked: the game's window would then
+    // cover its box, and a click where the box's OK was seen would reach the game instead.
+    if (m_done && !gameFocused()) return true;
+    m_done = false;
     Display* display = displayOf(m_display);
     auto* previous = XSetErrorHandler(ignoreError);
     const ::Window root = DefaultRootWindow(display);
@@ -99,12 +114,9 @@ bool BoxFront::poll() {
     return m_done;
 }
 
-void BoxFront::returnFocus(SDL_Window* game) {
-    if (!m_display || !game) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(game, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    const ::Window window = info.info.x11.window;
+void BoxFront::returnFocus() {
+    if (!m_display || !m_game) return;
+    const ::Window window = m_game;
     Display* display = displayOf(m_display);
     auto* previous = XSetErrorHandler(ignoreError);
     // The box's window goes a moment after its process, when the server sees the connection

@@ -15,7 +15,9 @@
 #include "game/data/cProfile.h"
 #include "tests/engine/app/test_game_process.h"
 
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <random>
 
 using namespace game_process;
@@ -247,10 +249,17 @@ protected:
         }
         return true;
     }
+    // The game's window is no more (the game ended or died): a wait for what it shows ends.
+    bool windowGone() const {
+        XWindowAttributes a{};
+        return !window || !view->geometry(window, &a);
+    }
     bool waitFor(const Screen& screen, const char* what) {
-        const bool shown = waitUntil([&] { return shows(screen); });
-        EXPECT_TRUE(shown) << what << " never shows (the frame: test-output/desktop/" << failedFrame()
-                           << "): " << describe() << "\n" << errors();
+        bool shown = false;  // as first seen: a panel coming in may pass its probes once more
+        waitUntil([&] { return (shown = shows(screen)) || windowGone(); });
+        EXPECT_TRUE(shown) << what << (windowGone() ? " never shows: the game's window is gone" : " never shows")
+                           << " (the frame: test-output/desktop/" << failedFrame() << "): " << describe() << "\n"
+                           << errors();
         if (!shown) saveFrame(failedFrame());
         return shown;
     }
@@ -264,6 +273,7 @@ protected:
         int stillFrames = 0;
         auto since = std::chrono::steady_clock::now();
         const bool still = waitUntil([&] {
+            if (windowGone()) return true;
             if (!nextFrame()) return false;
             std::vector<uint32_t> now = pixels(rest);
             if (now != last || now.empty() || !shows(screen)) {
@@ -273,7 +283,7 @@ protected:
                 return false;
             }
             return ++stillFrames >= 3 && std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
-        });
+        }) && !windowGone();
         EXPECT_TRUE(still) << what << " never comes to rest (the frame: test-output/desktop/" << failedFrame()
                            << "): " << describe();
         if (!still) saveFrame(failedFrame());
@@ -335,12 +345,13 @@ protected:
         const int around[4] = {spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20};
         const std::vector<uint32_t> before = pixels(around);
         movePointer(spot);
-        const bool arrived = waitUntil([&] { return pixels(around) != before; });
+        const bool arrived = waitUntil([&] { return pixels(around) != before || windowGone(); }) && !windowGone();
         EXPECT_TRUE(arrived) << "the game's cursor never shows where the pointer went";
         XTestFakeButtonEvent(x(), 1, True, CurrentTime);
         XTestFakeButtonEvent(x(), 1, False, kHold);
         view->sync();
-        const bool happened = arrived && waitUntil(done);
+        bool happened = false;
+        if (arrived) waitUntil([&] { return (happened = done()) || windowGone(); });
         movePointer(kRests[m_rest]);
         return happened;
     }
@@ -350,7 +361,14 @@ protected:
         const std::vector<uint32_t> before = pixels(kRestCorner);
         m_rest = 1 - m_rest;
         movePointer(kRests[m_rest]);
-        return waitUntil([&] { return pixels(kRestCorner) != before; });
+        return waitUntil([&] { return pixels(kRestCorner) != before || windowGone(); }) && !windowGone();
+    }
+    // One click at a point of the screen, as a person makes it, wherever the game's cursor is.
+    void clickOnScreen(Spot at) const {
+        XTestFakeMotionEvent(x(), -1, at.x, at.y, CurrentTime);
+        XTestFakeButtonEvent(x(), 1, True, kHold);
+        XTestFakeButtonEvent(x(), 1, False, kHold);
+        view->sync();
     }
     void movePointer(Spot spot) const {
         const Spot at = toScreen(spot);
@@ -372,6 +390,7 @@ protected:
     bool click(Spot, F&&) {
         return false;
     }
+    void clickOnScreen(Spot) const {}
     bool nextFrame() { return false; }
 #endif
     // One click on a screen at rest, which must have its effect: a click lost fails the test.
@@ -665,6 +684,54 @@ TEST_F(GameOnADesktop, TheReportBoxOverAFullScreenGameIsOnTopAndFocused) {
         << "the game window stays full screen over its box";
     EXPECT_TRUE(waitUntil([&] { return view->focus() == box; })) << "the box has no focus";
     EXPECT_TRUE(waitUntil([&] { return view->above(box, window); })) << "the box is below the game window";
+    view->close(box);
+    EXPECT_EQ(endOf(game), 1) << errors();
+}
+
+// The report's box belongs to the game's window: a click on that window (the window manager
+// raises it and gives it the focus) brings the box back over it with the focus, so that the
+// box a person sees is the one a click on its OK reaches.
+TEST_F(GameOnADesktop, AClickOnTheGameWindowBringsItsBoxBackOverIt) {
+    storeSettings(false);
+    pid_t game = startGameWithItsWindowAndBoxUp();
+    window = view->ofProcess(game);
+    const ::Window box = view->titled(kCaption);
+    ASSERT_NE(window, 0u);
+    ASSERT_NE(box, 0u);
+    const auto inFront = [&] { return view->focus() == box && view->above(box, window); };
+    ASSERT_TRUE(waitUntil(inFront)) << "the box never came to the front";
+
+    // Where the two windows stand on the screen; the click goes to a corner of the game's window
+    // that the box leaves free.
+    const auto rectangle = [&](::Window w) {
+        XWindowAttributes a{};
+        view->geometry(w, &a);
+        Spot at{0, 0};
+        ::Window child = 0;
+        XTranslateCoordinates(x(), w, DefaultRootWindow(x()), 0, 0, &at.x, &at.y, &child);
+        return std::array<int, 4>{at.x, at.y, at.x + a.width, at.y + a.height};
+    };
+    const std::array<int, 4> owner = rectangle(window), over = rectangle(box);
+    std::optional<Spot> free;
+    for (Spot corner : {Spot{owner[0] + 10, owner[1] + 10}, Spot{owner[2] - 10, owner[3] - 10},
+                        Spot{owner[0] + 10, owner[3] - 10}, Spot{owner[2] - 10, owner[1] + 10}})
+        if (!free && !(corner.x >= over[0] && corner.x < over[2] && corner.y >= over[1] && corner.y < over[3]))
+            free = corner;
+    ASSERT_TRUE(free) << "the box covers the whole game window";
+
+    XSelectInput(x(), window, FocusChangeMask);
+    clickOnScreen(*free);
+    XEvent e;
+    EXPECT_TRUE(waitUntil([&] { return XCheckTypedWindowEvent(x(), window, FocusIn, &e) == True; }))
+        << "the click did not give the game's window the focus";
+    EXPECT_TRUE(waitUntil(inFront)) << "the game's window stays over its box"
+                                    << (view->focus() == box ? "" : ", and the box has no focus");
+    // Where the box is seen, it is the box that takes a click.
+    ::Window under = 0;
+    Spot at{0, 0};
+    XTranslateCoordinates(x(), DefaultRootWindow(x()), DefaultRootWindow(x()), (over[0] + over[2]) / 2,
+                          (over[1] + over[3]) / 2, &at.x, &at.y, &under);
+    EXPECT_EQ(view->clientIn(under), box) << "a click on the box's middle reaches another window";
     view->close(box);
     EXPECT_EQ(endOf(game), 1) << errors();
 }
