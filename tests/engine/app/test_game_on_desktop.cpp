@@ -2,10 +2,11 @@
 // on a private X server, with a person's key presses and clicks (the server's XTest extension,
 // not events sent to the window). Full screen on and off by Alt+Enter and by the options, a
 // start in full screen, minimizing and restoring, the window manager's close button, another
-// window taking the focus during a level, the report box over a full-screen game, and a new
-// player made after the warning about a damaged save; and Alt+Enter, that warning and a won
-// level kept when a hang-up ends the game at its results panel (and, where that save fails, an
-// end by a hang-up or a kill that waits for nobody) on the same server without a window manager.
+// window taking the focus during a level, the report box over a full-screen game and over the
+// game's window clicked, and a new player made after the warning about a damaged save; and
+// Alt+Enter, that warning and a won level kept when a hang-up ends the game at its results panel
+// (and, where that save fails, an end by a hang-up or a kill that waits for nobody) on the same
+// server without a window manager.
 //
 // The screens are told apart by a few points of the frame where the demo data draws flat
 // colours, read from the X server as the player sees them. Every key and click is made once,
@@ -95,8 +96,8 @@ protected:
         fs::copy_file(shipped / "version.ini", commonFolder() / "version.ini", fs::copy_options::overwrite_existing);
         std::string bytes = readText(shipped / "config.ini");
         ASSERT_TRUE(replaceSetting(&bytes, "perform_performance_test", "1", "0"));
-        if (fullScreen) ASSERT_TRUE(replaceSetting(&bytes, "fullscreen", "0", "1"));
-        if (debugCheats) ASSERT_TRUE(replaceSetting(&bytes, "debug_cheats", "0", "1"));
+        if (fullScreen) { ASSERT_TRUE(replaceSetting(&bytes, "fullscreen", "0", "1")); }
+        if (debugCheats) { ASSERT_TRUE(replaceSetting(&bytes, "debug_cheats", "0", "1")); }
         std::ofstream(commonFolder() / "config.ini", std::ios::binary | std::ios::trunc) << bytes;
     }
 
@@ -404,6 +405,18 @@ protected:
         return happened;
     }
 
+    // The game, with full screen stored or not, stopped at a fatal report with its window open
+    // and the report's box up: the box (0 when the window or the box is missing).
+    ::Window startToTheReportBox(bool fullScreen, pid_t* game) {
+        storeSettings(fullScreen);
+        *game = startGameWithItsWindowAndBoxUp();
+        window = view->ofProcess(*game);
+        const ::Window box = view->titled(kCaption);
+        EXPECT_NE(window, 0u) << "no game window";
+        EXPECT_NE(box, 0u) << "no box";
+        return window ? box : 0;
+    }
+
     // The two points in the frame's corner where the pointer rests between clicks, away from
     // every point looked at, and the corner that shows the game's cursor at either.
     static constexpr Spot kRests[2] = {{kFrameWidth - 10, kFrameHeight - 10}, {kFrameWidth - 40, kFrameHeight - 10}};
@@ -432,7 +445,7 @@ TEST_F(GameOnADesktop, AltEnterSwitchesFullScreenOnAndOffAndTheGameStaysShownAnd
         altEnter();
         ASSERT_TRUE(waitUntil([&] { return inMode(fullScreen); })) << describe();
         waitFor(kMainMenu, "the main menu");
-        if (fullScreen) EXPECT_TRUE(saveFrame("full_screen_main_menu.png"));
+        if (fullScreen) { EXPECT_TRUE(saveFrame("full_screen_main_menu.png")); }
     }
     quit(game);
 }
@@ -674,11 +687,8 @@ TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenASignalEndsTheGame) {
 // The fatal report of a full-screen game under the window manager: the game leaves full
 // screen, and the box is above it and has the keyboard focus.
 TEST_F(GameOnADesktop, TheReportBoxOverAFullScreenGameIsOnTopAndFocused) {
-    storeSettings(true);
-    pid_t game = startGameWithItsWindowAndBoxUp();
-    window = view->ofProcess(game);
-    const ::Window box = view->titled(kCaption);
-    ASSERT_NE(window, 0u);
+    pid_t game = -1;
+    const ::Window box = startToTheReportBox(true, &game);
     ASSERT_NE(box, 0u);
     EXPECT_TRUE(waitUntil([&] { return !view->inState(window, "_NET_WM_STATE_FULLSCREEN"); }))
         << "the game window stays full screen over its box";
@@ -692,11 +702,8 @@ TEST_F(GameOnADesktop, TheReportBoxOverAFullScreenGameIsOnTopAndFocused) {
 // raises it and gives it the focus) brings the box back over it with the focus, so that the
 // box a person sees is the one a click on its OK reaches.
 TEST_F(GameOnADesktop, AClickOnTheGameWindowBringsItsBoxBackOverIt) {
-    storeSettings(false);
-    pid_t game = startGameWithItsWindowAndBoxUp();
-    window = view->ofProcess(game);
-    const ::Window box = view->titled(kCaption);
-    ASSERT_NE(window, 0u);
+    pid_t game = -1;
+    const ::Window box = startToTheReportBox(false, &game);
     ASSERT_NE(box, 0u);
     const auto inFront = [&] { return view->focus() == box && view->above(box, window); };
     ASSERT_TRUE(waitUntil(inFront)) << "the box never came to the front";
