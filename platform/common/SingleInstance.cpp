@@ -51,12 +51,14 @@ std::string inFolder(std::string folder, const std::string& name) {
     return folder + name;
 }
 
+std::string otherUsers(uid_t owner) { return "it belongs to another user (user id " + std::to_string(owner) + ")"; }
+
 // Why what stands at a lock's place is not the user's own lock file; empty when it is. A
 // second name of a file (a hard link) could be any file of the user's.
 std::string notOwnLock(const struct stat& st) {
     if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
     if (!S_ISREG(st.st_mode)) return "it is not a plain file";
-    if (st.st_uid != geteuid()) return "it belongs to another user (user id " + std::to_string(st.st_uid) + ")";
+    if (st.st_uid != geteuid()) return otherUsers(st.st_uid);
     if (st.st_nlink != 1) return "it is one of several names of a file (a hard link)";
     return {};
 }
@@ -95,7 +97,7 @@ int openPrivateFolder(const std::string& path, std::string* why) {
         return -1;
     }
     if (fstat(fd, &st) != 0) *why = std::strerror(errno);
-    else if (st.st_uid != geteuid()) *why = "it belongs to another user (user id " + std::to_string(st.st_uid) + ")";
+    else if (st.st_uid != geteuid()) *why = otherUsers(st.st_uid);
     else if ((st.st_mode & 022) != 0) *why = "other users may write to it";
     if (why->empty()) return fd;
     close(fd);

@@ -177,6 +177,12 @@ namespace detail {
 
 namespace {
 
+// A signal asks the program to end: the window is destroyed, and no box waits for an answer.
+void endForSignal() {
+    state().endBySignal = true;
+    postMessage(MSG_DESTROY);
+}
+
 void translate(const SDL_Event& e) {
     auto& s = state();
     // A release whose press the game never read (a box took it) is no event of the game's.
@@ -188,10 +194,7 @@ void translate(const SDL_Event& e) {
     // event): a logout or a kill asks the program to end now, with no question that
     // nobody will answer. The window is destroyed, so the game still writes its settings.
     // SIGHUP does the same (pumpSdlEvents).
-    case SDL_QUIT:
-        s.endBySignal = true;
-        postMessage(MSG_DESTROY);
-        break;
+    case SDL_QUIT: endForSignal(); break;
     case SDL_WINDOWEVENT:
         // Headless windows report nothing of their own: tests inject the window's messages.
         if (backend() != Backend::Headless) translateWindowEvent(e.window);
@@ -220,10 +223,7 @@ void pumpSdlEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     // A hang-up ends the program as SIGTERM's quit event does.
-    if (takeHangUp()) {
-        state().endBySignal = true;
-        postMessage(MSG_DESTROY);
-    }
+    if (takeHangUp()) endForSignal();
 }
 
 }  // namespace detail

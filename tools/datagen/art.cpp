@@ -140,10 +140,10 @@ const Look kLooks[] = {
     {"sauce3", LookKind::Leaf, 0xFF40B040u},     {"flame", LookKind::Flame, 0xFFFF5A10u},
 };
 
+bool isBread(LookKind kind) { return kind == LookKind::Baguette || kind == LookKind::Rye || kind == LookKind::Roll; }
+
 // The looks that upgrade=T draws finer: candy floss and the breads.
-bool hasFinerMake(LookKind kind) {
-    return kind == LookKind::Floss || kind == LookKind::Baguette || kind == LookKind::Rye || kind == LookKind::Roll;
-}
+bool hasFinerMake(LookKind kind) { return kind == LookKind::Floss || isBread(kind); }
 
 const Look* findLook(const std::string& name) {
     for (const Look& look : kLooks)
@@ -618,8 +618,7 @@ void paintDoily(cCanvas& c, float cx, float cy, float w, float h) {
 void paintLook(cCanvas& c, const Look& look, float cx, float cy, float w, float h, uint32_t finish) {
     const uint32_t colour = look.colour;
     const float side = std::min(w, h);
-    if (finish > 1 && (look.kind == LookKind::Baguette || look.kind == LookKind::Rye || look.kind == LookKind::Roll))
-        paintDoily(c, cx, cy, w, h);
+    if (finish > 1 && isBread(look.kind)) paintDoily(c, cx, cy, w, h);
     switch (look.kind) {
     case LookKind::Glass: {   // a tumbler: the drink, its lighter top and a straw
         const float gw = side * 0.62f, gh = side * 0.86f;
