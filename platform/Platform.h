@@ -194,24 +194,31 @@ const std::vector<std::string>& shownMessageBoxes();
 void clearShownMessageBoxes();
 std::string executablePath();       // absolute path of the running program
 std::string executableDir();        // its folder, with a trailing '/'
+// The user's base folder that the XDG variable names when it holds an absolute path, else the
+// home folder ($HOME, else the user's entry in the user list) + fallbackUnderHome (such as
+// "/.local/share"); without a trailing '/'.
+std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome);
 
 // ---- Single instance --------------------------------------------------------------------
 // Takes the user's lock named name (a file held with flock, at singleInstanceLockPath). When
 // another process of the user holds it, asks that process to restore and raise its window and
 // returns false. While the lock is held, such requests arrive as restore/raise of the window
-// during peekMessage. What stands at the lock's place and is not the user's own lock file (a
-// link, another user's file, a second name of a file) is never written to: the start says so
-// on standard error and takes the lock at singleInstanceFallbackLockPath; when that cannot be
-// had either, it says so and starts without a lock.
+// during peekMessage; they come over a socket whose name the holder draws at random and keeps
+// in the lock file, and each end checks that the other is a program of the user's own (another
+// user's connection is closed unanswered; a second start that meets another user's program
+// tells it nothing, says so on standard error and hands nothing over). What stands at the
+// lock's place and is not the user's own lock file (a link, another user's file, a second name
+// of a file) is never written to: the start says so on standard error and takes the lock at
+// singleInstanceFallbackLockPath; when that cannot be had either (its folder is not the user's
+// own, or other users may write to it), it says so and starts without a lock.
 bool acquireSingleInstance(const std::string& name);
 void releaseSingleInstance();
 // The lock file's path for a name: in $XDG_RUNTIME_DIR when that is the user's private folder
-// (an absolute path to a folder of the user's that nobody else may write to), else in the temp
-// folder ($TMPDIR, else /tmp), there named name + "-" + the user id.
+// (an absolute path to a folder of the user's that nobody else may write to), else in the
+// user's data folder ($XDG_DATA_HOME, else ~/.local/share), beside the save's folder.
 std::string singleInstanceLockPath(const std::string& name);
-// Where the lock is taken when its first place holds what is not the user's own: in the folder
-// "kestrelgate-" + the user id of the temp folder, made with mode 0700 and used only when it is
-// the user's own and nobody else may write to it.
+// Where the lock is taken when its first place holds what is not the user's own: the user's
+// data folder, made for the user alone where it is missing.
 std::string singleInstanceFallbackLockPath(const std::string& name);
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 #include "engine/core/cFileManager.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,21 +43,6 @@ bool isRegularFile(const std::string& path) {
 bool pathExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return "/tmp";
-}
-
-// The XDG base folder named by variable (used only when absolute), else HOME + fallback.
-std::string xdgFolder(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    std::string base = (value && value[0] == '/') ? std::string(value) : homeFolder() + fallback;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base;
 }
 
 // A plain folder name, or the fixed name of our own: the user-data reset deletes the whole
@@ -192,11 +176,11 @@ cStringA g_reportFolder;
 cStringA reportFolder() { return g_reportFolder.empty() ? commonFolderFor(cStringA()) : g_reportFolder; }
 
 cStringA commonFolderFor(const cStringA& appFolder) {
-    return cStringA(xdgFolder("XDG_DATA_HOME", "/.local/share") + "/" + sanitiseAppFolder(appFolder) + "/");
+    return cStringA(platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share") + "/" + sanitiseAppFolder(appFolder) + "/");
 }
 
 cStringA userFolderFor(const cStringA& appFolder) {
-    return cStringA(xdgFolder("XDG_CONFIG_HOME", "/.config") + "/" + sanitiseAppFolder(appFolder) + "/");
+    return cStringA(platform::xdgBaseFolder("XDG_CONFIG_HOME", "/.config") + "/" + sanitiseAppFolder(appFolder) + "/");
 }
 
 // ---- cFileManager ---------------------------------------------------------------------------

@@ -1,11 +1,15 @@
 // One running copy of the program: a lock file held with flock, and a local socket on which a
 // second start asks the first to restore and raise its window.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +20,7 @@
 #include <string>
 
 #include "platform/Lifetime.h"
+#include "platform/Platform.h"
 #include "platform/common/PlatformState.h"
 
 namespace platform {
@@ -37,14 +42,8 @@ std::string privateRuntimeFolder() {
     return dir;
 }
 
-// The temp folder, which other users may share: $TMPDIR when it names a folder by an absolute
-// path, else /tmp.
-std::string sharedTempFolder() {
-    const char* dir = std::getenv("TMPDIR");
-    struct stat st {};
-    if (dir && dir[0] == '/' && stat(dir, &st) == 0 && S_ISDIR(st.st_mode)) return dir;
-    return "/tmp";
-}
+// The user's data folder, where the save's folder lives.
+std::string userDataFolder() { return xdgBaseFolder("XDG_DATA_HOME", "/.local/share"); }
 
 std::string inFolder(std::string folder, const std::string& name) {
     if (folder.back() != '/') folder += '/';
@@ -52,6 +51,20 @@ std::string inFolder(std::string folder, const std::string& name) {
 }
 
 std::string otherUsers(uid_t owner) { return "it belongs to another user (user id " + std::to_string(owner) + ")"; }
+
+// Whether the group gid is the user's private group (named as the user, listing nobody else),
+// as systems that give every user a group of their own and a umask of 002 make folders that
+// group may write to.
+bool usersPrivateGroup(gid_t gid) {
+    const passwd* user = getpwuid(geteuid());
+    if (!user || user->pw_gid != gid) return false;
+    const std::string userName = user->pw_name ? user->pw_name : "";
+    const group* g = getgrgid(gid);
+    if (!g || !g->gr_name || userName != g->gr_name) return false;
+    for (char** member = g->gr_mem; member && *member; ++member)
+        if (userName != *member) return false;
+    return true;
+}
 
 // Why what stands at a lock's place is not the user's own lock file; empty when it is. A
 // second name of a file (a hard link) could be any file of the user's.
@@ -80,51 +93,60 @@ int openOwnLock(int folder, const char* path, std::string* why) {
     return -1;
 }
 
-// The user's own folder at path, made (mode 0700) when missing; -1 with the reason when what
-// stands there is not a folder of the user's that nobody else may write to.
-int openPrivateFolder(const std::string& path, std::string* why) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        *why = std::strerror(errno);
-        return -1;
+// Makes the folders of path that are missing, for the user alone (mode 0700).
+void makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        mkdir(path.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) return;
     }
-    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folder at path (made where missing; a link to a folder is followed), open for openat;
+// -1 with the reason when it is not a folder of the user's own that other users cannot write
+// to (its group only when that group is the user's private one).
+int openOwnFolder(const std::string& path, std::string* why) {
+    makeFolders(path);
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
-    if (fd < 0) {
-        int error = errno;
-        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) *why = "it is a symbolic link";
-        else if (error == ENOTDIR) *why = "it is not a folder";
-        else *why = std::strerror(error);
-        return -1;
-    }
-    if (fstat(fd, &st) != 0) *why = std::strerror(errno);
+    if (fd < 0) *why = errno == ENOTDIR ? "it is not a folder" : std::strerror(errno);
+    else if (fstat(fd, &st) != 0) *why = std::strerror(errno);
     else if (st.st_uid != geteuid()) *why = otherUsers(st.st_uid);
-    else if ((st.st_mode & 022) != 0) *why = "other users may write to it";
+    else if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !usersPrivateGroup(st.st_gid)))
+        *why = "other users may write to it";
     if (why->empty()) return fd;
-    close(fd);
+    if (fd >= 0) close(fd);
     return -1;
 }
 
-// Takes the lock's file at the first place; where that holds what is not the user's own lock
-// (planted in a shared temp folder), says so, leaves it as it is and takes the one in the
-// user's private folder. Returns -1 after saying why neither could be had; *path is the place
-// of the lock taken.
+// Takes the lock's file at path in a folder of the user's own; -1 with the reason, which names
+// the folder when it is the folder that is not the user's own.
+int openLockAt(const std::string& path, std::string* why) {
+    const std::string folderPath = path.substr(0, path.rfind('/'));
+    std::string folderWhy;
+    int folder = openOwnFolder(folderPath, &folderWhy);
+    if (folder < 0) {
+        *why = "its folder \"" + folderPath + "\" cannot hold it: " + folderWhy;
+        return -1;
+    }
+    int fd = openOwnLock(folder, path.c_str() + folderPath.size() + 1, why);
+    close(folder);
+    return fd;
+}
+
+// Takes the lock's file at its place; where that holds what is not the user's own lock (a link,
+// a file of another's), says so, leaves it as it is and takes the one in the user's data folder.
+// Returns -1 after saying why neither could be had; *path is the place of the lock taken.
 int openLockFile(const std::string& name, std::string* path) {
     const std::string first = singleInstanceLockPath(name);
     std::string why;
-    int fd = openOwnLock(AT_FDCWD, first.c_str(), &why);
+    int fd = openLockAt(first, &why);
     if (fd >= 0) {
         *path = first;
         return fd;
     }
     const std::string fallback = singleInstanceFallbackLockPath(name);
-    const std::string folderPath = fallback.substr(0, fallback.rfind('/'));
-    std::string folderWhy;
-    int folder = openPrivateFolder(folderPath, &folderWhy);
     std::string fallbackWhy;
-    if (folder >= 0) {
-        fd = openOwnLock(folder, name.c_str(), &fallbackWhy);
-        close(folder);
-    }
+    if (fallback != first) fd = openLockAt(fallback, &fallbackWhy);
     if (fd >= 0) {
         std::fprintf(stderr,
                      "The single-instance lock \"%s\" is not used: %s. It is left as it is; the lock \"%s\" is "
@@ -132,33 +154,64 @@ int openLockFile(const std::string& name, std::string* path) {
                      first.c_str(), why.c_str(), fallback.c_str());
         *path = fallback;
     } else {
-        const std::string& failed = folder >= 0 ? fallback : folderPath;
+        const std::string also =
+            fallback != first ? "; nor is \"" + fallback + "\": " + fallbackWhy + ". Both are" : ". It is";
         std::fprintf(stderr,
-                     "The single-instance lock \"%s\" is not used: %s; nor is \"%s\": %s. Both are left as they "
-                     "are, and the game starts without the lock, so a second start would not be stopped.\n",
-                     first.c_str(), why.c_str(), failed.c_str(), (folder >= 0 ? fallbackWhy : folderWhy).c_str());
+                     "The single-instance lock \"%s\" is not used: %s%s left as they are, and the game starts "
+                     "without the lock, so a second start would not be stopped.\n",
+                     first.c_str(), why.c_str(), also.c_str());
     }
     std::fflush(stderr);
     return fd;
 }
 
-// The socket lives in the abstract namespace, which all users share, under a name derived from
-// the lock file's path (FNV-1a; the path is the user's own), so it is the same in every process
-// of the user and fits the address whatever the path's length.
-sockaddr_un socketAddress(const std::string& lockPath, socklen_t* length) {
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : lockPath) {
-        hash ^= c;
-        hash *= 1099511628211ull;
+// The socket lives in the abstract namespace, which all users share. Its name is chosen at
+// random by the copy that holds the lock and written into the lock file, which only the user
+// can read: nobody else can know it, let alone take it first. Both ends check that the other
+// is the user's own (SO_PEERCRED) all the same.
+constexpr char kSocketPrefix[] = "kestrelgate-instance-";
+constexpr size_t kSocketRandomBytes = 16;
+
+std::string randomSocketName() {
+    unsigned char bytes[kSocketRandomBytes] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // No system randomness: the clock and the process id, which at worst a stranger guesses;
+        // the peer checks still turn a stranger away.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        uint64_t mix = (uint64_t(now.tv_sec) << 32) ^ uint64_t(now.tv_nsec) ^ (uint64_t(getpid()) << 16);
+        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(mix >> ((i % 8) * 8)) ^ i;
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "kestrelgate-instance-%016llx", static_cast<unsigned long long>(hash));
+    std::string name = kSocketPrefix;
+    for (unsigned char b : bytes) {
+        static const char digits[] = "0123456789abcdef";
+        name += digits[b >> 4];
+        name += digits[b & 15];
+    }
+    return name;
+}
+
+// A name this program writes: the prefix and the random part in hexadecimal digits.
+bool isSocketName(const std::string& name) {
+    if (name.size() != sizeof kSocketPrefix - 1 + 2 * kSocketRandomBytes || name.rfind(kSocketPrefix, 0) != 0)
+        return false;
+    return name.find_first_not_of("0123456789abcdef", sizeof kSocketPrefix - 1) == std::string::npos;
+}
+
+sockaddr_un socketAddress(const std::string& name, socklen_t* length) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    size_t n = std::strlen(name);
-    std::memcpy(addr.sun_path + 1, name, n);  // sun_path[0] stays 0: abstract name
-    *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+    std::memcpy(addr.sun_path + 1, name.data(), name.size());  // sun_path[0] stays 0: abstract name
+    *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     return addr;
+}
+
+// The user id of the process at the other end of a connected socket; -1 when unknown.
+long peerUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) return -1;
+    return static_cast<long>(peer.uid);
 }
 
 // How long a second start waits for the running copy's answer. A copy that is still starting
@@ -170,11 +223,26 @@ const char kAnswerNoWindow[] = "no window\n";
 
 bool g_handedOver = false;
 
-// The process id the holder wrote into the lock file; 0 when unknown.
-long lockHolder(int fd) {
-    char text[32] = {};
+// What the holder wrote into the lock file: its process id and the name of its socket, a line
+// each. Either is missing while the holder is still starting.
+struct LockRecord {
+    long holder = 0;  // 0: unknown
+    std::string socketName;
+};
+
+LockRecord readLockRecord(int fd) {
+    char text[128] = {};
     ssize_t n = pread(fd, text, sizeof text - 1, 0);
-    return n > 0 ? std::strtol(text, nullptr, 10) : 0;
+    LockRecord record;
+    if (n <= 0) return record;
+    record.holder = std::strtol(text, nullptr, 10);
+    const char* second = std::strchr(text, '\n');
+    if (second) {
+        std::string name(second + 1);
+        name = name.substr(0, name.find('\n'));
+        if (isSocketName(name)) record.socketName = name;
+    }
+    return record;
 }
 
 // What became of the request to the running copy.
@@ -182,20 +250,30 @@ enum class Answer {
     Raised,       // it comes to the front (it said so, or has not answered yet)
     NoWindow,     // nobody listens, or the holder answered that it has no window
     Unreachable,  // no request could be made at all (errno tells why)
+    Stranger,     // another user's program listens at the name: it was told nothing
 };
 
-// Asks the running copy to come to the front.
-Answer askRunningInstance(const std::string& lockPath, int* error) {
+// Asks the running copy, listening at socketName, to come to the front. *stranger is the user
+// id of another user's program found listening there.
+Answer askRunningInstance(const std::string& socketName, int* error, long* stranger) {
+    if (socketName.empty()) return Answer::NoWindow;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *error = errno;
         return Answer::Unreachable;
     }
     socklen_t length = 0;
-    sockaddr_un addr = socketAddress(lockPath, &length);
+    sockaddr_un addr = socketAddress(socketName, &length);
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
         close(fd);
         return Answer::NoWindow;
+    }
+    // The request goes only to a program of the user's own.
+    const long listener = peerUser(fd);
+    if (listener != static_cast<long>(geteuid())) {
+        close(fd);
+        *stranger = listener;
+        return Answer::Stranger;
     }
     const char request[] = "raise\n";
     ssize_t ignored = send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
@@ -209,29 +287,36 @@ Answer askRunningInstance(const std::string& lockPath, int* error) {
     return Answer::Raised;
 }
 
-void listenForRequests(const std::string& lockPath) {
+// Listens at a new random name; the name, empty when no socket could be had.
+std::string listenForRequests() {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
-    socklen_t length = 0;
-    sockaddr_un addr = socketAddress(lockPath, &length);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0) {
-        close(fd);
-        return;
+    if (fd < 0) return {};
+    // A name already taken (by chance, or by somebody who guessed it) is never shared: another
+    // is drawn.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const std::string name = randomSocketName();
+        socklen_t length = 0;
+        sockaddr_un addr = socketAddress(name, &length);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
+            if (errno == EADDRINUSE) continue;
+            break;
+        }
+        if (listen(fd, 4) != 0) break;
+        g_listenFd = fd;
+        return name;
     }
-    g_listenFd = fd;
+    close(fd);
+    return {};
 }
 
 }  // namespace
 
 std::string singleInstanceLockPath(const std::string& name) {
     const std::string runtime = privateRuntimeFolder();
-    if (!runtime.empty()) return inFolder(runtime, name);
-    return inFolder(sharedTempFolder(), name + "-" + std::to_string(geteuid()));
+    return inFolder(runtime.empty() ? userDataFolder() : runtime, name);
 }
 
-std::string singleInstanceFallbackLockPath(const std::string& name) {
-    return inFolder(inFolder(sharedTempFolder(), "kestrelgate-" + std::to_string(geteuid())), name);
-}
+std::string singleInstanceFallbackLockPath(const std::string& name) { return inFolder(userDataFolder(), name); }
 
 bool acquireSingleInstance(const std::string& name) {
     g_handedOver = false;
@@ -244,23 +329,30 @@ bool acquireSingleInstance(const std::string& name) {
     if (fd < 0) return true;  // no lock possible: start anyway
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
-        const long holder = lockHolder(fd);
+        const LockRecord record = readLockRecord(fd);
         close(fd);
         if (error != EWOULDBLOCK) return true;
         int askError = 0;
-        const Answer answer = askRunningInstance(path, &askError);
+        long stranger = -1;
+        const Answer answer = askRunningInstance(record.socketName, &askError, &stranger);
         if (answer == Answer::Raised) {
             g_handedOver = true;
             return false;
         }
         // Ending silently would leave the user with nothing on the screen and no clue. Starting
         // anyway would let two copies write the same save and settings: the start fails.
-        std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string();
+        std::string process = record.holder > 0 ? " (process " + std::to_string(record.holder) + ")" : std::string();
         if (answer == Answer::Unreachable)
             std::fprintf(stderr,
                          "Another copy of the game is running%s but cannot be asked to come to the front: %s. It "
                          "holds the lock \"%s\". Switch to it, or end it and start again.\n",
                          process.c_str(), std::strerror(askError), path.c_str());
+        else if (answer == Answer::Stranger)
+            std::fprintf(stderr,
+                         "Another copy of the game is running%s, but a program of another user (user id %ld) listens "
+                         "where it should: it was told nothing, and the running copy was not asked to come to the "
+                         "front. It holds the lock \"%s\". Switch to it, or end it and start again.\n",
+                         process.c_str(), stranger, path.c_str());
         else
             std::fprintf(stderr,
                          "Another copy of the game is running%s but has no window to bring to the front; it holds "
@@ -271,13 +363,13 @@ bool acquireSingleInstance(const std::string& name) {
     }
     g_lockFd = fd;
     g_lockedName = name;
-    // The holder's process id, for the message of a start that finds the lock taken.
-    std::string pid = std::to_string(static_cast<long>(getpid())) + "\n";
+    // The holder's process id, for the message of a start that finds the lock taken, and where
+    // it listens.
+    const std::string record = std::to_string(static_cast<long>(getpid())) + "\n" + listenForRequests() + "\n";
     if (ftruncate(fd, 0) == 0) {
-        ssize_t ignored = pwrite(fd, pid.data(), pid.size(), 0);
+        ssize_t ignored = pwrite(fd, record.data(), record.size(), 0);
         (void)ignored;
     }
-    listenForRequests(path);
     return true;
 }
 
@@ -299,6 +391,11 @@ void serveInstanceRequests(void (*raiseBox)(void*), void* box) {
     for (;;) {
         int client = accept4(g_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (client < 0) return;
+        // Another user's connection is closed unanswered.
+        if (peerUser(client) != static_cast<long>(geteuid())) {
+            close(client);
+            continue;
+        }
         char buffer[64];
         ssize_t ignored = recv(client, buffer, sizeof buffer, 0);
         bool shown = hasWindow();

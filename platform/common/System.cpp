@@ -1,5 +1,6 @@
 // Backend choice, clocks, message boxes and the executable's path.
 #include <SDL.h>
+#include <pwd.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -53,6 +54,22 @@ void sleepMs(uint32_t ms) {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
+}
+
+namespace {
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/tmp";
+}
+}  // namespace
+
+std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome) {
+    const char* value = std::getenv(variable);
+    std::string base = (value && value[0] == '/') ? std::string(value) : homeFolder() + fallbackUnderHome;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base;
 }
 
 void advanceTestClock(uint32_t ms) { state().testClock += ms; }

@@ -6,14 +6,18 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <fstream>
@@ -50,13 +54,16 @@ std::vector<Message> drain() {
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        if (tmp) tmpBefore = tmp;
-        hadTmp = tmp != nullptr;
+        for (Kept& k : kept) {
+            const char* value = std::getenv(k.name);
+            k.had = value != nullptr;
+            if (value) k.value = value;
+        }
         std::string pattern = (std::filesystem::temp_directory_path() / "rw-platform-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setBackend(Backend::Headless);
         clearMessages();
         clearShownMessageBoxes();
@@ -66,17 +73,19 @@ protected:
     void TearDown() override {
         destroyWindow();
         releaseSingleInstance();
-        if (hadTmp)
-            setenv("TMPDIR", tmpBefore.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
+        for (const Kept& k : kept) {
+            if (k.had)
+                setenv(k.name, k.value.c_str(), 1);
+            else
+                unsetenv(k.name);
+        }
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
     void openWindow() { createWindow("test window", 800, 600, recordingProc); }
 
     // As in a shell without a private runtime folder: the temp folder is root/shared, which
-    // every user may write to, as /tmp.
+    // every user may write to, as /tmp; the user's data folder is root/data.
     std::filesystem::path useSharedTempFolder() {
         const std::filesystem::path shared = root / "shared";
         std::filesystem::create_directory(shared);
@@ -88,8 +97,12 @@ protected:
     }
 
     std::filesystem::path root;
-    std::string tmpBefore;
-    bool hadTmp = false;
+    // The variables the tests change, given back as they were.
+    struct Kept {
+        const char* name;
+        std::string value;
+        bool had = false;
+    } kept[4] = {{"TMPDIR"}, {"XDG_DATA_HOME"}, {"XDG_RUNTIME_DIR"}, {"HOME"}};
 };
 
 // A second start of the program in a child process: 0 when it handed over to the running copy,
@@ -470,13 +483,12 @@ TEST_F(PlatformTest, SecondHolderOfTheLockAsksTheFirstToComeBack) {
     EXPECT_EQ(startSecond("Kestrelgate-x"), 1);
 }
 
-// The lock lives in the user's private runtime folder only when it is one; else in the temp
-// folder, under a name of the user's own.
-TEST_F(PlatformTest, TheLockLivesInAFolderOfTheUsersOwnOrUnderTheUsersId) {
+// The lock lives in the user's private runtime folder only when it is one; else in the user's
+// data folder, never in a folder that other users share.
+TEST_F(PlatformTest, TheLockLivesInThePrivateRuntimeFolderElseInTheUsersDataFolder) {
     namespace fs = std::filesystem;
     const bool root0 = geteuid() == 0;
-    const std::string uid = std::to_string(geteuid());
-    const fs::path shared = useSharedTempFolder();
+    useSharedTempFolder();
     fs::create_directory(root / "run");
     chmod((root / "run").c_str(), 0700);
     fs::create_directory(root / "open");
@@ -485,93 +497,136 @@ TEST_F(PlatformTest, TheLockLivesInAFolderOfTheUsersOwnOrUnderTheUsersId) {
     chmod((root / "theirs").c_str(), 0700);
     const bool theirs = root0 && chown((root / "theirs").c_str(), 65534, 65534) == 0;
     std::ofstream(root / "file") << "x";
+    setenv("HOME", (root / "home").c_str(), 1);
     struct Case {
         const char* what;
         const char* runtime;  // nullptr: unset
-        const char* tmp;      // nullptr: unset
+        const char* data;     // XDG_DATA_HOME; nullptr: unset
         std::string expected;
     };
     const std::string runPath = (root / "run").string(), openPath = (root / "open").string(),
                       theirsPath = (root / "theirs").string(), filePath = (root / "file").string(),
-                      sharedPath = shared.string(), missing = (root / "missing").string();
-    const std::string inShared = (shared / ("Kestrelgate-x-" + uid)).string();
+                      dataPath = (root / "data").string();
+    const std::string inData = (root / "data" / "Kestrelgate-x").string(),
+                      inHome = (root / "home" / ".local" / "share" / "Kestrelgate-x").string();
     const Case cases[] = {
-        {"a private runtime folder", runPath.c_str(), sharedPath.c_str(), (root / "run" / "Kestrelgate-x").string()},
-        {"a runtime folder anyone may write to", openPath.c_str(), sharedPath.c_str(), inShared},
-        {"another user's runtime folder", theirs ? theirsPath.c_str() : nullptr, sharedPath.c_str(), inShared},
-        {"a relative runtime folder", "run", sharedPath.c_str(), inShared},
-        {"a runtime folder that is a file", filePath.c_str(), sharedPath.c_str(), inShared},
-        {"no runtime folder", nullptr, sharedPath.c_str(), inShared},
-        {"no temp folder named", nullptr, nullptr, "/tmp/Kestrelgate-x-" + uid},
-        {"a relative temp folder", nullptr, "shared", "/tmp/Kestrelgate-x-" + uid},
-        {"a missing temp folder", nullptr, missing.c_str(), "/tmp/Kestrelgate-x-" + uid},
+        {"a private runtime folder", runPath.c_str(), dataPath.c_str(), (root / "run" / "Kestrelgate-x").string()},
+        {"a runtime folder anyone may write to", openPath.c_str(), dataPath.c_str(), inData},
+        {"another user's runtime folder", theirs ? theirsPath.c_str() : nullptr, dataPath.c_str(), inData},
+        {"a relative runtime folder", "run", dataPath.c_str(), inData},
+        {"a runtime folder that is a file", filePath.c_str(), dataPath.c_str(), inData},
+        {"no runtime folder", nullptr, dataPath.c_str(), inData},
+        {"no runtime folder and no data folder named", nullptr, nullptr, inHome},
+        {"no runtime folder and a relative data folder", nullptr, "data", inHome},
     };
     const fs::path before = fs::current_path();
     fs::current_path(root);  // so that the relative names name folders that exist
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.runtime) setenv("XDG_RUNTIME_DIR", c.runtime, 1); else unsetenv("XDG_RUNTIME_DIR");
-        if (c.tmp) setenv("TMPDIR", c.tmp, 1); else unsetenv("TMPDIR");
+        if (c.data) setenv("XDG_DATA_HOME", c.data, 1); else unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(singleInstanceLockPath("Kestrelgate-x"), c.expected);
+        EXPECT_EQ(singleInstanceFallbackLockPath("Kestrelgate-x"), c.data && c.data[0] == '/' ? inData : inHome);
     }
     fs::current_path(before);
     if (!theirs) GTEST_SKIP() << "another user's folder needs root to make: that case ran without a runtime folder";
 }
 
-// Where the temp folder is shared, what another user planted at the lock's place (a link, a
-// file of their own, a second name of one of the user's files, a pipe) is never written to: the
-// start says so, leaves it as it is and takes the lock in a folder of the user's own, where a
-// second start still hands over to the first. When that folder's place is planted as well, the
-// game starts without a lock.
-TEST_F(PlatformTest, WhatIsPlantedAtTheSharedLockPlaceIsLeftAsItIs) {
+// Another user's files at every name of the user's in a shared temp folder, where the lock once
+// lived, change nothing: the lock is taken in the user's data folder, unasked, and a second
+// start hands over to the first. Nothing is made in the temp folder.
+TEST_F(PlatformTest, AnotherUsersFilesInASharedTempFolderLeaveTheLockOn) {
+    namespace fs = std::filesystem;
+    if (geteuid() != 0) GTEST_SKIP() << "another user's files need root to make";
+    const fs::path shared = useSharedTempFolder();
+    const std::string uid = std::to_string(geteuid());
+    for (const std::string& name : {"Kestrelgate-x-" + uid, std::string("Kestrelgate-x"), "kestrelgate-" + uid + "-x"})
+        std::ofstream(shared / name) << "their own words\n";
+    fs::create_directory(shared / ("kestrelgate-" + uid));
+    std::ofstream(shared / ("kestrelgate-" + uid) / "Kestrelgate-x") << "theirs too\n";
+    for (const auto& entry : fs::recursive_directory_iterator(shared))
+        ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+    const std::string planted = describe(shared);
+
+    testing::internal::CaptureStderr();
+    const bool started = acquireSingleInstance("Kestrelgate-x");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(errors.empty()) << errors;
+    EXPECT_EQ(singleInstanceLockPath("Kestrelgate-x"), (root / "data" / "Kestrelgate-x").string());
+    openWindow();
+    minimizeWindow();
+    drain();
+    EXPECT_EQ(startSecond("Kestrelgate-x"), 0) << "two starts make two games";
+    drain();
+    EXPECT_FALSE(isMinimized()) << "the running copy did not come back";
+    EXPECT_EQ(describe(shared), planted);
+}
+
+// What stands at the lock's place and is not the user's own lock file (a link, another user's
+// file, a second name of one of the user's files, a pipe) is never written to: the start says so,
+// leaves it as it is and takes the lock in the user's data folder, where a second start still
+// hands over to the first. Where the data folder cannot hold it either (a link there too, the
+// folder another user's or open to other users), the game starts without a lock and says so.
+TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
     namespace fs = std::filesystem;
     const bool root0 = geteuid() == 0;
     struct Case {
         const char* what;
         bool needsRoot;
         const char* reason;  // in the message about the lock's first place
-        bool locked;         // a second start hands over
-        std::function<void(const fs::path& first, const fs::path& folder, const fs::path& home)> plant;
+        const char* also;    // in the message about the data folder's; nullptr: the lock is taken there
+        std::function<void(const fs::path& first, const fs::path& fallback, const fs::path& home)> plant;
     };
     auto theirs = [](const fs::path& p) { return chown(p.c_str(), 65534, 65534) == 0; };
+    auto link = [](const fs::path& first, const fs::path&, const fs::path& home) {
+        fs::create_symlink(home / "notes", first);
+    };
     const Case cases[] = {
-        {"a link to a file of the user's", false, "it is a symbolic link", true,
-         [](const fs::path& first, const fs::path&, const fs::path& home) {
-             fs::create_symlink(home / "notes", first);
-         }},
-        {"a link to nothing yet", false, "it is a symbolic link", true,
+        {"a link to a file of the user's", false, "it is a symbolic link", nullptr, link},
+        {"a link to nothing yet", false, "it is a symbolic link", nullptr,
          [](const fs::path& first, const fs::path&, const fs::path& home) {
              fs::create_symlink(home / "made", first);
          }},
-        {"another user's file", true, "it belongs to another user (user id 65534)", true,
+        {"another user's file", true, "it belongs to another user (user id 65534)", nullptr,
          [&](const fs::path& first, const fs::path&, const fs::path&) {
              std::ofstream(first) << "their own words\n";
              ASSERT_TRUE(theirs(first));
          }},
-        {"a second name of a file of the user's", false, "it is one of several names of a file (a hard link)", true,
+        {"a second name of a file of the user's", false, "it is one of several names of a file (a hard link)", nullptr,
          [](const fs::path& first, const fs::path&, const fs::path& home) {
              fs::create_hard_link(home / "notes", first);
          }},
-        {"a named pipe", false, "it is not a plain file", true,
+        {"a named pipe", false, "it is not a plain file", nullptr,
          [](const fs::path& first, const fs::path&, const fs::path&) { ASSERT_EQ(mkfifo(first.c_str(), 0666), 0); }},
-        {"a link, and a link to a folder of the user's in the fallback's place", false, "it is a symbolic link", false,
-         [](const fs::path& first, const fs::path& folder, const fs::path& home) {
-             fs::create_symlink(home / "notes", first);
-             fs::create_directory_symlink(home, folder);
+        {"a data folder its group may write to, the group the user's own", true, "it is a symbolic link", nullptr,
+         [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
+             link(first, fallback, home);
+             chmod(fallback.parent_path().c_str(), 0770);  // root's group is root's alone
          }},
-        {"a link, and another user's folder in the fallback's place", true, "it is a symbolic link", false,
-         [&](const fs::path& first, const fs::path& folder, const fs::path& home) {
-             fs::create_symlink(home / "notes", first);
-             fs::create_directory(folder);
-             chmod(folder.c_str(), 0700);
-             ASSERT_TRUE(theirs(folder));
+        {"links at both places", false, "it is a symbolic link", "it is a symbolic link",
+         [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
+             link(first, fallback, home);
+             fs::create_symlink(home / "notes", fallback);
          }},
-        {"a link, and a folder of the user's anyone may write to in the fallback's place", false,
-         "it is a symbolic link", false,
-         [](const fs::path& first, const fs::path& folder, const fs::path& home) {
-             fs::create_symlink(home / "notes", first);
-             fs::create_directory(folder);
-             chmod(folder.c_str(), 0777);
+        {"a link, and another user's data folder", true, "it is a symbolic link",
+         "cannot hold it: it belongs to another user (user id 65534)",
+         [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
+             link(first, fallback, home);
+             ASSERT_TRUE(theirs(fallback.parent_path()));
+         }},
+        {"a link, and a data folder anyone may write to", false, "it is a symbolic link",
+         "cannot hold it: other users may write to it",
+         [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
+             link(first, fallback, home);
+             chmod(fallback.parent_path().c_str(), 0777);
+         }},
+        {"a link, and a data folder another group may write to", true, "it is a symbolic link",
+         "cannot hold it: other users may write to it",
+         [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
+             link(first, fallback, home);
+             chmod(fallback.parent_path().c_str(), 0770);
+             ASSERT_EQ(chown(fallback.parent_path().c_str(), 0, 65534), 0);
          }},
     };
     int skipped = 0;
@@ -582,18 +637,22 @@ TEST_F(PlatformTest, WhatIsPlantedAtTheSharedLockPlaceIsLeftAsItIs) {
             continue;
         }
         std::error_code ec;
-        fs::remove_all(root / "shared", ec);
-        fs::remove_all(root / "home", ec);
-        const fs::path shared = useSharedTempFolder();
+        for (const char* folder : {"run", "data", "home"}) fs::remove_all(root / folder, ec);
         const fs::path home = root / "home";
         fs::create_directory(home);
         std::ofstream(home / "notes") << "the user's own words\n";
+        fs::create_directory(root / "run");
+        chmod((root / "run").c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+        fs::create_directory(root / "data");
+        chmod((root / "data").c_str(), 0700);
         const fs::path first = singleInstanceLockPath("Kestrelgate-x");
-        ASSERT_EQ(first.parent_path(), shared);
         const fs::path fallback = singleInstanceFallbackLockPath("Kestrelgate-x");
-        const fs::path folder = fallback.parent_path();
-        c.plant(first, folder, home);
-        const std::string planted = describe(first), plantedFolder = describe(folder), homeBefore = describe(home);
+        ASSERT_EQ(first, root / "run" / "Kestrelgate-x");
+        ASSERT_EQ(fallback, root / "data" / "Kestrelgate-x");
+        c.plant(first, fallback, home);
+        const std::string planted = describe(first), plantedData = describe(fallback.parent_path()),
+                          homeBefore = describe(home);
 
         testing::internal::CaptureStderr();
         const bool started = acquireSingleInstance("Kestrelgate-x");
@@ -601,24 +660,20 @@ TEST_F(PlatformTest, WhatIsPlantedAtTheSharedLockPlaceIsLeftAsItIs) {
         EXPECT_TRUE(started);
         EXPECT_EQ(describe(first), planted);
         EXPECT_EQ(describe(home), homeBefore);
-        if (!c.locked) {
-            EXPECT_EQ(describe(folder), plantedFolder);
-        }
         EXPECT_NE(errors.find("\"" + first.string() + "\" is not used: " + c.reason), std::string::npos) << errors;
 
         openWindow();
         minimizeWindow();
         drain();
-        if (c.locked) {
+        if (!c.also) {
             EXPECT_EQ(startSecond("Kestrelgate-x"), 0) << "the second start is not handed over";
             drain();
             EXPECT_FALSE(isMinimized()) << "the running copy did not come back";
-            struct stat st {};
-            EXPECT_EQ(lstat(folder.c_str(), &st), 0);
-            EXPECT_TRUE(S_ISDIR(st.st_mode));
-            EXPECT_EQ(st.st_mode & 0777, 0700u);
             EXPECT_NE(errors.find("\"" + fallback.string() + "\" is used instead"), std::string::npos) << errors;
         } else {
+            EXPECT_EQ(describe(fallback.parent_path()), plantedData);
+            EXPECT_NE(errors.find(std::string("nor is \"") + fallback.string() + "\": "), std::string::npos) << errors;
+            EXPECT_NE(errors.find(c.also), std::string::npos) << errors;
             EXPECT_NE(errors.find("the game starts without the lock"), std::string::npos) << errors;
         }
         destroyWindow();
@@ -627,11 +682,14 @@ TEST_F(PlatformTest, WhatIsPlantedAtTheSharedLockPlaceIsLeftAsItIs) {
     if (skipped) GTEST_SKIP() << skipped << " cases plant another user's file and need root";
 }
 
-// Two users of one shared temp folder hold a lock each: neither is turned away by the other's
-// running copy.
+// Two users of one shared temp folder, each with a data folder of their own, hold a lock each:
+// neither is turned away by the other's running copy.
 TEST_F(PlatformTest, TwoUsersHoldTwoLocks) {
     if (geteuid() != 0) GTEST_SKIP() << "starting as another user needs root";
     useSharedTempFolder();
+    const std::filesystem::path theirData = root / "their-data";
+    std::filesystem::create_directory(theirData);
+    ASSERT_EQ(chown(theirData.c_str(), 65534, 65534), 0);
     int toParent[2], toChild[2];
     ASSERT_EQ(pipe(toParent), 0);
     ASSERT_EQ(pipe(toChild), 0);
@@ -640,6 +698,7 @@ TEST_F(PlatformTest, TwoUsersHoldTwoLocks) {
     if (other == 0) {
         releaseSingleInstance();
         char held = 0;
+        setenv("XDG_DATA_HOME", theirData.c_str(), 1);
         // 1: holds the lock (its own second start is handed over); 2: refused; 3: holds none.
         if (setgid(65534) == 0 && setuid(65534) == 0)
             held = !acquireSingleInstance("Kestrelgate-x") ? 2 : startSecond("Kestrelgate-x") == 0 ? 1 : 3;
@@ -661,6 +720,138 @@ TEST_F(PlatformTest, TwoUsersHoldTwoLocks) {
     (void)ignored;
     waitpid(other, nullptr, 0);
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+}
+
+// The name the running copy listens at, as its lock file keeps it (its second line).
+std::string socketNameIn(const std::filesystem::path& lock) {
+    std::ifstream in(lock);
+    std::string pid, name;
+    std::getline(in, pid);
+    std::getline(in, name);
+    return name;
+}
+
+// A socket connected to, or listening at, an abstract name; -1 on failure.
+int abstractSocket(const std::string& name, bool listening) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path + 1, name.data(), std::min(name.size(), sizeof addr.sun_path - 1));
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool ok = listening ? bind(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0 && listen(fd, 4) == 0
+                              : connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
+    if (!ok && fd >= 0) close(fd);
+    return ok ? fd : -1;
+}
+
+// Runs fn as another user (nobody) in a child while the game pumps its messages; fn's exit
+// code, or -1 when it had not ended after 10 s.
+int asAnotherUserWhilePumping(const std::function<int()>& fn) {
+    const pid_t child = fork();
+    if (child == 0) {
+        releaseSingleInstance();
+        _exit(setgid(65534) == 0 && setuid(65534) == 0 ? fn() : 9);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        Message m;
+        while (peekMessage(&m)) g_received.push_back(m);
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// Another user who connects to the running copy's socket and asks it to come to the front is
+// closed on unanswered, and the copy stays where it is; the user's own second start still
+// brings it back. The socket's name is random for each run and kept in the lock file, which
+// only the user can read.
+TEST_F(PlatformTest, AnotherUsersRequestIsNeitherAnsweredNorObeyed) {
+    if (geteuid() != 0) GTEST_SKIP() << "another user's program needs root to start";
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
+    const std::filesystem::path lock = singleInstanceLockPath("Kestrelgate-x");
+    const std::string name = socketNameIn(lock);
+    ASSERT_EQ(name.rfind("kestrelgate-instance-", 0), 0u) << name;
+    struct stat st {};
+    ASSERT_EQ(stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "other users may read the lock file, and so the socket's name";
+    openWindow();
+    minimizeWindow();
+    drain();
+    g_received.clear();
+
+    // 0: the connection was closed unanswered; 1: it was answered; 2: nobody listens.
+    const int code = asAnotherUserWhilePumping([&] {
+        const int fd = abstractSocket(name, false);
+        if (fd < 0) return 2;
+        const char request[] = "raise\n";
+        if (send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0) return 0;  // already closed
+        pollfd waiting{fd, POLLIN, 0};
+        char answer[32];
+        return poll(&waiting, 1, 5000) > 0 && recv(fd, answer, sizeof answer, 0) > 0 ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "1: another user was answered; 2: nobody listens at the name in the lock file";
+    EXPECT_TRUE(isMinimized()) << "another user's request was obeyed";
+    EXPECT_TRUE(g_received.empty());
+    EXPECT_EQ(startSecond("Kestrelgate-x"), 0);
+    drain();
+    EXPECT_FALSE(isMinimized());
+
+    // A new run listens at a new name.
+    destroyWindow();
+    releaseSingleInstance();
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
+    EXPECT_NE(socketNameIn(lock), name);
+}
+
+// A second start that finds another user's program listening where the running copy should
+// tells it nothing, says so, and is refused without a hand-over.
+TEST_F(PlatformTest, ASecondStartTellsAnotherUsersProgramNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "another user's program needs root to start";
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
+    const std::string theirs = "kestrelgate-instance-0123456789abcdef0123456789abcdef";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t stranger = fork();
+    ASSERT_GE(stranger, 0);
+    if (stranger == 0) {
+        // Listens at the name, and exits with the number of bytes it was sent (100: it never
+        // got a connection).
+        releaseSingleInstance();
+        const int fd = setgid(65534) == 0 && setuid(65534) == 0 ? abstractSocket(theirs, true) : -1;
+        const char said = fd >= 0 ? 1 : 0;
+        ssize_t ignored = write(ready[1], &said, 1);
+        (void)ignored;
+        if (fd < 0) _exit(101);
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, 5000) <= 0) _exit(100);
+        const int client = accept(fd, nullptr, nullptr);
+        char got[64];
+        pollfd reading{client, POLLIN, 0};
+        ssize_t n = poll(&reading, 1, 2000) > 0 ? recv(client, got, sizeof got, 0) : 0;
+        _exit(n > 0 ? static_cast<int>(n) : 0);
+    }
+    char said = 0;
+    ASSERT_EQ(read(ready[0], &said, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    // The name in the lock file is the stranger's, as if they had taken it first.
+    std::ofstream(singleInstanceLockPath("Kestrelgate-x"), std::ios::trunc) << getpid() << "\n" << theirs << "\n";
+
+    testing::internal::CaptureStderr();
+    const int second = startSecond("Kestrelgate-x");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    int status = 0;
+    waitpid(stranger, &status, 0);
+    ASSERT_EQ(said, 1) << "the stranger could not listen";
+    EXPECT_EQ(second, 2) << "0: counted as handed over; 1: started as a second copy";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the stranger was sent " << WEXITSTATUS(status) << " bytes (100: no connection)";
+    EXPECT_NE(errors.find("a program of another user (user id 65534) listens where it should: it was told nothing"),
+              std::string::npos)
+        << errors;
 }
 
 #if defined(__x86_64__)
