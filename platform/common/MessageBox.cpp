@@ -81,12 +81,13 @@ public:
         struct sigaction action {};
         action.sa_handler = noteSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, &m_term);
-        sigaction(SIGINT, &action, &m_int);
-        // A process that ignores hang-ups (started with nohup) goes on ignoring them.
-        sigaction(SIGHUP, nullptr, &m_hup);
-        m_watchHup = (m_hup.sa_flags & SA_SIGINFO) || m_hup.sa_handler != SIG_IGN;
-        if (m_watchHup) sigaction(SIGHUP, &action, nullptr);
+        for (Watched& w : m_watched) {
+            // A signal the process ignores goes on being ignored: SIGHUP under nohup, SIGINT in
+            // a shell's background job.
+            if (sigaction(w.signal, nullptr, &w.previous) != 0) continue;
+            const bool ignored = !(w.previous.sa_flags & SA_SIGINFO) && w.previous.sa_handler == SIG_IGN;
+            w.on = !ignored && sigaction(w.signal, &action, nullptr) == 0;
+        }
         // Taken only now that this watch holds the signal: a hang-up in between is noted by one
         // handler or the other, never lost.
         if (detail::takeHangUp()) g_signalWhileWaiting = SIGHUP;
@@ -97,21 +98,20 @@ public:
     // once the handlers are back, so a signal that comes as the box closes is either in it or
     // reaches its own handler: none is lost.
     int end() {
-        if (m_on) {
-            m_on = false;
-            sigaction(SIGTERM, &m_term, nullptr);
-            sigaction(SIGINT, &m_int, nullptr);
-            if (m_watchHup) sigaction(SIGHUP, &m_hup, nullptr);
+        for (Watched& w : m_watched) {
+            if (w.on) sigaction(w.signal, &w.previous, nullptr);
+            w.on = false;
         }
         return g_signalWhileWaiting;
     }
 
 private:
-    struct sigaction m_term {};
-    struct sigaction m_int {};
-    struct sigaction m_hup {};
-    bool m_watchHup = false;
-    bool m_on = true;
+    struct Watched {
+        int signal;
+        struct sigaction previous {};
+        bool on = false;
+    };
+    Watched m_watched[3] = {{SIGTERM}, {SIGINT}, {SIGHUP}};
 };
 
 // For the time the box is up, a full-screen game window leaves full screen, and the mouse is

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -258,20 +259,30 @@ TEST_F(SdlBoxWithEvents, AQueuedQuitSurvivesAFailedFork) {
 volatile sig_atomic_t g_afterTheWatch = 0;
 void noteAfterTheWatch(int signal) { g_afterTheWatch = signal; }
 
-// A signal that comes as the box closes (here with a person's answer) is handed back when the
-// box's watch ends: the window's end follows as for that signal, noted as asked by a signal,
-// and no box waits after it. (In a child: the box's end is noted for the rest of its run.)
-TEST_F(SdlBoxWithEvents, ASignalAsTheBoxClosesEndsTheGameAsThatSignalWould) {
-    for (int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        std::ofstream(box, std::ios::trunc) << "#!/bin/sh\nkill -" << signal << " $PPID\nexit 0\n";
+// A signal ends the game as that signal would, and no box waits after it: one that comes as the
+// box closes (here with a person's answer) is handed back when the box's watch ends, noted as
+// asked by a signal; one that comes while no box is up (SIGTERM through SDL's own handler) ends
+// the window all the same, and then no box is shown either, though no box's watch saw it. (In a
+// child: the end is noted for the rest of its run.)
+TEST_F(SdlBoxWithEvents, ASignalEndsTheGameAsItWouldAndNoBoxFollows) {
+    const struct Case {
+        int signal;
+        bool asTheBoxCloses;
+    } cases[] = {{SIGTERM, true}, {SIGHUP, true}, {SIGTERM, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.asTheBoxCloses ? " as the box closes" : " with no box up"));
+        std::ofstream(box, std::ios::trunc) << "#!/bin/sh\nkill -" << c.signal << " $PPID\nexit 0\n";
         const int code = inChild([&] {
-            // What holds the signal once the watch has ended: it only notes it, should it come late.
-            struct sigaction after {};
-            after.sa_handler = noteAfterTheWatch;
-            sigemptyset(&after.sa_mask);
-            sigaction(signal, &after, nullptr);
-            showMessageBox("Warning", "the text");
+            if (c.asTheBoxCloses) {
+                // What holds the signal once the watch has ended: it only notes it, should it come late.
+                struct sigaction after {};
+                after.sa_handler = noteAfterTheWatch;
+                sigemptyset(&after.sa_mask);
+                sigaction(c.signal, &after, nullptr);
+                showMessageBox("Warning", "the text");
+            } else {
+                raise(c.signal);
+            }
             bool destroyed = false;
             Message m;
             while (peekMessage(&m)) destroyed = destroyed || m.message == MSG_DESTROY;
@@ -284,6 +295,28 @@ TEST_F(SdlBoxWithEvents, ASignalAsTheBoxClosesEndsTheGameAsThatSignalWould) {
         });
         EXPECT_EQ(code, 0) << "-1: a box waited after the signal; 1: the signal was lost; 2: not noted as a signal's "
                               "end; 4: it came only after the watch";
+    }
+}
+
+// A signal the game was started to ignore (SIGINT in a shell's background job, SIGHUP under
+// nohup) stays ignored while a box is up: the box ends as answered, and the game goes on.
+TEST_F(SdlBoxWithEvents, ASignalTheGameIgnoresStaysIgnoredWhileTheBoxIsUp) {
+    for (int ignored : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(ignored));
+        std::ofstream(box, std::ios::trunc) << "#!/bin/sh\nkill -" << ignored << " $PPID\nsleep 0.2\nexit 0\n";
+        const int code = inChild([&] {
+            signal(ignored, SIG_IGN);
+            showMessageBox("Warning", "the text");
+            Message m;
+            while (peekMessage(&m))
+                if (m.message == MSG_DESTROY || m.message == MSG_CLOSE) return 1;
+            if (endAskedBySignal()) return 2;
+            struct sigaction now {};
+            sigaction(ignored, nullptr, &now);
+            return now.sa_handler == SIG_IGN ? 0 : 3;
+        });
+        EXPECT_EQ(code, 0) << "1: the signal ended the game; 2: noted as a signal's end; 3: no longer ignored after "
+                              "the box; -2: the signal killed it";
     }
 }
 
