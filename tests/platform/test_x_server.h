@@ -54,8 +54,10 @@ private:
             int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, 2);
             const std::string display = ":" + std::to_string(number), fd = std::to_string(ready[1]);
+            // -noreset: a server resets when its last client leaves, and a client that connects
+            // meanwhile (the test's own, right after the check below) is refused.
             execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ready[1]);
@@ -76,11 +78,22 @@ private:
         return ours;
     }
     void stop() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
+        if (m_pid > 0) endProcess(m_pid);
         m_pid = -1;
+    }
+    // Asks pid to end until it has: an X server that takes the signal just before it goes back to
+    // its wait sleeps on (for ten minutes) with the request noted but not acted on. Killed after
+    // 10 s, leaving a lock file that later servers pass over.
+    static void endProcess(pid_t pid) {
+        for (int i = 0; i < 100; ++i) {
+            kill(pid, SIGTERM);
+            for (int j = 0; j < 10; ++j) {
+                if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+                usleep(10000);
+            }
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
     }
 
     // openbox, as a desktop starts it; running once it has announced itself on the root window
@@ -137,10 +150,7 @@ private:
         return running;
     }
     void stopWindowManager() {
-        if (m_managerPid > 0) {
-            kill(m_managerPid, SIGTERM);
-            waitpid(m_managerPid, nullptr, 0);
-        }
+        if (m_managerPid > 0) endProcess(m_managerPid);
         m_managerPid = -1;
     }
 
