@@ -587,9 +587,10 @@ TEST_F(DataGenTest, AnUpgradedTierIsDrawnOnItsStation) {
     ASSERT_EQ(run(&errors, "art"), 0) << errors;
     auto gold = [](uint32_t argb) { return ((argb >> 16) & 0xFF) > 0xE0 && ((argb >> 8) & 0xFF) > 0xB0 && (argb & 0xFF) < 0x80; };
     const cImage basic = readImage(out / "ui/basic.dds"), bought = readImage(out / "ui/bought.dds");
-    // The trim along the left edge, the badge in the top right corner; the label as it was.
+    // The trim along the left edge, the badge in the top right corner (left of its numeral,
+    // where the trim leaves the station's colour); the label as it was.
     EXPECT_TRUE(gold(bought.at(2, 38)) && !gold(basic.at(2, 38))) << std::hex << bought.at(2, 38);
-    EXPECT_TRUE(gold(bought.at(66, 3)) && !gold(basic.at(66, 3))) << std::hex << bought.at(66, 3);
+    EXPECT_TRUE(gold(bought.at(54, 10)) && !gold(basic.at(54, 10))) << "the badge: " << std::hex << bought.at(54, 10);
     const Ink words = inkRows(basic, 8, 52, 64, 70, 0xFF2C5470u), same = inkRows(bought, 8, 52, 64, 70, 0xFF2C5470u);
     ASSERT_TRUE(words.any());
     EXPECT_EQ(same.top, words.top);
@@ -599,7 +600,7 @@ TEST_F(DataGenTest, AnUpgradedTierIsDrawnOnItsStation) {
     const cImage work = readImage(out / "ui/work.dds");
     for (uint32_t k = 0; k < 2; ++k) {
         EXPECT_FALSE(gold(work.at(72 * k + 45, 7))) << "the bar, frame " << k + 1;
-        EXPECT_TRUE(gold(work.at(72 * k + 66, 24))) << "the badge, frame " << k + 1 << ": " << std::hex << work.at(72 * k + 66, 24);
+        EXPECT_TRUE(gold(work.at(72 * k + 48, 19))) << "the badge, frame " << k + 1 << ": " << std::hex << work.at(72 * k + 48, 19);
     }
     // A low picture: its trim, no badge.
     const cImage lid = readImage(out / "ui/lid.dds");

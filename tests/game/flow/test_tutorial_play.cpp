@@ -41,11 +41,10 @@ const float kGameTimeLimit = 240.0f;
 // Game time an arrow counts as still read after it has gone: a person acts on what was drawn
 // half a second before, and the pointer may travel most of a second before the click.
 const float kArrowRead = 1.5f;
-// Game time the restaurant may stand empty after the lesson, at most, each time.
+// Game time the restaurant may stand empty after the lesson, at most, each time. The room is
+// watched from the lesson's end until the level's generator has sent its last guest (an empty
+// room after that is the level's end, not the lesson's).
 const float kEmptyAfterLesson = 5.0f;
-// Game time after the lesson in which the room is watched, at most (it ends sooner once the
-// level has sent its last guest: an empty room then is the level's end, not the lesson's).
-const float kWatchAfterLesson = 60.0f;
 
 // A guest is in the room: at her table from walking in to having gone out (ordering, waiting,
 // served, paying and leaving on the way).
@@ -237,14 +236,21 @@ void TutorialPlay::playThrough(bool person) {
     EXPECT_FALSE(level->getSubStation()->getSub(0)->isBlocked());
     EXPECT_FALSE(level->getSubStation()->getPlace(0)->isBlocked());
     // The lesson leaves no empty restaurant: while the level still has guests to send, the room
-    // is never empty for long.
-    while (player.sinceLesson() < kWatchAfterLesson && level->getGenerator()->countWaitingCustomers() > 0 &&
-           !level->isOver()) {
+    // is never empty for long. The generator sends none once the level's clock has run out, and
+    // the clock runs from the lesson's end, so the level's time bounds the watch.
+    const float watchLimit = data->getLevelTime() + kEmptyAfterLesson;
+    while (level->countWaitingCustomers() > 0 && level->getTimeLeft() > 0.0f) {
+        if (player.sinceLesson() >= watchLimit) {
+            ADD_FAILURE() << level->countWaitingCustomers() << " guests still to send " << player.sinceLesson()
+                          << " s after the lesson, longer than the level's time";
+            break;
+        }
         ASSERT_TRUE(player.step()) << player.failure();
     }
     player.endWatch();
     EXPECT_LE(player.longestEmpty(), kEmptyAfterLesson)
-        << "the restaurant stands empty " << player.longestEmptyText() << " (watched " << player.sinceLesson() << " s)";
+        << "the restaurant stands empty " << player.longestEmptyText() << " (watched for " << player.sinceLesson()
+        << " s after the lesson)";
     genv->frames(30);
     EXPECT_LT(level->getTimeLeft(), timeAtStart);
 }

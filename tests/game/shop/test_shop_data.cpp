@@ -3,9 +3,11 @@
 // offer is pointed at in turn, and every picture and icon the objects and buttons can show,
 // and every sound the shop's files name, must exist in the built Data folder. On the same
 // shops every bubble stands beside what it points at, and the buttons, texts and the list
-// have their own room; and every offer's words say what it does in its world.
+// have their own room; and every offer's words say what it does in its world, where the
+// catalogues hold no other words.
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -367,11 +369,17 @@ std::string judge(const Claim& claim, const Play& before, const Play& after) {
     return wrong;
 }
 
+// An offer's tier in its catalogue, as the unjudged words are named.
+std::string tierOf(const std::string& file, const std::string& section, int32_t tier) {
+    return file + " [" + section + "] tier " + std::to_string(tier);
+}
+
 // Every offer's words in every shop of the demo (both game modes; every offer bought as it
 // comes, so each tier of each part is offered in turn) hold in the level the shop sells it
 // for: the level's objects built from the game data with the offer written in (as pointing at
 // it does) do what the words say against the same objects built without it, and nothing else
-// changes; "A finer look." changes only pictures (which WorldListData judges).
+// changes; "A finer look." changes only pictures (which WorldListData judges). The catalogues
+// hold no words beyond those: a tier that no shop sells has none.
 TEST_F(ShopData, EveryOffersWordsSayWhatItDoesInItsWorld) {
     for (const fs::path folder : {"config/game", "packs/paths"}) {
         std::vector<std::string> names;
@@ -384,6 +392,7 @@ TEST_F(ShopData, EveryOffersWordsSayWhatItDoesInItsWorld) {
         for (const std::string& name : names) resources->load(cStringA(name), 11);
     }
     std::map<std::string, int> judged;   // catalogue file: offers judged
+    std::set<std::string> offered;       // "file [SECTION] tier" of every offer pointed at
     for (int32_t difficulty : {0, 1}) {
         restart(difficulty);
         for (int32_t level = 5; level <= (difficulty ? game::kLevelsPerWorld : game::kLevelCount); ++level) {
@@ -400,6 +409,7 @@ TEST_F(ShopData, EveryOffersWordsSayWhatItDoesInItsWorld) {
                 for (size_t at; (at = words.find(L"/n")) != std::wstring::npos;) words.replace(at, 2, L" ");
                 SCOPED_TRACE(file + " " + o->getName().str() + " " + std::to_string(o->getOfferedLevel()) + " at level " +
                              std::to_string(level) + ": \"" + cStringW(words).toNarrow().str() + "\"");
+                offered.insert(tierOf(file, shop::sectionOf(o->getName()).toNarrow().str(), o->getOfferedLevel()));
                 const Claim* claim = nullptr;
                 for (const Claim& c : kClaims)
                     if (words == c.words) claim = &c;
@@ -420,6 +430,21 @@ TEST_F(ShopData, EveryOffersWordsSayWhatItDoesInItsWorld) {
     // Every catalogue, each with the offers of its world's parts.
     EXPECT_EQ(judged.size(), 4u);
     for (const auto& [file, offers] : judged) EXPECT_GE(offers, 15) << file;
+    // No words go unjudged: the keys of a tier (its name, words, price and bubble, "_2" for tier
+    // II) belong to an offer of some shop above. The shop reads only the tier it offers, so the
+    // keys of a tier no shop sells are words no player ever sees.
+    std::map<std::string, std::string> unsold;   // "file [SECTION] tier": its keys
+    for (const auto& [file, offers] : judged) {
+        const std::string bytes = readData(file);
+        auto ini = cIniFile::fromBytes(bytes.data(), bytes.size(), cStringA(file));
+        for (const auto& e : ini->getEntries()) {
+            const std::string key = e.key.toNarrow().str();
+            if (key.size() < 3 || key[key.size() - 2] != '_' || !std::isdigit(uint8_t(key.back()))) continue;
+            const std::string tier = tierOf(file, e.section.toNarrow().str(), key.back() - '0');
+            if (!offered.count(tier)) unsold[tier] += " " + key;
+        }
+    }
+    for (const auto& [tier, keys] : unsold) ADD_FAILURE() << tier << " is sold by no shop of the demo, yet has" << keys;
 }
 
 TEST_F(ShopData, EverySoundTheShopNamesIsDeclaredAndExists) {
