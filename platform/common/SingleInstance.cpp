@@ -154,11 +154,12 @@ int openLockFile(const std::string& name, std::string* path) {
                      first.c_str(), why.c_str(), fallback.c_str());
         *path = fallback;
     } else {
-        const std::string also =
-            fallback != first ? "; nor is \"" + fallback + "\": " + fallbackWhy + ". Both are" : ". It is";
+        const std::string also = fallback != first
+                                     ? "; nor is \"" + fallback + "\": " + fallbackWhy + ". Both are left as they are"
+                                     : ". It is left as it is";
         std::fprintf(stderr,
-                     "The single-instance lock \"%s\" is not used: %s%s left as they are, and the game starts "
-                     "without the lock, so a second start would not be stopped.\n",
+                     "The single-instance lock \"%s\" is not used: %s%s, and the game starts without the lock, so "
+                     "a second start would not be stopped.\n",
                      first.c_str(), why.c_str(), also.c_str());
     }
     std::fflush(stderr);

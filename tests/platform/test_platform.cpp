@@ -576,6 +576,7 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
         bool needsRoot;
         const char* reason;  // in the message about the lock's first place
         const char* also;    // in the message about the data folder's; nullptr: the lock is taken there
+                             // ("": no private runtime folder, so the data folder's place is the first)
         std::function<void(const fs::path& first, const fs::path& fallback, const fs::path& home)> plant;
     };
     auto theirs = [](const fs::path& p) { return chown(p.c_str(), 65534, 65534) == 0; };
@@ -621,6 +622,14 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
              link(first, fallback, home);
              chmod(fallback.parent_path().c_str(), 0777);
          }},
+        {"no private runtime folder, and a data folder anyone may write to", false,
+         "its folder \"DATA\" cannot hold it: other users may write to it. It is left as it is, and the game starts "
+         "without the lock",
+         "",
+         [](const fs::path&, const fs::path& fallback, const fs::path&) {
+             chmod(fallback.parent_path().c_str(), 0777);
+             unsetenv("XDG_RUNTIME_DIR");
+         }},
         {"a link, and a data folder another group may write to", true, "it is a symbolic link",
          "cannot hold it: other users may write to it",
          [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
@@ -646,11 +655,12 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
         setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
         fs::create_directory(root / "data");
         chmod((root / "data").c_str(), 0700);
-        const fs::path first = singleInstanceLockPath("Kestrelgate-x");
+        fs::path first = singleInstanceLockPath("Kestrelgate-x");
         const fs::path fallback = singleInstanceFallbackLockPath("Kestrelgate-x");
         ASSERT_EQ(first, root / "run" / "Kestrelgate-x");
         ASSERT_EQ(fallback, root / "data" / "Kestrelgate-x");
         c.plant(first, fallback, home);
+        if (c.also && !*c.also) first = singleInstanceLockPath("Kestrelgate-x");
         const std::string planted = describe(first), plantedData = describe(fallback.parent_path()),
                           homeBefore = describe(home);
 
@@ -660,7 +670,10 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
         EXPECT_TRUE(started);
         EXPECT_EQ(describe(first), planted);
         EXPECT_EQ(describe(home), homeBefore);
-        EXPECT_NE(errors.find("\"" + first.string() + "\" is not used: " + c.reason), std::string::npos) << errors;
+        std::string reason = c.reason;
+        if (const size_t at = reason.find("DATA"); at != std::string::npos)
+            reason.replace(at, 4, fallback.parent_path().string());
+        EXPECT_NE(errors.find("\"" + first.string() + "\" is not used: " + reason), std::string::npos) << errors;
 
         openWindow();
         minimizeWindow();
@@ -672,8 +685,10 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
             EXPECT_NE(errors.find("\"" + fallback.string() + "\" is used instead"), std::string::npos) << errors;
         } else {
             EXPECT_EQ(describe(fallback.parent_path()), plantedData);
-            EXPECT_NE(errors.find(std::string("nor is \"") + fallback.string() + "\": "), std::string::npos) << errors;
-            EXPECT_NE(errors.find(c.also), std::string::npos) << errors;
+            if (*c.also) {
+                EXPECT_NE(errors.find(std::string("nor is \"") + fallback.string() + "\": " + c.also), std::string::npos)
+                    << errors;
+            }
             EXPECT_NE(errors.find("the game starts without the lock"), std::string::npos) << errors;
         }
         destroyWindow();
