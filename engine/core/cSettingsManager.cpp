@@ -79,21 +79,21 @@ bool cSettingsManager::clearStoredPlace() {
     }
     // A folder or a device in the file's place is moved aside, never read or deleted; what a
     // link leads to is the user's own and stays where it is.
-    std::string what, outcome;
+    const std::string what = target == real ? "is a " + std::string(kind) + ", not a file"
+                                            : "links to the " + std::string(kind) + " \"" + target + "\", not to a file";
+    logGameQuietly("  warning: the settings file \"" + m_stored_path + "\" " + cStringA(what) +
+                   "; the shipped settings are used");
+    std::string outcome;
     bool storable = false;
     if (target == real) {
-        what = "is a " + std::string(kind) + ", not a file";
         const cStringA kept = moveDamagedAside(m_stored_path, "settings");
         storable = !kept.empty();
         outcome = storable ? "It is moved aside as \"" + files->resolvePath(kept) + "\"."
                            : "It could not be moved aside, so nothing is stored there.";
     } else {
-        what = "links to the " + std::string(kind) + " \"" + target + "\", not to a file";
         outcome = "Nothing is stored while the link leads there. Point the link at a file (one that is not there "
                   "yet will do), or remove the link.";
     }
-    logGameQuietly("  warning: the settings file \"" + m_stored_path + "\" " + cStringA(what) +
-                   "; the shipped settings are used");
     platform::showMessageBox("Warning", "Your settings could not be read: \"" + real + "\" " + what + ".\n\n" + outcome +
                                             "\n\nThe game starts with the default settings.");
     return storable;

@@ -265,7 +265,7 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         EXPECT_EQ(width, c.there ? 1280u : 1024u);
         settings->setUnsigned(L"Graphics", L"width", 640);
         stopManagers();
-        EXPECT_TRUE(fs::is_symlink(stored)) << "the link was replaced by a file";
+        ASSERT_TRUE(fs::is_symlink(stored)) << "the link was replaced by a file";
         EXPECT_EQ(fs::read_symlink(stored), c.link);
         EXPECT_EQ(storedWidth(c.target), L"640");
         EXPECT_EQ(fs::directory_iterator(dotfiles)->path(), c.target) << "a temporary file is left beside the target";
@@ -283,7 +283,7 @@ TEST_F(Settings, AFolderInTheWorkingCopysPlaceStopsNoStart) {
         SCOPED_TRACE(kept);
         platform::clearShownMessageBoxes();
         writeDiskFile(stored / "mine" / "notes.txt", "keep me");
-        start();
+        ASSERT_EQ(file_test::thrownText([&] { start(); }), "(nothing thrown)");
         unsigned width = 0;
         settings->getUnsigned(L"Graphics", L"width", width);
         EXPECT_EQ(width, 1024u);
