@@ -9,3 +9,9 @@
 // bytes. what names the file's kind in the log lines ("settings"). Needs the file manager;
 // failures are only logged, never thrown.
 void keepDamagedCopy(const cStringA& path, const char* what);
+
+// Moves what stands at the path (a file-manager name) in place of a file, such as a folder,
+// aside under the first free name of those keepDamagedCopy uses, whole: it is never read,
+// replaced or deleted. Returns the name it now has; empty when it could not be moved (logged,
+// with the system's reason). what is as for keepDamagedCopy. Needs the file manager.
+cStringA moveDamagedAside(const cStringA& path, const char* what);

@@ -107,6 +107,25 @@ std::string followLinks(const std::string& path) {
     return current;
 }
 
+const char* noFileKind(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return nullptr;
+    if (S_ISDIR(st.st_mode)) return "folder";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "device";
+    if (S_ISFIFO(st.st_mode)) return "pipe";
+    if (S_ISSOCK(st.st_mode)) return "socket";
+    return nullptr;
+}
+
+ReplacePlace replacePlaceOf(const std::string& path, const std::string& tempPrefix, const std::string& tempSuffix) {
+    ReplacePlace place;
+    place.target = followLinks(path);
+    const size_t slash = place.target.rfind('/');
+    const std::string name = slash == std::string::npos ? place.target : place.target.substr(slash + 1);
+    place.temp = (slash == std::string::npos ? std::string() : place.target.substr(0, slash + 1)) + tempPrefix + name + tempSuffix;
+    return place;
+}
+
 bool replaceFile(const std::string& target, const std::string& temp, const void* data, size_t size,
                  FileReplaceFailure* failure, int attempts, const std::function<void()>& pause) {
     auto fail = [&](FileReplaceFailure::Step step, int error) {

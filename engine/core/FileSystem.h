@@ -29,6 +29,20 @@ int readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t l
 // anything stands there. A chain of more than 40 links stops at the 40th.
 std::string followLinks(const std::string& path);
 
+// What stands at path, links followed, when it is no file: "folder", "device", "pipe" or
+// "socket"; nullptr for a file, for nothing at all, and when it cannot be told (reading then
+// says why).
+const char* noFileKind(const std::string& path);
+
+// Where a file kept at path is replaced through its symbolic links: target, the end of the
+// chain (path itself when it is no link), and temp, the temporary file beside target named
+// tempPrefix + target's name + tempSuffix, so the move over target stays on one file system
+// and the links stay links.
+struct ReplacePlace {
+    std::string target, temp;
+};
+ReplacePlace replacePlaceOf(const std::string& path, const std::string& tempPrefix, const std::string& tempSuffix);
+
 // Why replaceFile failed: the step and the system's errno (std::strerror gives its text).
 struct FileReplaceFailure {
     enum Step { CREATE, WRITE, REPLACE } step = CREATE;

@@ -68,6 +68,16 @@ bool isKeptName(const std::string& name) {
     return false;
 }
 
+// What stands at the settings file's place and is no plain file is the user's and is kept: a
+// symbolic link is where the user keeps the settings (a dotfiles folder, say), and a folder
+// is left for the settings manager to move aside and tell.
+bool isUsersSettingsPlace(const std::string& common, const std::string& name) {
+    const std::string stored = cSettingsManager::STORED_PATH;
+    struct stat st;
+    return name == stored.substr(stored.find('/') + 1) && ::lstat((common + name).c_str(), &st) == 0 &&
+           !S_ISREG(st.st_mode);
+}
+
 // Moves from (a real path) to folder + name, or, when that name is taken, to the first free
 // name of name + ".kept", name + ".kept_2", ... Never replaces anything. Returns 0 and the name
 // used, or the errno of the failure.
@@ -137,7 +147,7 @@ Restored restoreKeptFiles(const std::string& common) {
 void setKeptFilesAside(const std::string& common) {
     const std::string folder = common + kKeptFolder + "/";
     for (const std::string& name : listFolder(common)) {
-        if (!isKeptName(name)) continue;
+        if (!isKeptName(name) && !isUsersSettingsPlace(common, name)) continue;
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             throw cStringA("The user data in \"" + cStringA(common) + "\" must be reset, but \"" + cStringA(name) +
                            "\" cannot be kept: " + getSystemErrorText() + ". Nothing was deleted.");

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -322,20 +323,32 @@ cStream* cFileManager::openWrite(const cStringA& path) {
     return new cDiskStream(fd, realPath);
 }
 
-void cFileManager::replaceFile(const cStringA& path, const void* data, size_t size) {
+void cFileManager::replaceFile(const cStringA& path, const void* data, size_t size, cStringA* shownFailure) {
     cStringA name;
     cStringA realPath = prepareWrite(path, name);
+    // A linked file is replaced where its links lead, by a temporary file beside it; the links
+    // stay. The folders there are the user's: only the file manager's own are made.
+    const ReplacePlace place = replacePlaceOf(realPath, ".", ".tmp");
+    const bool linked = place.target != realPath;
     size_t slash = path.rfind('/');
     cStringA folder = slash == std::string::npos ? cStringA() : cStringA(path.substr(0, slash + 1));
-    cStringA tempName = folder + "." + cStringA(path.substr(folder.size())) + ".tmp";
-    size_t realSlash = realPath.rfind('/');
-    std::string realTemp = realPath.substr(0, realSlash + 1) + "." + realPath.substr(realSlash + 1) + ".tmp";
+    // The texts name the file manager's own files by their names, what links lead to by its path.
+    const cStringA tempName = linked ? cStringA(place.temp) : folder + "." + cStringA(path.substr(folder.size())) + ".tmp";
+    const cStringA targetName = linked ? cStringA(place.target) : path;
+    auto failed = [&](const std::string& named, const std::string& real, const std::string& what) {
+        if (shownFailure) *shownFailure = cStringA("File \"" + real + "\" " + what + ".");
+        return cStringA("File \"" + named + "\" " + what + ".");
+    };
+    // A folder or a device where the links lead is never replaced by a file.
+    if (const char* kind = noFileKind(place.target))
+        throw failed(targetName, place.target, "cannot be replaced: it is a " + std::string(kind) + ", not a file");
     FileReplaceFailure failure;
-    if (!::replaceFile(realPath, realTemp, data, size, &failure)) {
+    if (!::replaceFile(place.target, place.temp, data, size, &failure)) {
+        const std::string reason = std::strerror(failure.error);
         switch (failure.step) {
-        case FileReplaceFailure::CREATE: throw std::string("File \"" + tempName + "\" cannot be created.");
-        case FileReplaceFailure::WRITE: throw cStringA("The file \"" + tempName + "\" could not be written completely.");
-        case FileReplaceFailure::REPLACE: throw cStringA("The file \"" + path + "\" could not be replaced.");
+        case FileReplaceFailure::CREATE: throw failed(tempName, place.temp, "cannot be created: " + reason);
+        case FileReplaceFailure::WRITE: throw failed(tempName, place.temp, "cannot be written: " + reason);
+        case FileReplaceFailure::REPLACE: throw failed(targetName, place.target, "cannot be replaced: " + reason);
         }
     }
     m_table[name] = nullptr;

@@ -53,11 +53,15 @@ public:
     virtual cStream* openWrite(const cStringA& path);
     // Writes a whole disk file so that it is never seen partly written: the bytes go to a
     // hidden ".<name>.tmp" beside it (its folders are created first), which then takes the
-    // file's place. The name enters the table; the temporary name never does. On failure the
-    // old file is left as it was and the text is thrown: "File \"<temporary name>\" cannot
-    // be created.", "The file \"<temporary name>\" could not be written completely." or
-    // "The file \"<path>\" could not be replaced.".
-    void replaceFile(const cStringA& path, const void* data, size_t size);
+    // file's place. A symbolic link is written through: the file where it leads is replaced,
+    // by a ".<its name>.tmp" beside that file (whose folders are not made), and the link stays.
+    // The name enters the table; the temporary name never does. On failure the old file is
+    // left as it was and the text is thrown, with the system's reason: "File \"<temporary
+    // name>\" cannot be created: <reason>." (or "cannot be written: "), "File \"<path>\" cannot
+    // be replaced: <reason>." (a folder or a device where the links lead: "it is a folder, not
+    // a file"). Files reached through a link are named by their real paths; shownFailure, when
+    // given, receives the same text naming every file by its real path.
+    void replaceFile(const cStringA& path, const void* data, size_t size, cStringA* shownFailure = nullptr);
     // True when the name is in the table or names an existing file on disk ("\\" separators
     // are accepted here). Never throws.
     virtual bool exists(const cStringA& path);

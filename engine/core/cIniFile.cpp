@@ -360,8 +360,8 @@ std::string cIniFile::toBytes() const {
     return out;
 }
 
-void cIniFile::write(const cStringA& path) const {
+void cIniFile::write(const cStringA& path, cStringA* shownFailure) const {
     std::string bytes = toBytes();
     if (bytes.empty()) return;
-    getFileManager()->replaceFile(path, bytes.data(), bytes.size());
+    getFileManager()->replaceFile(path, bytes.data(), bytes.size(), shownFailure);
 }

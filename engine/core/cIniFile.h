@@ -76,8 +76,9 @@ public:
     // in a value is written as \". Empty when the document has no entries.
     std::string toBytes() const;
     // Writes toBytes() to path with the file manager's replaceFile (nothing when there are no
-    // entries): the file is replaced whole or, on a thrown failure, left as it was.
-    void write(const cStringA& path) const;
+    // entries): the file is replaced whole or, on a thrown failure, left as it was (see
+    // replaceFile for shownFailure).
+    void write(const cStringA& path, cStringA* shownFailure = nullptr) const;
 
 private:
     std::vector<Entry> m_entries;

@@ -1,17 +1,22 @@
 #include "engine/core/LogHooks.h"
 #include "engine/core/cSettingsManager.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <locale>
 #include <memory>
 #include <sstream>
 
 #include "engine/core/DamagedCopy.h"
 #include "engine/core/ErrorCallStack.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/cCurveSet.h"
 #include "engine/core/cFileManager.h"
 #include "engine/core/cIniFile.h"
 #include "engine/core/cLogManager.h"
 #include "engine/core/cResourceManager.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -27,6 +32,7 @@ cStringW formatValue(T value) {
 
 cSettingsManager::cSettingsManager() : m_stored_path(STORED_PATH), m_default_path(DEFAULT_PATH) {
     logGameQuietly("  open settings file");
+    const bool storable = clearStoredPlace();
     cResourceManager* resources = getResourceManager();
     if (getFileManager()->exists(m_stored_path)) {
         try {
@@ -50,24 +56,66 @@ cSettingsManager::cSettingsManager() : m_stored_path(STORED_PATH), m_default_pat
             throw cStringA("The settings file \"" + m_default_path +
                            "\" holds no settings: it must be UTF-16 text with a byte-order mark, CR LF line "
                            "ends and key=\"value\" lines under [section] headers.");
-        store();
+        if (storable) storeOrTell("The game starts with them all the same and stores them again when it ends.");
     }
 }
 
 cSettingsManager::~cSettingsManager() {
     logGameQuietly("  store setting to file");
+    storeOrTell("What was changed in them in this run is lost.");
+}
+
+bool cSettingsManager::clearStoredPlace() {
+    cFileManager* files = getFileManager();
+    const std::string real = files->resolvePath(m_stored_path);
+    const std::string target = followLinks(real);
+    const char* kind = noFileKind(target);
+    if (!kind) {
+        struct stat st;
+        if (target != real && ::lstat(target.c_str(), &st) != 0)
+            logGameQuietly("  the settings file \"" + m_stored_path + "\" links to \"" + cStringA(target) +
+                           "\", where there is no file; the shipped settings are stored there");
+        return true;
+    }
+    // A folder or a device in the file's place is moved aside, never read or deleted; what a
+    // link leads to is the user's own and stays where it is.
+    const std::string what = target == real ? "is a " + std::string(kind) + ", not a file"
+                                            : "links to the " + std::string(kind) + " \"" + target + "\", not to a file";
+    logGameQuietly("  warning: the settings file \"" + m_stored_path + "\" " + cStringA(what) +
+                   "; the shipped settings are used");
+    std::string outcome;
+    bool storable = false;
+    if (target == real) {
+        const cStringA kept = moveDamagedAside(m_stored_path, "settings");
+        storable = !kept.empty();
+        outcome = storable ? "It is moved aside as \"" + files->resolvePath(kept) + "\"."
+                           : "It could not be moved aside, so nothing is stored there.";
+    } else {
+        outcome = "Nothing is stored while the link leads there. Point the link at a file (one that is not there "
+                  "yet will do), or remove the link.";
+    }
+    platform::showMessageBox("Warning", "Your settings could not be read: \"" + real + "\" " + what + ".\n\n" + outcome +
+                                            "\n\nThe game starts with the default settings.");
+    return storable;
+}
+
+void cSettingsManager::storeOrTell(const char* consequence) {
+    cStringA shown;
     try {
-        store();
+        store(&shown);
     } catch (...) {
         std::string text;
         failureText(std::current_exception(), &text);
         logGameQuietly("  cannot store the settings: " + text);
+        std::fprintf(stderr, "Warning\nYour settings could not be stored.\n\n%s\n\n%s\n",
+                     (shown.empty() ? text : std::string(shown)).c_str(), consequence);
+        std::fflush(stderr);
     }
 }
 
-void cSettingsManager::store() {
+void cSettingsManager::store(cStringA* shownFailure) {
     if (!m_document || m_document->isEmpty()) return;
-    m_document->write(m_stored_path);
+    m_document->write(m_stored_path, shownFailure);
 }
 
 bool cSettingsManager::getWString(const cStringW& section, const cStringW& key, cStringW& out) {

@@ -23,9 +23,14 @@ public:
     // channel "game"; loads the working copy when it exists, else the defaults (group 0) and
     // stores them at once. A damaged or empty defaults file throws a text naming it; a damaged
     // working copy is set aside as "$common$/config.ini.damaged" with a logged warning and the
-    // defaults are used instead.
+    // defaults are used instead. A working copy that is a symbolic link is read and stored
+    // where the link leads (a link to nothing: the defaults are stored there). A folder or a
+    // device in its place is moved aside whole under the same names, and a link to one is left
+    // as it is (nothing is stored through it); either is logged and told in a "Warning" box,
+    // and the defaults are used. A store that fails stops nothing: it is logged and written
+    // to standard error, with the file and the system's reason.
     cSettingsManager();
-    // Logs "  store setting to file" and stores the document.
+    // Logs "  store setting to file" and stores the document, telling a failure as above.
     ~cSettingsManager() override;
 
     // Getters: out := the value; numbers and bools are parsed as a wide input stream reads
@@ -54,11 +59,19 @@ public:
     virtual void setInt(const cStringW& section, const cStringW& key, int value);
     virtual void setBool(const cStringW& section, const cStringW& key, bool value);
 
-    // Writes the document to "$common$/config.ini" (nothing when it has no entries).
-    void store();
+    // Writes the document to "$common$/config.ini" (nothing when it has no entries); throws the
+    // file manager's text on failure (shownFailure as for cFileManager::replaceFile).
+    void store(cStringA* shownFailure = nullptr);
     cIniFile* getDocument() const { return m_document; }
 
 private:
+    // Clears the working copy's place of what is no file (see the constructor); false when
+    // nothing can be stored there.
+    bool clearStoredPlace();
+    // Stores the document; a failure is logged and written to standard error, ending with the
+    // consequence for the player.
+    void storeOrTell(const char* consequence);
+
     cIniFile* m_document = nullptr;  // owned by the resource manager (group 0)
     cStringA m_stored_path;
     cStringA m_default_path;

@@ -32,21 +32,6 @@ const char* const kEveryNameTaken = "every name for a kept copy is taken";
 
 std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
-// What stands at path, links followed, when it is no file: "folder", "device", "pipe" or
-// "socket"; nullptr for a file, for nothing at all, and when it cannot be told (reading then
-// says why).
-const char* noFileKind(const std::string& path) {
-    std::error_code ec;
-    switch (std::filesystem::status(path, ec).type()) {
-    case std::filesystem::file_type::directory: return "folder";
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block: return "device";
-    case std::filesystem::file_type::fifo: return "pipe";
-    case std::filesystem::file_type::socket: return "socket";
-    default: return nullptr;
-    }
-}
-
 // True when path is a file that reads whole as a save.
 bool readsAsSave(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -693,11 +678,10 @@ bool cGameData::writeSaveFile() {
     // A linked save is replaced where the link leads, by a file written beside it (a rename
     // stays on one file system); the link stays as it is. The folders there are the player's:
     // only the game's own folder is made.
-    const std::string target = saveTarget();
+    const ReplacePlace place = replacePlaceOf(m_realSavePath, "temp_", "");
+    const std::string& target = place.target;
     const bool linked = target != m_realSavePath;
-    const std::filesystem::path targetPath(target);
-    const std::string temp =
-        linked ? (targetPath.parent_path() / ("temp_" + targetPath.filename().string())).string() : m_realTempPath;
+    const std::string temp = linked ? place.temp : m_realTempPath;
     std::error_code ec;
     if (!linked) std::filesystem::create_directories(std::filesystem::path(m_realTempPath).parent_path(), ec);
     FileReplaceFailure failure;

@@ -10,6 +10,7 @@
 
 #include "engine/core/ErrorCallStack.h"
 #include "engine/app/cRenderWren.h"
+#include "engine/core/cSettingsManager.h"
 
 #include "platform/Platform.h"
 
@@ -81,6 +82,50 @@ TEST_F(DamagedStart, DamagedWorkingSettingsFallBackToTheShippedOnes) {
     platform::windowSize(&w, &h);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
+}
+
+// The settings where the user keeps them, in place before the first start (whose user-data
+// reset keeps them): a link to a dotfiles folder stays a link and gets the settings, the next
+// start reads them through it; a folder there stops no start and is kept whole.
+TEST_F(DamagedStart, TheSettingsFileAsTheUserKeepsItStopsNoStart) {
+    const fs::path common = root / "xdg-data" / "sandwich-restaurant", stored = common / "config.ini";
+    const fs::path dotfiles = root / "dotfiles", mine = dotfiles / "restaurant.ini";
+    fs::create_directories(dotfiles);
+    fs::create_directories(common);
+    fs::create_symlink(mine, stored);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+        ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
+        int volume = 0;
+        getSettingsManager()->getInt(L"Sound", L"music_volume", volume);
+        EXPECT_EQ(volume, run == 1 ? 80 : 35);
+        getSettingsManager()->setInt(L"Sound", L"music_volume", 35);
+        core.reset();
+        EXPECT_TRUE(fs::is_symlink(stored)) << "the link was replaced";
+        std::ifstream in(mine, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string stored35;
+        for (char c : std::string("music_volume=\"35\"")) stored35 += std::string{c, '\0'};
+        EXPECT_NE(bytes.find(stored35), std::string::npos) << "the target does not hold the stored settings";
+    }
+    EXPECT_TRUE(platform::shownMessageBoxes().empty());
+
+    // A folder: start anew (the reset runs again) with it in the settings' place.
+    fs::remove_all(common);
+    fs::create_directories(stored / "mine");
+    std::ofstream(stored / "mine" / "notes.txt") << "keep me";
+    core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+    EXPECT_TRUE(core->isStarted()) << getErrorCallStack();
+    core.reset();
+    EXPECT_TRUE(fs::is_regular_file(stored));
+    std::ifstream kept(common / "config.ini.damaged" / "mine" / "notes.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "keep me");
+    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::shownMessageBoxes()[0].find("Warning\nYour settings could not be read: \"" + stored.string() +
+                                                    "\" is a folder, not a file."),
+              0u)
+        << platform::shownMessageBoxes()[0];
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,9 +14,12 @@
 
 #include "engine/core/cFileManager.h"
 #include "engine/core/cIniFile.h"
+#include "engine/core/cLogManager.h"
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cSettingsManager.h"
+#include "platform/Platform.h"
 #include "tests/engine/core/test_file_env.h"
+#include "tests/engine/core/test_ordinary_user.h"
 
 namespace {
 
@@ -39,38 +46,48 @@ const wchar_t* const kShipped =
     L"[Performance]\r\n"
     L"enable_full_effects=\"1\"\r\n";
 
-// A data folder and the two XDG folders in a temporary folder; the managers the settings need.
+// A data folder and the two XDG folders in a temporary folder; the managers the settings need,
+// with the log ("game.log" in the common folder).
 class Settings : public testing::Test {
 protected:
     void SetUp() override {
         writeDiskFile(data / "config" / "config.ini", utf16(kShipped));
-        stored = root / "xdg-data" / "settings-test" / "config.ini";
+        common = root / "xdg-data" / "settings-test";
+        stored = common / "config.ini";
+        platform::setBackend(platform::Backend::Headless);
+        platform::clearShownMessageBoxes();
     }
     void TearDown() override {
         stopManagers();
     }
     void startManagers() {
         files = std::make_unique<cFileManager>(cStringA(data.string()), cStringA("kbf"));
+        log = std::make_unique<cLogManager>();
         resources = std::make_unique<cResourceManager>();
     }
     void stopManagers() {
         settings.reset();
         resources.reset();
+        log.reset();
         files.reset();
     }
     void start() {
         startManagers();
         settings = std::make_unique<cSettingsManager>();
     }
-    std::unique_ptr<cIniFile> storedDocument() {
-        std::string bytes = readDiskFile(stored);
+    std::unique_ptr<cIniFile> storedDocument(const fs::path& file) {
+        std::string bytes = readDiskFile(file);
         return cIniFile::fromBytes(bytes.data(), bytes.size(), "stored");
     }
+    std::unique_ptr<cIniFile> storedDocument() { return storedDocument(stored); }
+    // The stored width: the shipped settings have 1024.
+    std::wstring storedWidth(const fs::path& file) { return storedDocument(file)->getValue(L"Graphics", L"width").str(); }
 
     file_test::TempWorld world;
     const fs::path root = world.root, data = world.data;
-    fs::path stored;
+    fs::path common, stored;
     std::unique_ptr<cFileManager> files;
+    std::unique_ptr<cLogManager> log;
     std::unique_ptr<cResourceManager> resources;
     std::unique_ptr<cSettingsManager> settings;
 };
@@ -215,6 +232,131 @@ TEST_F(Settings, DamagedWorkingCopyIsSetAsideAndTheShippedSettingsAreUsed) {
     start();
     EXPECT_EQ(readDiskFile(stored.string() + ".damaged"), "garbage");
     EXPECT_EQ(readDiskFile(stored.string() + ".damaged_2"), "garbage 2");
+}
+
+// Where the user keeps the settings, as a link (a dotfiles folder): read and stored where it
+// leads, the link kept, and nothing left beside either.
+TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
+    const fs::path dotfiles = root / "dotfiles";
+    struct Case {
+        const char* name;
+        fs::path link;    // what the link holds
+        fs::path target;  // where it leads
+        bool there;       // a file with width 1280 is there before the start
+    };
+    const Case cases[] = {
+        {"absolute link to a file", dotfiles / "config.ini", dotfiles / "config.ini", true},
+        {"relative link to a file", "../../dotfiles/game.ini", dotfiles / "game.ini", true},
+        {"link to a file not there yet", dotfiles / "new.ini", dotfiles / "new.ini", false},
+    };
+    std::wstring mine = kShipped;
+    mine.replace(mine.find(L"1024"), 4, L"1280");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dotfiles);
+        fs::remove_all(common);
+        fs::create_directories(dotfiles);
+        fs::create_directories(common);
+        if (c.there) writeDiskFile(c.target, utf16(mine));
+        fs::create_symlink(c.link, stored);
+        start();
+        unsigned width = 0;
+        settings->getUnsigned(L"Graphics", L"width", width);
+        EXPECT_EQ(width, c.there ? 1280u : 1024u);
+        settings->setUnsigned(L"Graphics", L"width", 640);
+        stopManagers();
+        ASSERT_TRUE(fs::is_symlink(stored)) << "the link was replaced by a file";
+        EXPECT_EQ(fs::read_symlink(stored), c.link);
+        EXPECT_EQ(storedWidth(c.target), L"640");
+        EXPECT_EQ(fs::directory_iterator(dotfiles)->path(), c.target) << "a temporary file is left beside the target";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
+        EXPECT_FALSE(fs::exists(common / ".config.ini.tmp"));
+    }
+    EXPECT_TRUE(platform::shownMessageBoxes().empty());
+}
+
+// A folder where the working copy belongs stops no start: it is moved aside whole, the start
+// says so and goes on with the shipped settings, which are stored in its place. A link to a
+// folder is the user's and stays; nothing is stored through it, and the end says why.
+TEST_F(Settings, AFolderInTheWorkingCopysPlaceStopsNoStart) {
+    for (const char* kept : {".damaged", ".damaged_2"}) {
+        SCOPED_TRACE(kept);
+        platform::clearShownMessageBoxes();
+        writeDiskFile(stored / "mine" / "notes.txt", "keep me");
+        ASSERT_EQ(file_test::thrownText([&] { start(); }), "(nothing thrown)");
+        unsigned width = 0;
+        settings->getUnsigned(L"Graphics", L"width", width);
+        EXPECT_EQ(width, 1024u);
+        stopManagers();
+        const fs::path aside = stored.string() + kept;
+        EXPECT_EQ(readDiskFile(aside / "mine" / "notes.txt"), "keep me");
+        EXPECT_TRUE(fs::is_regular_file(stored));
+        EXPECT_EQ(storedWidth(stored), L"1024");
+        ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::shownMessageBoxes()[0],
+                  "Warning\nYour settings could not be read: \"" + stored.string() + "\" is a folder, not a file.\n\n"
+                  "It is moved aside as \"" + aside.string() + "\".\n\nThe game starts with the default settings.");
+        const std::string logged = readDiskFile(common / "game.log");
+        EXPECT_NE(logged.find("the settings file \"$common$/config.ini\" is a folder, not a file; the shipped settings are used"),
+                  std::string::npos) << logged;
+        EXPECT_NE(logged.find("moved aside as \"$common$/config.ini" + std::string(kept) + "\""), std::string::npos) << logged;
+        fs::remove(stored);
+    }
+
+    const fs::path dotfiles = root / "dotfiles";
+    writeDiskFile(dotfiles / "notes.txt", "keep me");
+    fs::create_symlink(dotfiles, stored);
+    platform::clearShownMessageBoxes();
+    start();
+    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+    EXPECT_NE(platform::shownMessageBoxes()[0].find("\"" + stored.string() + "\" links to the folder \"" +
+                                                    dotfiles.string() + "\", not to a file."),
+              std::string::npos)
+        << platform::shownMessageBoxes()[0];
+    testing::internal::CaptureStderr();
+    stopManagers();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "Warning\nYour settings could not be stored.\n\nFile \"" + dotfiles.string() +
+                          "\" cannot be replaced: it is a folder, not a file.\n\nWhat was changed in them in this run "
+                          "is lost.\n");
+    EXPECT_EQ(fs::read_symlink(stored), dotfiles);
+    EXPECT_EQ(readDiskFile(dotfiles / "notes.txt"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
+}
+
+// Settings that cannot be stored (a folder the user may not write) are told on standard error
+// and in game.log, with the file and the system's reason; the stored file stays as it was.
+// Root writes anyway, so the run is made as an ordinary user.
+TEST_F(Settings, SettingsThatCannotBeStoredAreToldWithTheSystemsReason) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(root.c_str(), file_test::kNobody, file_test::kNobody), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            ASSERT_EQ(::lchown(entry.path().c_str(), file_test::kNobody, file_test::kNobody), 0) << entry.path();
+    }
+    std::string why;
+    const auto told = file_test::asOrdinaryUser(
+        root,
+        [&] {
+            start();
+            settings->setUnsigned(L"Graphics", L"width", 640);
+            fs::permissions(common, fs::perms::owner_write, fs::perm_options::remove);
+            testing::internal::CaptureStderr();
+            stopManagers();
+            const std::string errors = testing::internal::GetCapturedStderr();
+            fs::permissions(common, fs::perms::owner_write, fs::perm_options::add);
+            return std::vector<std::string>{errors, readDiskFile(common / "game.log")};
+        },
+        &why);
+    if (!told) GTEST_SKIP() << why;
+    ASSERT_EQ(told->size(), 2u) << told->front();
+    const std::string reason = std::strerror(EACCES);
+    EXPECT_EQ((*told)[0], "Warning\nYour settings could not be stored.\n\nFile \"" + (common / ".config.ini.tmp").string() +
+                              "\" cannot be created: " + reason + ".\n\nWhat was changed in them in this run is lost.\n");
+    EXPECT_NE((*told)[1].find("cannot store the settings: File \"$common$/.config.ini.tmp\" cannot be created: " + reason +
+                              "."),
+              std::string::npos)
+        << (*told)[1];
+    EXPECT_EQ(storedWidth(stored), L"1024");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/core/FileSystem.h"
 #include "game/data/cProfile.h"
+#include "tests/engine/core/test_ordinary_user.h"
 #include "tests/game/data/test_gamedata_fixture.h"
 
 using namespace gamedata_test;
@@ -60,54 +61,8 @@ void put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The user "nobody", whom root becomes to meet the rights of a file as an ordinary user does.
-constexpr uid_t kNobody = 65534;
-
-// Runs body in a child process as the user "nobody" when this one is root (root reads and
-// writes through any rights), else here, and returns what it returned; nothing (with why) when
-// the child cannot be that user or reach folder, and one text saying so when the child failed.
-std::optional<std::vector<std::string>> asOrdinaryUser(const std::filesystem::path& folder,
-                                                       const std::function<std::vector<std::string>()>& body,
-                                                       std::string* why) {
-    if (::geteuid() != 0) return body();
-    const std::vector<std::string> failed = {"the child process failed"};
-    constexpr int kNotThatUser = 77, kOutOfReach = 78;
-    int out[2];
-    if (::pipe(out) != 0) return failed;
-    const pid_t child = ::fork();
-    if (child < 0) return failed;
-    if (child == 0) {
-        ::close(out[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-            ::setresuid(kNobody, kNobody, kNobody) != 0)
-            ::_exit(kNotThatUser);
-        if (::access(folder.c_str(), X_OK) != 0) ::_exit(kOutOfReach);
-        std::string all;
-        for (const std::string& text : body()) all += text + '\0';
-        ::_exit(writeFully(out[1], all.data(), all.size()) == all.size() ? 0 : 1);
-    }
-    ::close(out[1]);
-    std::string all;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;)
-        if (n > 0) all.append(buffer, static_cast<size_t>(n));
-        else if (errno != EINTR) break;
-    ::close(out[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return failed;
-    if (WEXITSTATUS(status) == kNotThatUser) {
-        *why = "this process cannot become the user \"nobody\"";
-        return std::nullopt;
-    }
-    if (WEXITSTATUS(status) == kOutOfReach) {
-        *why = "the user \"nobody\" cannot reach \"" + folder.string() + "\"";
-        return std::nullopt;
-    }
-    if (WEXITSTATUS(status) != 0) return failed;
-    std::vector<std::string> texts;
-    for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1) texts.push_back(all.substr(at, end - at));
-    return texts;
-}
+using file_test::asOrdinaryUser;
+using file_test::kNobody;
 
 }  // namespace
 
