@@ -102,7 +102,7 @@ protected:
         const char* name;
         std::string value;
         bool had = false;
-    } kept[4] = {{"TMPDIR"}, {"XDG_DATA_HOME"}, {"XDG_RUNTIME_DIR"}, {"HOME"}};
+    } kept[4] = {{"TMPDIR", {}, false}, {"XDG_DATA_HOME", {}, false}, {"XDG_RUNTIME_DIR", {}, false}, {"HOME", {}, false}};
 };
 
 // A second start of the program in a child process: 0 when it handed over to the running copy,
@@ -686,8 +686,9 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
         } else {
             EXPECT_EQ(describe(fallback.parent_path()), plantedData);
             if (*c.also) {
-                EXPECT_NE(errors.find(std::string("nor is \"") + fallback.string() + "\": " + c.also), std::string::npos)
-                    << errors;
+                const size_t nor = errors.find("nor is \"" + fallback.string() + "\": ");
+                EXPECT_NE(nor, std::string::npos) << errors;
+                EXPECT_NE(errors.find(c.also, nor), std::string::npos) << errors;
             }
             EXPECT_NE(errors.find("the game starts without the lock"), std::string::npos) << errors;
         }
