@@ -19,8 +19,6 @@ namespace {
 // How many copies of one damaged file are kept at most.
 constexpr int kDamagedCopies = 99;
 
-const char* const kEveryNameTaken = "every name for a kept copy is taken";
-
 // The n-th name for a kept copy of path: path + ".damaged", then ".damaged_2" and so on.
 cStringA keptName(const cStringA& path, int n) {
     return n <= 1 ? path + ".damaged" : path + ".damaged_" + cStringA(std::to_string(n));
@@ -52,7 +50,7 @@ void keepDamagedCopy(const cStringA& path, const char* what) {
                 logGameQuietly("  the damaged " + kind + " are kept already as \"" + copy + "\"");
                 return;
             }
-            if (n > kDamagedCopies) throw cStringA(kEveryNameTaken);
+            if (n > kDamagedCopies) throw cStringA(kEveryKeptNameTaken);
             copy = keptName(path, n);
         }
         std::unique_ptr<cStream> out(files->openWrite(copy));
@@ -79,6 +77,6 @@ cStringA moveDamagedAside(const cStringA& path, const char* what) {
         }
     }
     logGameQuietly("  what stands in place of the " + kind + " cannot be moved aside: " +
-                   cStringA(error == EEXIST ? kEveryNameTaken : std::strerror(error)));
+                   cStringA(error == EEXIST ? kEveryKeptNameTaken : std::strerror(error)));
     return cStringA();
 }

@@ -69,3 +69,6 @@ bool sameFileContents(const std::string& a, const std::string& b);
 // Moves from to to unless something already stands at to. Returns 0, or the errno of the
 // failure (EEXIST when to is taken).
 int moveWithoutReplacing(const std::string& from, const std::string& to);
+
+// Why a copy could not be kept when every one of its numbered names is taken.
+inline constexpr const char* kEveryKeptNameTaken = "every name for a kept copy is taken";

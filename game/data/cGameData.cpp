@@ -28,8 +28,6 @@ std::string damagedCopyName(int n) {
 constexpr int kOpenAttempts = 11;
 constexpr int kRetryPauseMs = 100;
 
-const char* const kEveryNameTaken = "every name for a kept copy is taken";
-
 std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 // True when path is a file that reads whole as a save.
@@ -516,7 +514,7 @@ bool cGameData::keepSaveAside(KeepFailure* failure) {
         m_saveBlocked = false;
         return true;
     }
-    failure->why = error == EEXIST ? kEveryNameTaken : std::strerror(error);
+    failure->why = error == EEXIST ? kEveryKeptNameTaken : std::strerror(error);
     failure->advice = error == EEXIST ? "Move some of the kept copies (\"" + std::string(game::kSaveDamagedFilePattern) +
                                             "\") out of the folder \"" + folderOf(m_realSavePath) + "\"."
                                       : adviceFor(error, keptPath(damagedCopyName(1)));
@@ -575,7 +573,7 @@ void cGameData::settleSaveLeftover() {
         if (error == 0) log("  " + shown + "is kept as \"" + damagedCopyName(n) + "\"");
     }
     if (error != 0)
-        log("  " + shown + "could not be kept (" + (error == EEXIST ? kEveryNameTaken : std::strerror(error)) + ")");
+        log("  " + shown + "could not be kept (" + (error == EEXIST ? kEveryKeptNameTaken : std::strerror(error)) + ")");
 }
 
 std::string cGameData::adviceFor(int error, const std::string& file) const {
