@@ -39,5 +39,8 @@ void setMessageBoxProgram(const std::string& path);
 // written to standard error. A failed hand-over never starts a second copy: two copies would
 // write the same save and settings.
 bool singleInstanceHandedOver();
+// What the last acquireSingleInstance said on standard error of the lock's place (taken in its
+// second place, or not at all); empty when it said nothing. The caller keeps it in its log.
+const std::string& singleInstanceWarning();
 
 }  // namespace platform

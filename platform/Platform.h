@@ -199,6 +199,21 @@ std::string executableDir();        // its folder, with a trailing '/'
 // "/.local/share"); without a trailing '/'.
 std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome);
 
+// ---- Folders of the user's own ---------------------------------------------------------
+// A folder on the way to a place where the program keeps files that another user could change
+// or replace: one that belongs to someone who is neither the user nor root, that other users
+// may write to, or that a group with other users in it may write to. A sticky folder (as /tmp)
+// only lets other users add names of their own, so it is accepted on the way, never as the
+// place itself.
+struct ForeignFolder {
+    std::string folder;  // empty: none
+    std::string why;     // e.g. "it belongs to another user, \"nobody\" (user id 65534)"
+};
+// The first such folder of path and the folders above it. Links are followed, and where they
+// lead is judged the same way; the walk ends at the first name that is missing (the program
+// makes it), or that is no folder (writing there fails on its own).
+ForeignFolder foreignFolderOn(const std::string& path);
+
 // ---- Single instance --------------------------------------------------------------------
 // Takes the user's lock named name (a file held with flock, at singleInstanceLockPath). When
 // another process of the user holds it, asks that process to restore and raise its window and
@@ -206,15 +221,19 @@ std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome);
 // during peekMessage; they come over a socket whose name the holder draws at random and keeps
 // in the lock file, and each end checks that the other is a program of the user's own (another
 // user's connection is closed unanswered; a second start that meets another user's program
-// tells it nothing, says so on standard error and hands nothing over). What stands at the
-// lock's place and is not the user's own lock file (a link, another user's file, a second name
-// of a file) is never written to: the start says so on standard error and takes the lock at
-// singleInstanceFallbackLockPath; when that cannot be had either (its folder is not the user's
-// own, or other users may write to it), it says so and starts without a lock.
+// tells it nothing, says so on standard error and hands nothing over). The second start waits
+// for the holder's own record, connects and waits for the answer within one deadline; a holder
+// that cannot take the connection in time counts as a busy one. What stands at the lock's place
+// and is not the user's own lock file (a link, another user's file, a second name of a file) is
+// never written to: the start says so on standard error (see singleInstanceWarning) and takes
+// the lock at singleInstanceFallbackLockPath; when that cannot be had either (its folder is not
+// the user's own, or another user could change it or a folder on its way: foreignFolderOn), it
+// says so and starts without a lock.
 bool acquireSingleInstance(const std::string& name);
 void releaseSingleInstance();
 // The lock file's path for a name: in $XDG_RUNTIME_DIR when that is the user's private folder
-// (an absolute path to a folder of the user's that nobody else may write to), else in the
+// (an absolute path to a folder of the user's that nobody else may write to, on a way that no
+// other user can change), else in the
 // user's data folder ($XDG_DATA_HOME, else ~/.local/share), beside the save's folder.
 std::string singleInstanceLockPath(const std::string& name);
 // Where the lock is taken when its first place holds what is not the user's own: the user's

@@ -77,6 +77,10 @@ cRenderWren::cRenderWren(const char* dataFolder, void* instance, platform::Windo
 
         setUserFilesKeptByReset(gameEntry().filesKeptByReset);
         checkUserDataVersion();  // m_user_version_path against m_data_version_path
+        // What the start said of its single-instance lock on standard error is kept in the log
+        // too, once a reset (which deletes the log) is behind.
+        if (const std::string& lock = platform::singleInstanceWarning(); !lock.empty())
+            writeGameLog(("  warning: " + lock).c_str());
 
         writeGameLog("Initializing settings manager...");
         m_settings = new cSettingsManager;

@@ -174,7 +174,19 @@ namespace {
 cStringA g_reportFolder;
 }  // namespace
 
-cStringA reportFolder() { return g_reportFolder.empty() ? commonFolderFor(cStringA()) : g_reportFolder; }
+cStringA reportFolder() {
+    const cStringA folder = g_reportFolder.empty() ? commonFolderFor(cStringA()) : g_reportFolder;
+    return platform::foreignFolderOn(folder).folder.empty() ? folder : cStringA();
+}
+
+cStringA foreignFolderText(const cStringA& folder, const char* variable) {
+    const platform::ForeignFolder foreign = platform::foreignFolderOn(folder);
+    if (foreign.folder.empty()) return cStringA();
+    return cStringA("The game cannot keep its files in \"" + folder + "\": another user could change or replace them "
+                    "there. The folder \"" + foreign.folder + "\" is not yours alone: " + foreign.why +
+                    ". Nothing was written there.\n\nStart the game as the user that folder belongs to, or set " +
+                    variable + " to a folder of your own that no other user may write to.");
+}
 
 cStringA commonFolderFor(const cStringA& appFolder) {
     return cStringA(platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share") + "/" + sanitiseAppFolder(appFolder) + "/");
@@ -213,10 +225,14 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
     }
     m_app_folder = readAppFolder();
     m_common_path = commonFolderFor(m_app_folder);
+    m_user_path = userFolderFor(m_app_folder);
+    // Nothing is made, read or written where another user could change it.
+    for (const cStringA& refused : {foreignFolderText(m_common_path, "XDG_DATA_HOME"),
+                                    foreignFolderText(m_user_path, "XDG_CONFIG_HOME")})
+        if (!refused.empty()) throw refused;
     g_reportFolder = m_common_path;
     m_common_failure = createFolder(m_common_path);
     mountFolder(m_common_path, cStringA("$common$/"));
-    m_user_path = userFolderFor(m_app_folder);
     mountFolder(m_user_path, cStringA("$user$/"));
 }
 

@@ -28,7 +28,8 @@ public:
 
     // root: the data folder ("Data": relative to the executable's folder; absolute paths are
     // used as they are). archiveExtension: "kbf". Throws an archive's error text when an
-    // archive under the roots cannot be read.
+    // archive under the roots cannot be read, and foreignFolderText's text, before anything
+    // is made or read there, when another user could change the common or the user folder.
     cFileManager(const cStringA& root, const cStringA& archiveExtension);
     // Logs "  free pack files" on the channel "game" and closes every archive.
     ~cFileManager() override;
@@ -122,5 +123,11 @@ cStringA userFolderFor(const cStringA& appFolder);
 // The common folder of the file manager that exists or was being made when its making failed
 // (a damaged archive: found from the data read until then); before any, and after the file
 // manager is gone, the common folder of the default app folder. Fatal reports made without
-// a log manager are kept there.
+// a log manager are kept there. Empty when another user could change that folder (see
+// foreignFolderText): such reports go to standard error and the box only.
 cStringA reportFolder();
+// Empty when the game may keep files in folder: it and every folder above it belong to the
+// user or root and no other user may write to them (see platform::foreignFolderOn). Otherwise
+// the text that tells the player so, naming the folder another user could change, why, and
+// what to do; variable is the environment variable that names the folder's base.
+cStringA foreignFolderText(const cStringA& folder, const char* variable);

@@ -1,9 +1,8 @@
 // One running copy of the program: a lock file held with flock, and a local socket on which a
 // second start asks the first to restore and raise its window.
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
-#include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -21,6 +20,7 @@
 
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+#include "platform/common/FolderTrust.h"
 #include "platform/common/PlatformState.h"
 
 namespace platform {
@@ -30,15 +30,17 @@ namespace {
 int g_lockFd = -1;
 int g_listenFd = -1;
 std::string g_lockedName;
+std::string g_lockWarning;  // what the last start said of its lock's place; empty: nothing
 
 // $XDG_RUNTIME_DIR when it is the user's private folder: an absolute path to a folder of the
-// user's own that nobody else may write to; empty otherwise (unset, or inherited from another
-// user as in a `su` shell).
+// user's own that nobody else may write to, on a way that nobody else can change; empty
+// otherwise (unset, or inherited from another user as in a `su` shell).
 std::string privateRuntimeFolder() {
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
     if (!dir || dir[0] != '/' || stat(dir, &st) != 0) return {};
     if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 022) != 0) return {};
+    if (!foreignFolderOn(dir).folder.empty()) return {};
     return dir;
 }
 
@@ -50,28 +52,12 @@ std::string inFolder(std::string folder, const std::string& name) {
     return folder + name;
 }
 
-std::string otherUsers(uid_t owner) { return "it belongs to another user (user id " + std::to_string(owner) + ")"; }
-
-// Whether the group gid is the user's private group (named as the user, listing nobody else),
-// as systems that give every user a group of their own and a umask of 002 make folders that
-// group may write to.
-bool usersPrivateGroup(gid_t gid) {
-    const passwd* user = getpwuid(geteuid());
-    if (!user || user->pw_gid != gid) return false;
-    const std::string userName = user->pw_name ? user->pw_name : "";
-    const group* g = getgrgid(gid);
-    if (!g || !g->gr_name || userName != g->gr_name) return false;
-    for (char** member = g->gr_mem; member && *member; ++member)
-        if (userName != *member) return false;
-    return true;
-}
-
 // Why what stands at a lock's place is not the user's own lock file; empty when it is. A
 // second name of a file (a hard link) could be any file of the user's.
 std::string notOwnLock(const struct stat& st) {
     if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
     if (!S_ISREG(st.st_mode)) return "it is not a plain file";
-    if (st.st_uid != geteuid()) return otherUsers(st.st_uid);
+    if (st.st_uid != geteuid()) return "it belongs to " + detail::anotherUser(st.st_uid);
     if (st.st_nlink != 1) return "it is one of several names of a file (a hard link)";
     return {};
 }
@@ -101,18 +87,26 @@ void makeFolders(const std::string& path) {
     }
 }
 
+// Why another user could change the folder at path or a folder on its way; empty when nobody can.
+std::string foreignWay(const std::string& path) {
+    const ForeignFolder foreign = foreignFolderOn(path);
+    if (foreign.folder.empty()) return {};
+    return foreign.folder == path ? foreign.why : "the folder \"" + foreign.folder + "\" on its way: " + foreign.why;
+}
+
 // The folder at path (made where missing; a link to a folder is followed), open for openat;
-// -1 with the reason when it is not a folder of the user's own that other users cannot write
-// to (its group only when that group is the user's private one).
+// -1 with the reason when it is not a folder of the user's own, or another user could change
+// it or a folder on its way. Nothing is made on a way another user could change.
 int openOwnFolder(const std::string& path, std::string* why) {
+    *why = foreignWay(path);
+    if (!why->empty()) return -1;
     makeFolders(path);
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0) *why = errno == ENOTDIR ? "it is not a folder" : std::strerror(errno);
     else if (fstat(fd, &st) != 0) *why = std::strerror(errno);
-    else if (st.st_uid != geteuid()) *why = otherUsers(st.st_uid);
-    else if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !usersPrivateGroup(st.st_gid)))
-        *why = "other users may write to it";
+    else if (st.st_uid != geteuid()) *why = "it belongs to " + detail::anotherUser(st.st_uid);
+    else *why = foreignWay(path);
     if (why->empty()) return fd;
     if (fd >= 0) close(fd);
     return -1;
@@ -147,29 +141,35 @@ int openLockFile(const std::string& name, std::string* path) {
     const std::string fallback = singleInstanceFallbackLockPath(name);
     std::string fallbackWhy;
     if (fallback != first) fd = openLockAt(fallback, &fallbackWhy);
+    char text[2048];
     if (fd >= 0) {
-        std::fprintf(stderr,
-                     "The single-instance lock \"%s\" is not used: %s. It is left as it is; the lock \"%s\" is "
-                     "used instead.\n",
-                     first.c_str(), why.c_str(), fallback.c_str());
+        std::snprintf(text, sizeof text,
+                      "The single-instance lock \"%s\" is not used: %s. It is left as it is; the lock \"%s\" is "
+                      "used instead.",
+                      first.c_str(), why.c_str(), fallback.c_str());
         *path = fallback;
     } else {
         const std::string also = fallback != first
                                      ? "; nor is \"" + fallback + "\": " + fallbackWhy + ". Both are left as they are"
                                      : ". It is left as it is";
-        std::fprintf(stderr,
-                     "The single-instance lock \"%s\" is not used: %s%s, and the game starts without the lock, so "
-                     "a second start would not be stopped.\n",
-                     first.c_str(), why.c_str(), also.c_str());
+        std::snprintf(text, sizeof text,
+                      "The single-instance lock \"%s\" is not used: %s%s, and the game starts without the lock, so "
+                      "a second start would not be stopped.",
+                      first.c_str(), why.c_str(), also.c_str());
     }
+    g_lockWarning = text;
+    std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
     return fd;
 }
 
-// The socket lives in the abstract namespace, which all users share. Its name is chosen at
-// random by the copy that holds the lock and written into the lock file, which only the user
-// can read: nobody else can know it, let alone take it first. Both ends check that the other
-// is the user's own (SO_PEERCRED) all the same.
+// The socket lives in the abstract namespace, which all users share and where every user sees
+// the names in use (/proc/net/unix). Its name is drawn at random by the copy that holds the lock
+// as it starts listening, and written into the lock file, which only the user can read: nobody
+// can take the name before that copy does. What keeps other users out is the check at both
+// ends that the other is a program of the user's own (SO_PEERCRED): another user may connect
+// and is closed on unanswered, or may fill the queue of waiting connections, which makes a
+// second start give up at its deadline as with a busy running copy.
 constexpr char kSocketPrefix[] = "kestrelgate-instance-";
 constexpr size_t kSocketRandomBytes = 16;
 
@@ -215,20 +215,39 @@ long peerUser(int fd) {
     return static_cast<long>(peer.uid);
 }
 
-// How long a second start waits for the running copy's answer. A copy that is still starting
-// answers only once its message loop runs; its request waits in the socket until then.
+// How long a second start waits for the running copy: for its record in the lock file, for the
+// connection and for its answer, all together. A copy that is still starting answers only once
+// its message loop runs; its request waits in the socket until then.
 constexpr int kAnswerWaitMs = 1000;
+// How often a second start looks again while it waits for the record or the connection.
+constexpr int kLookAgainMs = 10;
 
 const char kAnswerRaised[] = "raised\n";
 const char kAnswerNoWindow[] = "no window\n";
 
 bool g_handedOver = false;
 
+// A real pause, whatever the backend's clock (the headless one only moves when told).
+void lookAgainLater() {
+    timespec pause{0, kLookAgainMs * 1000000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+// A point on the monotonic clock, in milliseconds.
+long long nowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 // What the holder wrote into the lock file: its process id and the name of its socket, a line
-// each. Either is missing while the holder is still starting.
+// each. The holder empties the file as soon as it holds the lock and writes both once it
+// listens: until then the file is empty, or still holds the record of a run that has ended.
 struct LockRecord {
-    long holder = 0;  // 0: unknown
-    std::string socketName;
+    long holder = 0;         // 0: unknown
+    std::string socketName;  // empty: none, or not a name this program draws
+    bool whole = false;      // both lines were there, ended
 };
 
 LockRecord readLockRecord(int fd) {
@@ -236,38 +255,66 @@ LockRecord readLockRecord(int fd) {
     ssize_t n = pread(fd, text, sizeof text - 1, 0);
     LockRecord record;
     if (n <= 0) return record;
-    record.holder = std::strtol(text, nullptr, 10);
-    const char* second = std::strchr(text, '\n');
-    if (second) {
-        std::string name(second + 1);
-        name = name.substr(0, name.find('\n'));
-        if (isSocketName(name)) record.socketName = name;
+    char* end = nullptr;
+    record.holder = std::strtol(text, &end, 10);
+    if (end == text || *end != '\n' || record.holder <= 0) {
+        record.holder = 0;
+        return record;
     }
+    const char* second = end + 1;
+    const char* secondEnd = std::strchr(second, '\n');
+    if (!secondEnd) return record;
+    record.whole = true;
+    const std::string name(second, secondEnd);
+    if (isSocketName(name)) record.socketName = name;
     return record;
+}
+
+// Whether a process of this number runs (of any user).
+bool processRuns(long pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// The running copy's record, read again until it is whole and its process runs (a run that
+// ended left its record, which names a socket that is no longer the holder's), or until the
+// deadline; *current says whether it is.
+LockRecord holdersRecord(int fd, long long deadline, bool* current) {
+    for (;;) {
+        LockRecord record = readLockRecord(fd);
+        *current = record.whole && processRuns(record.holder);
+        if (*current || nowMs() >= deadline) return record;
+        lookAgainLater();
+    }
 }
 
 // What became of the request to the running copy.
 enum class Answer {
-    Raised,       // it comes to the front (it said so, or has not answered yet)
+    Raised,       // it comes to the front (it said so, or is too busy to answer in time)
     NoWindow,     // nobody listens, or the holder answered that it has no window
     Unreachable,  // no request could be made at all (errno tells why)
     Stranger,     // another user's program listens at the name: it was told nothing
 };
 
-// Asks the running copy, listening at socketName, to come to the front. *stranger is the user
-// id of another user's program found listening there.
-Answer askRunningInstance(const std::string& socketName, int* error, long* stranger) {
+// Asks the running copy, listening at socketName, to come to the front, by the deadline.
+// *stranger is the user id of another user's program found listening there. A copy whose
+// queue of waiting connections is full (it is stopped or hung, or someone filled it) is told
+// nothing and counts as a busy one.
+Answer askRunningInstance(const std::string& socketName, long long deadline, int* error, long* stranger) {
     if (socketName.empty()) return Answer::NoWindow;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *error = errno;
         return Answer::Unreachable;
     }
     socklen_t length = 0;
     sockaddr_un addr = socketAddress(socketName, &length);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
+    while (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
+        const int failure = errno;
+        if (failure == EINTR) continue;
+        if ((failure == EAGAIN || failure == EWOULDBLOCK) && nowMs() < deadline) {
+            lookAgainLater();
+            continue;
+        }
         close(fd);
-        return Answer::NoWindow;
+        return failure == EAGAIN || failure == EWOULDBLOCK ? Answer::Raised : Answer::NoWindow;
     }
     // The request goes only to a program of the user's own.
     const long listener = peerUser(fd);
@@ -280,9 +327,15 @@ Answer askRunningInstance(const std::string& socketName, int* error, long* stran
     ssize_t ignored = send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
     (void)ignored;
     char answer[32] = {};
-    pollfd waiting{fd, POLLIN, 0};
     ssize_t n = 0;
-    if (poll(&waiting, 1, kAnswerWaitMs) > 0) n = recv(fd, answer, sizeof answer - 1, 0);
+    for (;;) {
+        pollfd waiting{fd, POLLIN, 0};
+        const long long left = deadline - nowMs();
+        const int ready = poll(&waiting, 1, left > 0 ? static_cast<int>(left) : 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready > 0) n = recv(fd, answer, sizeof answer - 1, 0);
+        break;
+    }
     close(fd);
     if (n > 0 && std::strncmp(answer, kAnswerNoWindow, sizeof kAnswerNoWindow - 1) == 0) return Answer::NoWindow;
     return Answer::Raised;
@@ -321,6 +374,7 @@ std::string singleInstanceFallbackLockPath(const std::string& name) { return inF
 
 bool acquireSingleInstance(const std::string& name) {
     g_handedOver = false;
+    g_lockWarning.clear();
     if (g_lockFd >= 0) {
         if (name == g_lockedName) return true;
         releaseSingleInstance();
@@ -330,19 +384,26 @@ bool acquireSingleInstance(const std::string& name) {
     if (fd < 0) return true;  // no lock possible: start anyway
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
-        const LockRecord record = readLockRecord(fd);
+        if (error != EWOULDBLOCK) {
+            close(fd);
+            return true;
+        }
+        const long long deadline = nowMs() + kAnswerWaitMs;
+        bool current = false;
+        const LockRecord record = holdersRecord(fd, deadline, &current);
         close(fd);
-        if (error != EWOULDBLOCK) return true;
         int askError = 0;
         long stranger = -1;
-        const Answer answer = askRunningInstance(record.socketName, &askError, &stranger);
+        // Only the running copy's own record names where it listens.
+        const Answer answer =
+            current ? askRunningInstance(record.socketName, deadline, &askError, &stranger) : Answer::NoWindow;
         if (answer == Answer::Raised) {
             g_handedOver = true;
             return false;
         }
         // Ending silently would leave the user with nothing on the screen and no clue. Starting
         // anyway would let two copies write the same save and settings: the start fails.
-        std::string process = record.holder > 0 ? " (process " + std::to_string(record.holder) + ")" : std::string();
+        std::string process = current ? " (process " + std::to_string(record.holder) + ")" : std::string();
         if (answer == Answer::Unreachable)
             std::fprintf(stderr,
                          "Another copy of the game is running%s but cannot be asked to come to the front: %s. It "
@@ -364,10 +425,11 @@ bool acquireSingleInstance(const std::string& name) {
     }
     g_lockFd = fd;
     g_lockedName = name;
-    // The holder's process id, for the message of a start that finds the lock taken, and where
-    // it listens.
-    const std::string record = std::to_string(static_cast<long>(getpid())) + "\n" + listenForRequests() + "\n";
+    // The record of the run before, if any, goes at once: a second start waits for this run's.
+    // It holds the holder's process id, for the message of a start that finds the lock taken,
+    // and where it listens.
     if (ftruncate(fd, 0) == 0) {
+        const std::string record = std::to_string(static_cast<long>(getpid())) + "\n" + listenForRequests() + "\n";
         ssize_t ignored = pwrite(fd, record.data(), record.size(), 0);
         (void)ignored;
     }
@@ -376,6 +438,8 @@ bool acquireSingleInstance(const std::string& name) {
 
 bool singleInstanceHandedOver() { return g_handedOver; }
 
+const std::string& singleInstanceWarning() { return g_lockWarning; }
+
 // Closing (not unlocking) lets a forked child drop its inherited copies without freeing the
 // parent's lock.
 void releaseSingleInstance() {
@@ -383,6 +447,7 @@ void releaseSingleInstance() {
     if (g_lockFd >= 0) close(g_lockFd);
     g_listenFd = g_lockFd = -1;
     g_lockedName.clear();
+    g_lockWarning.clear();
 }
 
 namespace detail {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstddef>
 #include <fstream>
@@ -495,6 +496,8 @@ TEST_F(PlatformTest, TheLockLivesInThePrivateRuntimeFolderElseInTheUsersDataFold
     chmod((root / "open").c_str(), 0777);
     fs::create_directory(root / "theirs");
     chmod((root / "theirs").c_str(), 0700);
+    fs::create_directory(root / "theirs" / "run");
+    chmod((root / "theirs" / "run").c_str(), 0700);
     const bool theirs = root0 && chown((root / "theirs").c_str(), 65534, 65534) == 0;
     std::ofstream(root / "file") << "x";
     setenv("HOME", (root / "home").c_str(), 1);
@@ -506,6 +509,7 @@ TEST_F(PlatformTest, TheLockLivesInThePrivateRuntimeFolderElseInTheUsersDataFold
     };
     const std::string runPath = (root / "run").string(), openPath = (root / "open").string(),
                       theirsPath = (root / "theirs").string(), filePath = (root / "file").string(),
+                      theirsRunPath = (root / "theirs" / "run").string(),
                       dataPath = (root / "data").string();
     const std::string inData = (root / "data" / "Kestrelgate-x").string(),
                       inHome = (root / "home" / ".local" / "share" / "Kestrelgate-x").string();
@@ -513,6 +517,8 @@ TEST_F(PlatformTest, TheLockLivesInThePrivateRuntimeFolderElseInTheUsersDataFold
         {"a private runtime folder", runPath.c_str(), dataPath.c_str(), (root / "run" / "Kestrelgate-x").string()},
         {"a runtime folder anyone may write to", openPath.c_str(), dataPath.c_str(), inData},
         {"another user's runtime folder", theirs ? theirsPath.c_str() : nullptr, dataPath.c_str(), inData},
+        {"a private runtime folder inside another user's folder", theirs ? theirsRunPath.c_str() : nullptr,
+         dataPath.c_str(), inData},
         {"a relative runtime folder", "run", dataPath.c_str(), inData},
         {"a runtime folder that is a file", filePath.c_str(), dataPath.c_str(), inData},
         {"no runtime folder", nullptr, dataPath.c_str(), inData},
@@ -589,7 +595,7 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
          [](const fs::path& first, const fs::path&, const fs::path& home) {
              fs::create_symlink(home / "made", first);
          }},
-        {"another user's file", true, "it belongs to another user (user id 65534)", nullptr,
+        {"another user's file", true, "it belongs to another user, \"nobody\" (user id 65534)", nullptr,
          [&](const fs::path& first, const fs::path&, const fs::path&) {
              std::ofstream(first) << "their own words\n";
              ASSERT_TRUE(theirs(first));
@@ -611,10 +617,18 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
              fs::create_symlink(home / "notes", fallback);
          }},
         {"a link, and another user's data folder", true, "it is a symbolic link",
-         "cannot hold it: it belongs to another user (user id 65534)",
+         "cannot hold it: it belongs to another user, \"nobody\" (user id 65534)",
          [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
              link(first, fallback, home);
              ASSERT_TRUE(theirs(fallback.parent_path()));
+         }},
+        {"a link, and a data folder of the user's inside one of another user's", true, "it is a symbolic link",
+         "cannot hold it: the folder \"ROOT/theirs\" on its way: it belongs to another user, \"nobody\" (user id 65534)",
+         [&](const fs::path& first, const fs::path&, const fs::path& home) {
+             link(first, {}, home);
+             fs::create_directory(root / "theirs");
+             ASSERT_TRUE(theirs(root / "theirs"));
+             setenv("XDG_DATA_HOME", (root / "theirs" / "data").c_str(), 1);
          }},
         {"a link, and a data folder anyone may write to", false, "it is a symbolic link",
          "cannot hold it: other users may write to it",
@@ -646,7 +660,8 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
             continue;
         }
         std::error_code ec;
-        for (const char* folder : {"run", "data", "home"}) fs::remove_all(root / folder, ec);
+        for (const char* folder : {"run", "data", "home", "theirs"}) fs::remove_all(root / folder, ec);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         const fs::path home = root / "home";
         fs::create_directory(home);
         std::ofstream(home / "notes") << "the user's own words\n";
@@ -686,9 +701,15 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
         } else {
             EXPECT_EQ(describe(fallback.parent_path()), plantedData);
             if (*c.also) {
-                const size_t nor = errors.find("nor is \"" + fallback.string() + "\": ");
+                const fs::path dataLock = singleInstanceFallbackLockPath("Kestrelgate-x");
+                const size_t nor = errors.find("nor is \"" + dataLock.string() + "\": ");
                 EXPECT_NE(nor, std::string::npos) << errors;
-                EXPECT_NE(errors.find(c.also, nor), std::string::npos) << errors;
+                std::string also = c.also;
+                if (const size_t at = also.find("ROOT"); at != std::string::npos) also.replace(at, 4, root.string());
+                EXPECT_NE(errors.find(also, nor), std::string::npos) << errors;
+                if (also.find("on its way") != std::string::npos) {
+                    EXPECT_FALSE(fs::exists(dataLock.parent_path())) << "a folder was made on another user's way";
+                }
             }
             EXPECT_NE(errors.find("the game starts without the lock"), std::string::npos) << errors;
         }
@@ -760,6 +781,18 @@ int abstractSocket(const std::string& name, bool listening) {
     return ok ? fd : -1;
 }
 
+// A socket name of the program's own form, drawn at random.
+std::string randomInstanceName() {
+    std::string name = "kestrelgate-instance-";
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    for (int i = 0; i < 16; ++i) {
+        const unsigned char b = static_cast<unsigned char>(random.get());
+        name += "0123456789abcdef"[b >> 4];
+        name += "0123456789abcdef"[b & 15];
+    }
+    return name;
+}
+
 // Runs fn as another user (nobody) in a child while the game pumps its messages; fn's exit
 // code, or -1 when it had not ended after 10 s.
 int asAnotherUserWhilePumping(const std::function<int()>& fn) {
@@ -827,7 +860,9 @@ TEST_F(PlatformTest, AnotherUsersRequestIsNeitherAnsweredNorObeyed) {
 TEST_F(PlatformTest, ASecondStartTellsAnotherUsersProgramNothing) {
     if (geteuid() != 0) GTEST_SKIP() << "another user's program needs root to start";
     ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
-    const std::string theirs = "kestrelgate-instance-0123456789abcdef0123456789abcdef";
+    // A name of the program's own form, new for each run: two runs of this test side by side
+    // listen at two names.
+    const std::string theirs = randomInstanceName();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t stranger = fork();
@@ -868,6 +903,143 @@ TEST_F(PlatformTest, ASecondStartTellsAnotherUsersProgramNothing) {
     EXPECT_NE(errors.find("a program of another user (user id 65534) listens where it should: it was told nothing"),
               std::string::npos)
         << errors;
+}
+
+// The record a run keeps in its lock file: its process id and the name it listens at.
+void writeLockRecord(const std::filesystem::path& lock, long pid, const std::string& name) {
+    std::ofstream(lock, std::ios::trunc) << pid << "\n" << name << "\n";
+}
+
+// The number of a process that has ended.
+long endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A run that ended left its record, naming a socket that is no longer the running copy's; the
+// running copy writes its own a moment after it took the lock. A second start waits for that
+// record and hands over to the running copy: it never asks whoever listens at the old name.
+TEST_F(PlatformTest, ASecondStartWaitsForTheRunningCopysOwnRecord) {
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
+    openWindow();
+    minimizeWindow();
+    drain();
+    const std::filesystem::path lock = singleInstanceLockPath("Kestrelgate-x");
+    const std::string own = socketNameIn(lock);
+    // The old name, where something of the user's listens and would answer "no window".
+    const std::string old = randomInstanceName();
+    const int squatter = abstractSocket(old, true);
+    ASSERT_GE(squatter, 0);
+    const struct Case {
+        const char* what;
+        long pid;
+    } cases[] = {{"the record of a run that ended", endedProcess()}, {"an empty record", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.pid)
+            writeLockRecord(lock, c.pid, old);
+        else
+            std::ofstream(lock, std::ios::trunc).flush();
+        const pid_t second = fork();
+        if (second == 0) {
+            releaseSingleInstance();
+            const bool started = acquireSingleInstance("Kestrelgate-x");
+            _exit(started ? 1 : singleInstanceHandedOver() ? 0 : 2);
+        }
+        usleep(300000);
+        writeLockRecord(lock, getpid(), own);
+        int status = 0;
+        for (int i = 0; i < 300 && waitpid(second, &status, WNOHANG) == 0; ++i) {
+            drain();
+            usleep(10000);
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the old record was followed; 1: started as a second copy";
+        drain();
+        EXPECT_FALSE(isMinimized()) << "the running copy was not asked to come back";
+        minimizeWindow();
+        drain();
+        pollfd waiting{squatter, POLLIN, 0};
+        EXPECT_EQ(poll(&waiting, 1, 0), 0) << "the second start connected to the old name";
+    }
+    close(squatter);
+}
+
+// A record that names a socket of another form than the program's own is not followed: the
+// second start asks nobody and says the running copy has no window.
+TEST_F(PlatformTest, ARecordNamingAnotherSocketIsNotFollowed) {
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
+    openWindow();
+    const std::filesystem::path lock = singleInstanceLockPath("Kestrelgate-x");
+    const std::string valid = randomInstanceName();
+    for (const std::string& name : {"not-" + valid, valid.substr(0, valid.size() - 1) + "G", valid + "0"}) {
+        SCOPED_TRACE(name);
+        const int listener = abstractSocket(name, true);
+        ASSERT_GE(listener, 0);
+        writeLockRecord(lock, getpid(), name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startSecond("Kestrelgate-x"), 2);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("has no window to bring to the front"), std::string::npos) << errors;
+        pollfd waiting{listener, POLLIN, 0};
+        EXPECT_EQ(poll(&waiting, 1, 0), 0) << "the second start connected to the name in the record";
+        close(listener);
+    }
+}
+
+// With the running copy stopped (or hung), its queue of waiting connections fills: eight
+// second starts at once all end within the deadline, as with a busy copy (handed over), and
+// none waits for it to go on.
+TEST_F(PlatformTest, SecondStartsBesideAStoppedCopyAllEndInTime) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        releaseSingleInstance();
+        const char held = acquireSingleInstance("Kestrelgate-x") ? 1 : 0;
+        ssize_t ignored = write(ready[1], &held, 1);
+        (void)ignored;
+        for (;;) pause();
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(held, 1);
+    ASSERT_EQ(kill(holder, SIGSTOP), 0);
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<pid_t> seconds;
+    for (int i = 0; i < 8; ++i) {
+        const pid_t second = fork();
+        if (second == 0) _exit(startSecond("Kestrelgate-x"));
+        seconds.push_back(second);
+    }
+    std::string outcomes;
+    for (int waited = 0; waited < 600 && !seconds.empty(); ++waited) {
+        for (auto it = seconds.begin(); it != seconds.end();) {
+            int status = 0;
+            if (waitpid(*it, &status, WNOHANG) == *it) {
+                outcomes += WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "signal";
+                it = seconds.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        usleep(10000);
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const size_t waiting = seconds.size();
+    for (pid_t second : seconds) kill(second, SIGKILL);
+    for (pid_t second : seconds) waitpid(second, nullptr, 0);
+    kill(holder, SIGKILL);
+    kill(holder, SIGCONT);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(waiting, 0u) << "starts still waiting after " << took.count() << " ms";
+    EXPECT_EQ(outcomes, "00000000") << "0: handed over as to a busy copy";
+    EXPECT_LT(took.count(), 4000);
 }
 
 #if defined(__x86_64__)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "engine/app/cRenderWren.h"
 #include "engine/core/cSettingsManager.h"
 
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
@@ -126,6 +129,84 @@ TEST_F(DamagedStart, TheSettingsFileAsTheUserKeepsItStopsNoStart) {
                                                     "\" is a folder, not a file."),
               0u)
         << platform::shownMessageBoxes()[0];
+}
+
+// Every entry below folder, without following links: its path, owner, mode and size.
+std::string listing(const fs::path& folder) {
+    std::string out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        struct stat st {};
+        ::lstat(it->path().c_str(), &st);
+        out += it->path().string() + " " + std::to_string(st.st_uid) + " " + std::to_string(st.st_mode) + " " +
+               std::to_string(st.st_size) + "\n";
+    }
+    return out;
+}
+
+// A data or config folder that another user could change (it, or a folder on its way, is
+// theirs) gets nothing: no folder, no log, no settings, no report there. The start ends, and its box
+// names the folder, whose it is and what to do.
+TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root to make";
+    const fs::path theirs = root / "theirs";
+    const struct Case {
+        const char* what;
+        const char* variable;
+        fs::path base;
+        mode_t mine;  // a folder of the user's own at base, this mode; 0: none
+    } cases[] = {
+        {"the data folder in another user's folder", "XDG_DATA_HOME", theirs / "data", 0},
+        {"a data folder of the user's, closed to all, inside another user's", "XDG_DATA_HOME", theirs / "mine", 0700},
+        {"the config folder in another user's folder", "XDG_CONFIG_HOME", theirs / "config", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(theirs);
+        fs::create_directory(theirs);
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+        if (c.mine) {
+            fs::create_directory(c.base);
+            ::chmod(c.base.c_str(), c.mine);
+        }
+        ::setenv(c.variable, c.base.c_str(), 1);
+        const std::string before = listing(theirs);
+        platform::clearShownMessageBoxes();
+        core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+        EXPECT_FALSE(core->isStarted());
+        core.reset();
+        ::setenv("XDG_DATA_HOME", (root / "xdg-data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root / "xdg-config").c_str(), 1);
+        EXPECT_EQ(listing(theirs), before) << "something was written there";
+        ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+        const std::string& box = platform::shownMessageBoxes()[0];
+        for (const std::string& part :
+             {"The game cannot keep its files in \"" + c.base.string() + "/sandwich-restaurant/\"",
+              "The folder \"" + theirs.string() + "\" is not yours alone: it belongs to another user, \"nobody\" (user id 65534)",
+              std::string("set ") + c.variable + " to a folder of your own"})
+            EXPECT_NE(box.find(part), std::string::npos) << part << "\n" << box;
+    }
+}
+
+// A start that goes on without the single-instance lock, or with it in its second place, keeps
+// what it said of that on standard error in game.log too.
+TEST_F(DamagedStart, WhatTheStartSaidOfItsLockIsInTheGameLog) {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const fs::path lock = platform::singleInstanceLockPath("Kestrelgate-x");
+    fs::create_directories(lock.parent_path());
+    fs::create_symlink(root / "elsewhere", lock);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::acquireSingleInstance("Kestrelgate-x"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+    ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
+    core.reset();
+    platform::releaseSingleInstance();
+    std::ifstream in(root / "xdg-data" / "sandwich-restaurant" / "game.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(said.find("the game starts without the lock"), std::string::npos) << said;
+    EXPECT_NE(log.find("warning: " + said.substr(0, said.find('\n'))), std::string::npos) << log;
 }
 
 }  // namespace
