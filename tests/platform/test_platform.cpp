@@ -948,7 +948,8 @@ TEST_F(PlatformTest, ASecondStartWaitsForTheRunningCopysOwnRecord) {
             const bool started = acquireSingleInstance("Kestrelgate-x");
             _exit(started ? 1 : singleInstanceHandedOver() ? 0 : 2);
         }
-        usleep(300000);
+        // Well within the second start's deadline (a second), even on a busy machine.
+        usleep(100000);
         writeLockRecord(lock, getpid(), own);
         int status = 0;
         for (int i = 0; i < 300 && waitpid(second, &status, WNOHANG) == 0; ++i) {
