@@ -357,7 +357,8 @@ TEST_F(GameProcessBox, TheBoxsWordsAreOnNoCommandLine) {
     const std::string report = errors();
     const size_t textStart = report.find(std::string(kCaption) + "\n");
     ASSERT_NE(textStart, std::string::npos) << report;
-    // The report's first line of text, as the box shows it (a line of the box is never longer).
+    // The report's first line of text, which names the log file it could not open (short
+    // enough for the box to show it unbroken).
     const size_t lineStart = textStart + std::strlen(kCaption) + 1;
     const std::string firstLine = report.substr(lineStart, report.find('\n', lineStart) - lineStart);
     ASSERT_GE(firstLine.size(), 10u) << report;
