@@ -2,6 +2,7 @@
 // How the program starts and ends besides the window: the entry of a message box's own process,
 // the outcome of a refused single-instance start, and the largest window the platform makes.
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -12,7 +13,11 @@ namespace platform {
 constexpr int kMaxWindowSide = 8192;
 
 // The entry of a message box's own process: when argv asks for a box (as showMessageBox starts
-// it), shows it and returns the exit code; otherwise -1 (the program starts as usual).
+// it: the program's name and the box's argument alone), shows it and returns the exit code;
+// otherwise -1 (the program starts as usual). The caption and the text come on standard input,
+// never on the command line (which any user may read): the caption, a NUL byte, the text, a NUL
+// byte, then the end of the input. Words cut off, malformed or longer than kMaxBoxWords show
+// nothing (kBoxNotShown, the reason on standard error).
 //
 // The sdl backend shows every box in such a process, which holds nothing of the game's (no
 // lock, no socket) and never outlives it, nor does the window it shows. While the box is up, a
@@ -21,6 +26,11 @@ constexpr int kMaxWindowSide = 8192;
 // SIGHUP or the window's close button end the box at once, however many events came meanwhile,
 // and no further box is shown.
 int runMessageBoxProcess(int argc, char** argv);
+
+// The most bytes of a box's words (caption and text with their NULs) that its process takes; the
+// game shows a longer box itself. An unprivileged process may grow a pipe this far where the
+// system's limits are the default ones (fs.pipe-max-size).
+constexpr size_t kMaxBoxWords = size_t{1} << 20;
 
 // The exit codes of a message box's own process. Only kBoxAnswered means that a person closed
 // the box; after any other end but a signal from outside, the game shows the box itself.

@@ -1,5 +1,7 @@
 // Message boxes of the sdl backend. The box runs in a process of its own (this executable,
-// started again with kBoxArgument), so that:
+// started again with kBoxArgument alone; the caption and the text come on its standard input,
+// since any user may read a process's command line, and a box's text names the user's files),
+// so that:
 // - it never holds what the game holds: the single-instance lock and the instance socket are
 //   close-on-exec, and nothing else of the game's process survives the exec;
 // - the game stays responsive meanwhile: while it waits for the box it still acts on SIGTERM,
@@ -13,6 +15,7 @@
 // closed it. When it could not be started or could not show the box, the game shows the box
 // itself (without its process, the game then waits for the answer before it acts on a signal).
 #include <SDL.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -23,6 +26,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/Lifetime.h"
 #include "platform/common/PlatformState.h"
@@ -43,6 +47,90 @@ const char* const kRunningExecutable = "/proc/self/exe";
 
 std::string g_boxProgram;  // empty: the running executable
 bool g_endRequested = false;
+
+// ---- The box's words -----------------------------------------------------------------------
+
+void sayNotStarted(int error) {
+    std::fprintf(stderr, "The message box could not be started (%s): the game shows it itself.\n",
+                 std::strerror(error));
+}
+
+// A pipe whose read end holds the box's words as its process reads them on its standard input
+// (see runMessageBoxProcess), each up to its own first NUL as a box shows it; the write end is
+// closed, so the process reads them whole and then the end of its input. -1 (the reason on
+// standard error) when the words are longer than kMaxBoxWords or the pipe would not take them
+// without waiting: the game then shows the box itself.
+int boxWordsPipe(const std::string& caption, const std::string& text) {
+    std::string words = caption.c_str();
+    words += '\0';
+    words += text.c_str();
+    words += '\0';
+    if (words.size() > kMaxBoxWords) {
+        std::fprintf(stderr, "The message box's text is too long for its process (%zu bytes, at most %zu): the game "
+                             "shows it itself.\n", words.size(), kMaxBoxWords);
+        return -1;
+    }
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        sayNotStarted(errno);
+        return -1;
+    }
+    // The game never waits on its box's input: what the pipe cannot hold at once is a failure.
+    const int held = fcntl(ends[1], F_GETPIPE_SZ);
+    if (held >= 0 && static_cast<size_t>(held) < words.size()) fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(words.size()));
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    size_t written = 0;
+    int failure = 0;
+    while (written < words.size() && failure == 0) {
+        const ssize_t n = write(ends[1], words.data() + written, words.size() - written);
+        if (n > 0)
+            written += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            failure = errno;
+    }
+    close(ends[1]);
+    if (failure != 0) {
+        std::fprintf(stderr, "The message box's text could not be handed to its process (%s, %zu bytes): the game "
+                             "shows it itself.\n", std::strerror(failure), words.size());
+        close(ends[0]);
+        return -1;
+    }
+    return ends[0];
+}
+
+// The caption and the text from fd (see boxWordsPipe); false, with the reason in *why, when the
+// words are cut off, malformed or cannot be read.
+bool readBoxWords(int fd, std::string* caption, std::string* text, std::string* why) {
+    std::string words;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *why = std::string("cannot be read: ") + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        words.append(chunk, static_cast<size_t>(n));
+        if (words.size() > kMaxBoxWords) {
+            *why = "longer than " + std::to_string(kMaxBoxWords) + " bytes";
+            return false;
+        }
+    }
+    const size_t captionEnd = words.find('\0');
+    const size_t textEnd = captionEnd == std::string::npos ? captionEnd : words.find('\0', captionEnd + 1);
+    if (textEnd == std::string::npos) {
+        *why = words.empty() ? "missing" : "cut off";
+        return false;
+    }
+    if (textEnd + 1 != words.size()) {
+        *why = "followed by more than a caption and a text";
+        return false;
+    }
+    caption->assign(words, 0, captionEnd);
+    text->assign(words, captionEnd + 1, textEnd - captionEnd - 1);
+    return true;
+}
 
 // ---- Children that die with their parent ----------------------------------------------------
 
@@ -195,18 +283,24 @@ BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail
     // calls are allowed.
     const std::string name = executablePath();
     const char* program = g_boxProgram.empty() ? kRunningExecutable : g_boxProgram.c_str();
-    const char* argv[] = {name.empty() ? program : name.c_str(), kBoxArgument, caption.c_str(), text.c_str(), nullptr};
+    const char* argv[] = {name.empty() ? program : name.c_str(), kBoxArgument, nullptr};
+    const int words = boxWordsPipe(caption, text);
+    if (words < 0) return BoxEnd::Failed;
     const pid_t parent = getpid();
     pid_t child = fork();
     if (child < 0) {
-        std::fprintf(stderr, "The message box could not be started (%s): the game shows it itself.\n",
-                     std::strerror(errno));
+        sayNotStarted(errno);
+        close(words);
         return BoxEnd::Failed;
     }
     if (child == 0) {
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(kBoxNotStarted);  // the game died before the line above
+        // The words become the standard input, kept across the exec (dup2 onto itself would
+        // leave the pipe's close-on-exec flag).
+        if (words == STDIN_FILENO ? fcntl(STDIN_FILENO, F_SETFD, 0) != 0 : dup2(words, STDIN_FILENO) < 0)
+            _exit(kBoxNotStarted);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -216,6 +310,7 @@ BoxEnd runBoxProcess(const std::string& caption, const std::string& text, detail
         execv(program, const_cast<char* const*>(argv));
         _exit(kBoxNotStarted);
     }
+    close(words);
     setpgid(child, child);  // also here, so the group exists whichever process runs first
     detail::BoxFront front(child, state().handle.sdl);
     for (;;) {
@@ -308,7 +403,13 @@ void showMessageBox(const std::string& caption, const std::string& text) {
 void setMessageBoxProgram(const std::string& path) { g_boxProgram = path; }
 
 int runMessageBoxProcess(int argc, char** argv) {
-    if (argc != 4 || std::strcmp(argv[1], kBoxArgument) != 0) return -1;
+    if (argc != 2 || std::strcmp(argv[1], kBoxArgument) != 0) return -1;
+    std::string caption, text, why;
+    if (!readBoxWords(STDIN_FILENO, &caption, &text, &why)) {
+        std::fprintf(stderr, "The message box's caption and text on standard input are %s: no box is shown.\n",
+                     why.c_str());
+        return kBoxNotShown;
+    }
     // SIGTERM comes when the game ends or dies: the box goes with it, SDL's child included.
     struct sigaction action {};
     action.sa_handler = endBoxGroup;
@@ -328,9 +429,9 @@ int runMessageBoxProcess(int argc, char** argv) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         SDL_DisplayMode desktop{};
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 1;
-        anchor = SDL_CreateWindow(argv[2], 0, 0, std::max(desktop.w, 1), std::max(desktop.h, 1), SDL_WINDOW_HIDDEN);
+        anchor = SDL_CreateWindow(caption.c_str(), 0, 0, std::max(desktop.w, 1), std::max(desktop.h, 1), SDL_WINDOW_HIDDEN);
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, argv[2], argv[3], anchor) != 0) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), anchor) != 0) {
         std::fprintf(stderr, "The message box cannot be shown: %s\n", SDL_GetError());
         return kBoxNotShown;
     }

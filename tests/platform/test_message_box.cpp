@@ -1,6 +1,8 @@
-// The sdl backend's message box: when its own process fails the game shows the box itself; the
-// game's events and requests to end outlive the box.
+// The sdl backend's message box: its words reach its own process on that process's standard
+// input; when that process fails the game shows the box itself; the game's events and requests
+// to end outlive the box.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -8,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +23,7 @@
 
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+#include "tests/engine/core/test_file_env.h"
 
 // Last: Xlib's names are macros.
 #include "tests/platform/test_x_server.h"
@@ -26,6 +31,20 @@
 namespace {
 
 using namespace platform;
+
+// Runs fn in a child process; its exit code, or -1 when it had not ended after 10 s.
+int inChild(const std::function<int()>& fn) {
+    const pid_t child = fork();
+    if (child == 0) _exit(fn());
+    for (int i = 0; i < 500; ++i) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        usleep(20000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
 
 // No display to show a box on: the game's own attempt fails at once, and says so.
 class MessageBoxFallback : public ::testing::Test {
@@ -45,21 +64,61 @@ protected:
 TEST_F(MessageBoxFallback, ABoxProcessThatCannotRunOrShowLeadsToTheGamesOwnBox) {
     const struct Case {
         const char* program;
+        std::string text;
         const char* said;
     } cases[] = {
-        {"/no/such/program", "The message box could not be started (exit code 127)"},
-        {"/bin/false", "The message box could not be shown (exit code 1)"},
+        {"/no/such/program", "the failure", "The message box could not be started (exit code 127)"},
+        {"/bin/false", "the failure", "The message box could not be shown (exit code 1)"},
+        // A text longer than its process takes never reaches it (which would answer here).
+        {"/bin/true", "the failure" + std::string(kMaxBoxWords, ' '), "text is too long for its process"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
+        SCOPED_TRACE(c.said);
         setMessageBoxProgram(c.program);
         testing::internal::CaptureStderr();
-        showMessageBox("Error call stack:", "the failure");
+        showMessageBox("Error call stack:", c.text);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         // Then the game's own box was tried.
         EXPECT_NE(said.find("The message box cannot be shown"), std::string::npos) << said;
     }
+}
+
+// The box's own process takes its caption and text from its standard input, and shows no box
+// for words cut off or malformed: it says so, and ends with the code of a box not shown. Whole
+// words reach the display (here there is none, which the system's box then says).
+TEST_F(MessageBoxFallback, TheBoxProcessShowsNothingForWordsCutOffOrMalformed) {
+    const struct Case {
+        std::string input;
+        const char* said;
+    } cases[] = {
+        {"", "standard input are missing"},
+        {"A box", "standard input are cut off"},
+        {std::string("A box\0Its te", 12), "standard input are cut off"},
+        {std::string("A box\0Its text\0more", 20), "followed by more than a caption and a text"},
+        {std::string(kMaxBoxWords - 2, 'x') + std::string("\0x\0", 3), "longer than"},
+        {std::string("A box\0Its text\0", 15), "The message box cannot be shown"},
+    };
+    const std::filesystem::path input = std::filesystem::temp_directory_path() / ("rw-box-in-" + std::to_string(getpid())),
+                                said = input.string() + ".err";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        file_test::writeDiskFile(input, c.input);
+        const int code = inChild([&] {
+            const int in = open(input.c_str(), O_RDONLY), err = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(err, 2) < 0) return 100;
+            char program[] = "restaurant", argument[] = "--kestrelgate-message-box";
+            char* argv[] = {program, argument, nullptr};
+            const int result = runMessageBoxProcess(2, argv);
+            std::fflush(stderr);
+            return result;
+        });
+        EXPECT_EQ(code, kBoxNotShown);
+        const std::string text = file_test::readDiskFile(said);
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    }
+    std::filesystem::remove(input);
+    std::filesystem::remove(said);
 }
 
 }  // namespace
@@ -135,20 +194,6 @@ protected:
         e.window.event = id;
         return e;
     }
-    // Runs fn in a child process; its exit code, or -1 when it had not ended after 10 s.
-    static int inChild(const std::function<int()>& fn) {
-        const pid_t child = fork();
-        if (child == 0) _exit(fn());
-        for (int i = 0; i < 500; ++i) {
-            int status = 0;
-            if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            usleep(20000);
-        }
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        return -1;
-    }
-
     std::filesystem::path box;
 };
 
@@ -218,6 +263,26 @@ TEST_F(SdlBoxWithEvents, AReleaseReachesTheGameOnlyWithItsPress) {
     // Pressed again after the box, D is the game's.
     for (SDL_Event e : {key(true, SDL_SCANCODE_D), key(false, SDL_SCANCODE_D)}) ASSERT_EQ(SDL_PushEvent(&e), 1);
     EXPECT_EQ(keyMessages(), (std::vector<std::string>{"+D", "-D"}));
+}
+
+// The box's caption and text reach its process on its standard input, never on its command
+// line, which any user may read (the text names the user's files): that holds the box's
+// argument alone after the program (here a shell running the stand-in box).
+TEST_F(SdlBoxWithEvents, TheBoxsWordsReachItsProcessOnItsInputAndNotOnItsCommandLine) {
+    const std::string seen = box.string() + ".cmdline", read = box.string() + ".input";
+    std::ofstream(box, std::ios::trunc) << "#!/bin/sh\ncat /proc/$$/cmdline > " << seen << "\ncat > " << read
+                                        << "\nexit 0\n";
+    const std::string caption = "Cannot save", text = "/home/player/.local/share/sandwich-restaurant/save.dat";
+    showMessageBox(caption, text);
+    const auto nulEnded = [](std::initializer_list<std::string> words) {
+        std::string all;
+        for (const std::string& word : words) all += word + '\0';
+        return all;
+    };
+    EXPECT_EQ(file_test::readDiskFile(seen), nulEnded({"/bin/sh", box.string(), "--kestrelgate-message-box"}));
+    EXPECT_EQ(file_test::readDiskFile(read), nulEnded({caption, text}));
+    std::filesystem::remove(seen);
+    std::filesystem::remove(read);
 }
 
 // The wait for the box ends when its process cannot be waited for (here nobody can: finished

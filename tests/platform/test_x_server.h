@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +23,23 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+// Asks pid, a child of this process, to end until it has, and collects it: an X server that
+// takes the signal just before it goes back to its wait sleeps on (for ten minutes) with the
+// request noted but not acted on. Killed after 10 s, leaving a lock file that later servers pass
+// over. Once the child is collected, here or elsewhere (a wait of another thread, or SIGCHLD
+// ignored), its id may be another process's: it is never signalled again.
+inline void endChildProcess(pid_t pid) {
+    for (int i = 0; i < 1000; ++i) {
+        const pid_t waited = waitpid(pid, nullptr, WNOHANG);
+        if (waited == pid || (waited < 0 && errno != EINTR)) return;
+        if (i % 10 == 0) kill(pid, SIGTERM);
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
 
 class XServer {
 public:
@@ -78,22 +96,8 @@ private:
         return ours;
     }
     void stop() {
-        if (m_pid > 0) endProcess(m_pid);
+        if (m_pid > 0) endChildProcess(m_pid);
         m_pid = -1;
-    }
-    // Asks pid to end until it has: an X server that takes the signal just before it goes back to
-    // its wait sleeps on (for ten minutes) with the request noted but not acted on. Killed after
-    // 10 s, leaving a lock file that later servers pass over.
-    static void endProcess(pid_t pid) {
-        for (int i = 0; i < 100; ++i) {
-            kill(pid, SIGTERM);
-            for (int j = 0; j < 10; ++j) {
-                if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-                usleep(10000);
-            }
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
     }
 
     // openbox, as a desktop starts it; running once it has announced itself on the root window
@@ -150,7 +154,7 @@ private:
         return running;
     }
     void stopWindowManager() {
-        if (m_managerPid > 0) endProcess(m_managerPid);
+        if (m_managerPid > 0) endChildProcess(m_managerPid);
         m_managerPid = -1;
     }
 

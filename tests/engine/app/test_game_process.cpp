@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -315,34 +316,69 @@ TEST_F(GameProcessBox, SigtermEndsTheWaitAfterMoreEventsThanTheQueueHolds) {
     EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && !boxShown(); })) << "the box outlived the game";
 }
 
-// The box's own process (the game started again to show it) ends with 0 only when a person
-// closed the box; without a display it says that it showed nothing. Killed outright, it takes
-// the window of its child (SDL shows the box from a child process) along.
+// The box's own process (the game started again to show it, its caption and text on its
+// standard input) ends with 0 only when a person closed the box; without a display it says that
+// it showed nothing. Killed outright, it takes the window of its child (SDL shows the box from a
+// child process) along.
 TEST_F(GameProcessBox, TheBoxProcessTellsWhetherAPersonAnswered) {
-    const std::vector<std::string> words{"--kestrelgate-message-box", "A box", "Its text"};
+    const std::vector<std::string> words{"--kestrelgate-message-box"};
+    const std::string input("A box\0Its text\0", 15);
     {
         SCOPED_TRACE("no display");
         std::map<std::string, std::string> changes = onTheDisplay("");
-        pid_t box = startGame(env.root(), changes, words);
+        pid_t box = startGame(env.root(), changes, words, input);
         EXPECT_EQ(endOf(box), platform::kBoxNotShown) << errors();
         EXPECT_NE(errors().find("The message box cannot be shown"), std::string::npos) << errors();
     }
     {
         SCOPED_TRACE("closed by a person");
-        pid_t box = startGame(env.root(), onTheDisplay(server.display()), words);
+        pid_t box = startGame(env.root(), onTheDisplay(server.display()), words, input);
         ASSERT_TRUE(waitUntil([&] { return view->titled("A box") != 0; })) << errors();
         view->close(view->titled("A box"));
         EXPECT_EQ(endOf(box), platform::kBoxAnswered) << errors();
     }
     {
         SCOPED_TRACE("killed");
-        pid_t box = startGame(env.root(), onTheDisplay(server.display()), words);
+        pid_t box = startGame(env.root(), onTheDisplay(server.display()), words, input);
         ASSERT_TRUE(waitUntil([&] { return view->titled("A box") != 0; })) << errors();
         kill(box, SIGKILL);
         waitpid(box, nullptr, 0);
         EXPECT_TRUE(waitUntil([&] { return noProcessLeft(env.root()) && view->titled("A box") == 0; }))
             << "the box's window outlived its process";
     }
+}
+
+// Any user may read a process's command line (ps): while the box is up, no process of the game
+// holds the box's caption or text there (the text names the user's files). The box's process
+// has the program's name and the box's argument alone.
+TEST_F(GameProcessBox, TheBoxsWordsAreOnNoCommandLine) {
+    pid_t game = startGameWithItsBoxUp();
+    ASSERT_TRUE(boxShown());
+    const std::string report = errors();
+    const size_t textStart = report.find(std::string(kCaption) + "\n");
+    ASSERT_NE(textStart, std::string::npos) << report;
+    // The report's first line of text, which names the log file it could not open (short
+    // enough for the box to show it unbroken).
+    const size_t lineStart = textStart + std::strlen(kCaption) + 1;
+    const std::string firstLine = report.substr(lineStart, report.find('\n', lineStart) - lineStart);
+    ASSERT_GE(firstLine.size(), 10u) << report;
+    int boxes = 0;
+    for (pid_t pid : processesOf(env.root())) {
+        const std::string line = readText("/proc/" + std::to_string(pid) + "/cmdline");
+        std::vector<std::string> words;
+        std::istringstream in(line);
+        for (std::string word; std::getline(in, word, '\0');) words.push_back(word);
+        SCOPED_TRACE("process " + std::to_string(pid) + ": " + testing::PrintToString(words));
+        EXPECT_EQ(line.find(kCaption), std::string::npos);
+        EXPECT_EQ(line.find(firstLine), std::string::npos) << firstLine;
+        if (words.size() > 1 && words[1] == "--kestrelgate-message-box") {
+            ++boxes;
+            EXPECT_EQ(words.size(), 2u);
+        }
+    }
+    EXPECT_GE(boxes, 1) << "no box process was seen";
+    view->close(view->titled(kCaption));
+    EXPECT_EQ(endOf(game), 1) << errors();
 }
 
 // The game's executable removed while it runs (as an upgrade does): its fatal report still

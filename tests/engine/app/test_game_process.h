@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,10 +33,13 @@ namespace fs = std::filesystem;
 inline const std::string GAME = RW_DIST_DIR "/restaurant";
 
 // Starts the game with the environment changed as given (an empty value removes the
-// variable) and the command-line words given; its standard error goes to root/stderr.txt.
+// variable) and the command-line words given; its standard error goes to root/stderr.txt. Its
+// standard input is the test's own, or input when given.
 inline pid_t startGame(const fs::path& root, const std::map<std::string, std::string>& changes,
-                       const std::vector<std::string>& words = {}) {
-    fs::path errorFile = root / "stderr.txt";
+                       const std::vector<std::string>& words = {},
+                       const std::optional<std::string>& input = std::nullopt) {
+    fs::path errorFile = root / "stderr.txt", inputFile = root / "stdin.bin";
+    if (input) std::ofstream(inputFile, std::ios::binary | std::ios::trunc) << *input;
     std::vector<const char*> argv{GAME.c_str()};
     for (const std::string& word : words) argv.push_back(word.c_str());
     argv.push_back(nullptr);
@@ -56,6 +60,10 @@ inline pid_t startGame(const fs::path& root, const std::map<std::string, std::st
         }
         int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) dup2(fd, 2);
+        if (input) {
+            fd = open(inputFile.c_str(), O_RDONLY);
+            if (fd < 0 || dup2(fd, 0) < 0) _exit(127);
+        }
         execv(GAME.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
