@@ -90,8 +90,8 @@ TEST_F(DamagedStart, DamagedWorkingSettingsFallBackToTheShippedOnes) {
 
 // The settings where the user keeps them, in place before the first start (whose user-data
 // reset keeps them): a link to a dotfiles folder stays a link and gets the settings, the next
-// start reads them through it; what stands at the temporary name beside them (a link to
-// another file, a pipe nobody reads) is never written through or waited on. A folder in the
+// start reads them through it; what stands at the temporary name beside them (a pipe nobody
+// reads, a link to another file) is never written through or waited on. A folder in the
 // settings' place stops no start and is kept whole.
 TEST_F(DamagedStart, TheSettingsFileAsTheUserKeepsItStopsNoStart) {
     const fs::path common = root / "xdg-data" / "sandwich-restaurant", stored = common / "config.ini";
@@ -104,8 +104,8 @@ TEST_F(DamagedStart, TheSettingsFileAsTheUserKeepsItStopsNoStart) {
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         std::unique_ptr<file_test::UnreadPipe> pipe;
-        if (run == 1) fs::create_symlink(victim, temp);
-        if (run == 2) pipe = std::make_unique<file_test::UnreadPipe>(temp);
+        if (run == 1) pipe = std::make_unique<file_test::UnreadPipe>(temp);
+        if (run == 2) fs::create_symlink(victim, temp);
         core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
         ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
         int volume = 0;
@@ -187,11 +187,11 @@ TEST_F(DamagedStart, SettingsTheUserCannotReadStayAsTheyAre) {
             },
             &why);
         if (!run) GTEST_SKIP() << why;
+        EXPECT_EQ(file_test::readDiskFile(stored), mine);
+        EXPECT_EQ(file_test::modeOf(stored), "0");
         ASSERT_EQ(run->size(), 4u) << run->front();
         const std::vector<std::string>& told = *run;
         EXPECT_EQ(told[0], "started");
-        EXPECT_EQ(file_test::readDiskFile(stored), mine);
-        EXPECT_EQ(fs::status(stored).permissions(), fs::perms::none);
         const std::string said = "Your settings could not be read: \"" + stored.string() + "\" cannot be read (" + reason + ").";
         EXPECT_EQ(told[3].find("Warning\n" + said), 0u) << told[3];
         EXPECT_NE(told[1].find(said), std::string::npos) << told[1];

@@ -296,8 +296,8 @@ TEST_F(Settings, DamagedWorkingCopyIsSetAsideAndTheShippedSettingsAreUsed) {
     start();
     stopManagers();
     EXPECT_EQ(readDiskFile(first), "garbage");
-    EXPECT_EQ(fs::status(first).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(fs::status(stored).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(file_test::modeOf(first), "600");
+    EXPECT_EQ(file_test::modeOf(stored), "600");
 
     // With every name taken no copy can be kept, so nothing is stored over the damaged file,
     // neither at the start nor at the end; the box and standard error say why.
@@ -362,7 +362,7 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         EXPECT_EQ(fs::read_symlink(stored), c.link);
         EXPECT_EQ(storedWidth(c.target), L"640");
         if (c.there) {
-            EXPECT_EQ(fs::status(c.target).permissions(), c.mode);
+            EXPECT_EQ(file_test::modeOf(c.target), file_test::octal(c.mode));
         }
         EXPECT_EQ(fs::directory_iterator(dotfiles)->path(), c.target) << "a temporary file is left beside the target";
         EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
@@ -407,6 +407,7 @@ TEST_F(Settings, NothingIsWrittenThroughWhatStandsAtTheTemporaryName) {
         fs::remove_all(dotfiles);
         fs::create_directories(dotfiles);
         writeDiskFile(victim, "victim");
+        fs::remove(nothing);
         const fs::path file = c.linked ? dotfiles / "restaurant.ini" : stored;
         const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
         writeDiskFile(file, utf16(mine));
@@ -424,7 +425,10 @@ TEST_F(Settings, NothingIsWrittenThroughWhatStandsAtTheTemporaryName) {
         }
         EXPECT_EQ(readDiskFile(victim), "victim");
         EXPECT_FALSE(fs::exists(fs::symlink_status(nothing)));
-        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        if (!fs::is_regular_file(fs::symlink_status(file))) {
+            ADD_FAILURE() << "the settings are no file any more";
+            continue;
+        }
         EXPECT_EQ(storedWidth(file), L"640");
         if (c.linked) {
             EXPECT_EQ(fs::read_symlink(stored), file);
@@ -475,15 +479,15 @@ TEST_F(Settings, SettingsThatCannotBeReadAreNeverStoredOver) {
             },
             &why);
         if (!run) GTEST_SKIP() << why;
-        ASSERT_EQ(run->size(), 4u) << run->front();
-        const std::vector<std::string>& told = *run;
-        EXPECT_EQ(told[2], "1024");
         EXPECT_EQ(readDiskFile(file), utf16(mine));
-        EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
+        EXPECT_EQ(file_test::modeOf(file), "0");
         if (linked) {
             EXPECT_EQ(fs::read_symlink(stored), file);
         }
         EXPECT_FALSE(fs::exists(fs::symlink_status(stored.string() + ".damaged")));
+        ASSERT_EQ(run->size(), 4u) << run->front();
+        const std::vector<std::string>& told = *run;
+        EXPECT_EQ(told[2], "1024");
         const std::string shown = linked ? "\"" + file.string() + "\" (where \"" + stored.string() + "\" links to)"
                                          : "\"" + stored.string() + "\"";
         const std::string box = "Warning\nYour settings could not be read: " + shown + " cannot be read (" + reason +
@@ -525,7 +529,7 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
         {"a folder again", "folder", ".damaged_2", [&] { writeDiskFile(stored / "mine" / "notes.txt", "keep me"); },
          [&](const fs::path& aside) { EXPECT_EQ(readDiskFile(aside / "mine" / "notes.txt"), "keep me"); }},
         {"a device", "device", ".damaged_3", [&] { ASSERT_TRUE(makeDevice(stored)) << std::strerror(errno); },
-         [&](const fs::path& aside) { EXPECT_EQ(fs::symlink_status(aside).type(), fs::file_type::character); }},
+         [&](const fs::path& aside) { EXPECT_TRUE(fs::is_character_file(fs::symlink_status(aside))) << aside; }},
     };
     for (const Aside& c : asides) {
         SCOPED_TRACE(c.what);
@@ -541,8 +545,8 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
         c.check(aside);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(stored)));
         EXPECT_EQ(storedWidth(stored), L"1024");
-        ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
-        EXPECT_EQ(platform::shownMessageBoxes()[0],
+        EXPECT_EQ(platform::shownMessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::shownMessageBoxes().empty() ? "(no box)" : platform::shownMessageBoxes()[0],
                   "Warning\nYour settings could not be read: \"" + stored.string() + "\" is a " + c.kind +
                       ", not a file.\n\nIt is moved aside as \"" + aside.string() +
                       "\".\n\nThe game starts with the default settings.");
@@ -570,7 +574,7 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
              EXPECT_EQ(entries(dotfiles), (std::set<fs::path>{dotfiles / "notes.txt", device}));
          }},
         {"a link to a device", "device", device,
-         [&] { EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character); }},
+         [&] { EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device))) << device; }},
     };
     writeDiskFile(dotfiles / "notes.txt", "keep me");
     if (asRoot) {
@@ -581,11 +585,12 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
         freshCommon();
         fs::create_symlink(c.target, stored);
         start();
-        ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
-        EXPECT_NE(platform::shownMessageBoxes()[0].find("\"" + stored.string() + "\" links to the " + c.kind + " \"" +
-                                                        c.target.string() + "\", not to a file."),
+        EXPECT_EQ(platform::shownMessageBoxes().size(), 1u);
+        const std::string box = platform::shownMessageBoxes().empty() ? "(no box)" : platform::shownMessageBoxes()[0];
+        EXPECT_NE(box.find("\"" + stored.string() + "\" links to the " + c.kind + " \"" + c.target.string() +
+                           "\", not to a file."),
                   std::string::npos)
-            << platform::shownMessageBoxes()[0];
+            << box;
         testing::internal::CaptureStderr();
         stopManagers();
         const std::string errors = testing::internal::GetCapturedStderr();

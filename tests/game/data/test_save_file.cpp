@@ -1,13 +1,10 @@
 // The save file: its exact bytes, damaged files, and saving that never loses the old file.
 #include <grp.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -15,6 +12,7 @@
 
 #include "engine/core/FileSystem.h"
 #include "game/data/cProfile.h"
+#include "tests/engine/core/test_file_env.h"
 #include "tests/engine/core/test_ordinary_user.h"
 #include "tests/engine/core/test_unread_pipe.h"
 #include "tests/game/data/test_gamedata_fixture.h"
@@ -70,36 +68,8 @@ std::set<std::filesystem::path> entries(const std::filesystem::path& folder) {
     return std::set<std::filesystem::path>(std::filesystem::directory_iterator(folder), {});
 }
 
-// A limit of this process lowered while the object lives. Whatever user runs the test, it
-// stands for a system that refuses the save a file (RLIMIT_NOFILE) or its room (RLIMIT_FSIZE,
-// whose signal is ignored meanwhile, so the write fails with EFBIG instead).
-class LoweredLimit {
-public:
-    LoweredLimit(int resource, rlim_t soft) : m_resource(resource) {
-        ::getrlimit(resource, &m_saved);
-        if (resource == RLIMIT_FSIZE) m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = soft;
-        EXPECT_EQ(::setrlimit(resource, &lowered), 0) << std::strerror(errno);
-    }
-    ~LoweredLimit() {
-        ::setrlimit(m_resource, &m_saved);
-        if (m_resource == RLIMIT_FSIZE) std::signal(SIGXFSZ, m_signal);
-    }
-    // No file can be opened: the limit is the lowest descriptor that is free.
-    static rlim_t noFileOpens() {
-        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        ::close(fd);
-        return static_cast<rlim_t>(fd);
-    }
-
-private:
-    int m_resource;
-    rlimit m_saved{};
-    void (*m_signal)(int) = SIG_DFL;
-};
-
 using file_test::asOrdinaryUser;
+using file_test::LoweredLimit;
 using file_test::kNobody;
 
 }  // namespace
@@ -592,7 +562,7 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
          [&] {
              EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), firstCopy);
              EXPECT_EQ(fileBytes(m_folder / "data_damaged_2.ssp"), damaged);
-             EXPECT_EQ(fs::status(m_folder / "data_damaged_2.ssp").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+             EXPECT_EQ(file_test::modeOf(m_folder / "data_damaged_2.ssp"), "600");
          },
          "data_damaged_2.ssp\""},
         {"second incident, a link to another file at the first copy's name",
@@ -777,6 +747,7 @@ TEST_F(SaveFile, AFailedWriteLeavesTheOldSaveWhole) {
     m_sleeps.clear();
     {
         const LoweredLimit noMoreFiles(RLIMIT_NOFILE, LoweredLimit::noFileOpens());
+        ASSERT_TRUE(noMoreFiles.lowered());
         m_data->saveNow();
         m_data->addProfile(cStringW(L"Other"));
     }
@@ -793,6 +764,7 @@ TEST_F(SaveFile, AFailedWriteLeavesTheOldSaveWhole) {
     // The temporary file opens but cannot be written whole: no room for a file of its size.
     {
         const LoweredLimit noRoom(RLIMIT_FSIZE, 4096);
+        ASSERT_TRUE(noRoom.lowered());
         m_data->saveNow();
     }
     EXPECT_EQ(m_data->getLastSaveError(), "File \"$common$/temp_data.ssp\" cannot be written: " + std::string(std::strerror(EFBIG)));
@@ -860,9 +832,12 @@ TEST_F(SaveFile, NothingIsWrittenThroughWhatStandsAtTheTemporaryName) {
         EXPECT_EQ(data.getLastSaveError(), "");
         EXPECT_EQ(fileBytes(victim), victimBytes);
         EXPECT_FALSE(fs::exists(fs::symlink_status(nothing)));
-        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        if (!fs::is_regular_file(fs::symlink_status(file))) {
+            ADD_FAILURE() << "the save is no file any more";
+            continue;
+        }
         EXPECT_EQ(fileBytes(file).size(), saveFileSize(3));
-        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(file_test::modeOf(file), "600");
         std::set<fs::path> expected = {file};
         if (c.stays) expected.insert(temp);
         if (!c.linked) expected.insert(victim);
@@ -948,10 +923,12 @@ TEST_F(SaveFile, AFailedSaveIsToldAgainWhenItFailsForAnotherReason) {
     make().addProfile(cStringW(L"Anna"));
     {
         const LoweredLimit noMoreFiles(RLIMIT_NOFILE, LoweredLimit::noFileOpens());   // it cannot be created
+        ASSERT_TRUE(noMoreFiles.lowered());
         m_data->saveNow();
     }
     {
         const LoweredLimit noRoom(RLIMIT_FSIZE, 4096);   // now it cannot be written
+        ASSERT_TRUE(noRoom.lowered());
         m_data->saveNow();
         m_data->saveNow();
     }
