@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -165,11 +164,7 @@ TEST_F(DamagedStart, SettingsTheUserCannotReadStayAsTheyAre) {
         }
         file_test::writeDiskFile(stored, mine);
         fs::permissions(stored, fs::perms::none);
-        if (::geteuid() == 0) {
-            ASSERT_EQ(::lchown(root.c_str(), file_test::kNobody, file_test::kNobody), 0);
-            for (const auto& entry : fs::recursive_directory_iterator(root))
-                ASSERT_EQ(::lchown(entry.path().c_str(), file_test::kNobody, file_test::kNobody), 0) << entry.path();
-        }
+        ASSERT_EQ(file_test::giveToNobody(root), "");
         std::string why;
         const auto run = file_test::asOrdinaryUser(
             root,

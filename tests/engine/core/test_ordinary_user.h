@@ -25,6 +25,16 @@ namespace file_test {
 // The user "nobody", whom root becomes to meet the rights of a file as an ordinary user does.
 inline constexpr uid_t kNobody = 65534;
 
+// Hands folder and all in it to the user "nobody" when this process is root (otherwise the
+// folder is the running user's already). Returns "" or what could not be handed, and why.
+inline std::string giveToNobody(const std::filesystem::path& folder) {
+    if (::geteuid() != 0) return std::string();
+    if (::lchown(folder.c_str(), kNobody, kNobody) != 0) return folder.string() + ": " + std::strerror(errno);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) return entry.path().string() + ": " + std::strerror(errno);
+    return std::string();
+}
+
 // Runs enter() and then body in a child process and returns what body returned. enter() makes
 // the child's world and returns "" or why it cannot: then nothing is returned, with that why.
 // One text saying so is returned when the child failed.

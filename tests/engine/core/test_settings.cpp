@@ -96,14 +96,6 @@ protected:
     static std::set<fs::path> entries(const fs::path& folder) {
         return std::set<fs::path>(fs::directory_iterator(folder), fs::directory_iterator());
     }
-    // Hands the temporary folder and all in it to the user "nobody" (when this process is root),
-    // who may then reach and write it.
-    void giveToNobody() {
-        if (::geteuid() != 0) return;
-        ASSERT_EQ(::lchown(root.c_str(), file_test::kNobody, file_test::kNobody), 0);
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            ASSERT_EQ(::lchown(entry.path().c_str(), file_test::kNobody, file_test::kNobody), 0) << entry.path();
-    }
     // A start in a common folder of its own: nothing of an earlier case stays there.
     void freshCommon() {
         stopManagers();
@@ -461,8 +453,7 @@ TEST_F(Settings, SettingsThatCannotBeReadAreNeverStoredOver) {
         writeDiskFile(file, utf16(mine));
         fs::permissions(file, fs::perms::none);
         if (linked) fs::create_symlink(file, stored);
-        giveToNobody();
-        if (HasFatalFailure()) return;
+        ASSERT_EQ(file_test::giveToNobody(root), "");
         std::string why;
         const auto run = file_test::asOrdinaryUser(
             root,
@@ -606,8 +597,7 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
 // and in game.log, with the file and the system's reason; the stored file stays as it was.
 // Root writes anyway, so the run is made as an ordinary user.
 TEST_F(Settings, SettingsThatCannotBeStoredAreToldWithTheSystemsReason) {
-    giveToNobody();
-    if (HasFatalFailure()) return;
+    ASSERT_EQ(file_test::giveToNobody(root), "");
     std::string why;
     const auto told = file_test::asOrdinaryUser(
         root,

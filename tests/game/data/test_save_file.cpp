@@ -1000,14 +1000,6 @@ protected:
             for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, std::strlen(name), path.string());
         return text;
     }
-    // Hands the folder and all in it to the user "nobody" (when this process is root).
-    void giveToNobody() const {
-        if (::geteuid() != 0) return;
-        ASSERT_EQ(::lchown(m_folder.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder))
-            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path() << ": " << std::strerror(errno);
-    }
-
     std::filesystem::path m_place;
 };
 
@@ -1073,8 +1065,7 @@ TEST_P(SaveBox, NamesItsOwnCause) {
         GTEST_SKIP() << c.name << " cannot be tried: no " << c.needs << " to stand for the cause";
     if (c.run != SaveBoxCase::ON_SMALL_DISK) c.prepare(*this);
     if (c.run == SaveBoxCase::AS_USER) {
-        giveToNobody();
-        if (HasFatalFailure()) return;
+        ASSERT_EQ(file_test::giveToNobody(m_folder), "");
     }
     auto boxes = [&] {
         if (c.run == SaveBoxCase::ON_SMALL_DISK) c.prepare(*this);
