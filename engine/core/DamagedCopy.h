@@ -8,8 +8,8 @@
 
 // Copies the file (a file-manager name) beside itself as path + ".damaged", a later incident as
 // path + ".damaged_2" and so on (at most 99 copies), unless a kept copy before the first free
-// name holds the same bytes. Each copy is a new file, no more open than the file: a name where anything
-// stands is passed over, never written. what names the file's kind in the log lines
+// name holds the same bytes. Each copy is a new file, no more open than the file: a name where
+// anything stands is passed over, never written. what names the file's kind in the log lines
 // ("settings"). Returns true when a copy is kept (or was already); false, with the reason
 // logged and in *why (the system's, or kEveryKeptNameTaken), when none could be made.
 // Needs the file manager; never throws.

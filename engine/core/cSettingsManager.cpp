@@ -97,8 +97,9 @@ void cSettingsManager::withholdStore(const std::string& problem, const std::stri
     const std::string shown = target == real ? "\"" + real + "\"" : "\"" + target + "\" (where \"" + real + "\" links to)";
     m_withheld = why;
     logGameQuietly("  nothing is stored over the settings file in this run: " + cStringA(why));
-    const std::string text = "Your settings could not be read: " + shown + " " + problem + ".\n\nNothing is stored over it in this run. " +
-                             advice + "\n\nThe game starts with the default settings.";
+    const std::string text = "Your settings could not be read: " + shown + " " + problem +
+                             ".\n\nNothing is stored over it in this run. " + advice +
+                             "\n\nThe game starts with the default settings.";
     std::fprintf(stderr, "Warning\n%s\n", text.c_str());
     std::fflush(stderr);
     platform::showMessageBox("Warning", text);
