@@ -1,18 +1,12 @@
 #include "engine/core/DamagedCopy.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/core/ErrorCallStack.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/LogHooks.h"
 #include "engine/core/cFileManager.h"
-#include "engine/core/cStream.h"
 
 namespace {
 
@@ -26,41 +20,30 @@ cStringA keptName(const cStringA& path, int n) {
 
 }  // namespace
 
-void keepDamagedCopy(const cStringA& path, const char* what) {
+bool keepDamagedCopy(const cStringA& path, const char* what, std::string* why) {
     const cStringA kind(what);
-    try {
-        cFileManager* files = getFileManager();
-        std::unique_ptr<cStream> in(files->openRead(path));
-        std::vector<uint8_t> bytes = readWholeStream(*in);
-        in.reset();
-        // A name is taken by anything standing there: a folder moved aside too.
-        auto taken = [files](const cStringA& name) {
-            struct stat st;
-            return files->exists(name) || ::lstat(files->resolvePath(name).c_str(), &st) == 0;
-        };
-        cStringA copy = keptName(path, 1);
-        for (int n = 2; taken(copy); ++n) {
-            std::vector<uint8_t> kept;
-            try {
-                std::unique_ptr<cStream> keptStream(files->openRead(copy));
-                kept = readWholeStream(*keptStream);
-            } catch (...) {
-            }
-            if (kept == bytes) {
-                logGameQuietly("  the damaged " + kind + " are kept already as \"" + copy + "\"");
-                return;
-            }
-            if (n > kDamagedCopies) throw cStringA(kEveryKeptNameTaken);
-            copy = keptName(path, n);
+    cFileManager* files = getFileManager();
+    const std::string source = files->resolvePath(path);
+    // The copy is made anew at each name in turn: whatever stands at a name (a copy of an
+    // earlier incident, a link, a folder) is never written over, read through or moved.
+    int error = EEXIST;
+    for (int n = 1; n <= kDamagedCopies && error == EEXIST; ++n) {
+        const cStringA copy = keptName(path, n);
+        const std::string real = files->resolvePath(copy);
+        error = copyToNewFile(source, real);
+        if (error == 0) {
+            logGameQuietly("  the damaged " + kind + " are kept as \"" + copy + "\"");
+            return true;
         }
-        std::unique_ptr<cStream> out(files->openWrite(copy));
-        if (!bytes.empty()) out->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        logGameQuietly("  the damaged " + kind + " are kept as \"" + copy + "\"");
-    } catch (...) {
-        std::string text;
-        failureText(std::current_exception(), &text);
-        logGameQuietly("  cannot keep a copy of the damaged " + kind + ": " + text);
+        if (error == EEXIST && sameFileContents(real, source)) {
+            logGameQuietly("  the damaged " + kind + " are kept already as \"" + copy + "\"");
+            return true;
+        }
     }
+    const std::string text = error == EEXIST ? kEveryKeptNameTaken : std::strerror(error);
+    logGameQuietly("  cannot keep a copy of the damaged " + kind + ": " + cStringA(text));
+    if (why) *why = text;
+    return false;
 }
 
 cStringA moveDamagedAside(const cStringA& path, const char* what) {

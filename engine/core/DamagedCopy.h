@@ -2,13 +2,18 @@
 // Keeping a copy of a damaged working file before the program replaces it, so that the user's
 // data can still be rescued by hand.
 
+#include <string>
+
 #include "engine/core/cString.h"
 
 // Copies the file (a file-manager name) beside itself as path + ".damaged", a later incident as
-// path + ".damaged_2" and so on (at most 99 copies), unless a kept copy already holds the same
-// bytes. what names the file's kind in the log lines ("settings"). Needs the file manager;
-// failures are only logged, never thrown.
-void keepDamagedCopy(const cStringA& path, const char* what);
+// path + ".damaged_2" and so on (at most 99 copies), unless a kept copy before the first free
+// name holds the same bytes. Each copy is a new file, no more open than the file: a name where
+// anything stands is passed over, never written. what names the file's kind in the log lines
+// ("settings"). Returns true when a copy is kept (or was already); false, with the reason
+// logged and in *why (the system's, or kEveryKeptNameTaken), when none could be made.
+// Needs the file manager; never throws.
+bool keepDamagedCopy(const cStringA& path, const char* what, std::string* why = nullptr);
 
 // Moves what stands at the path (a file-manager name) in place of a file, such as a folder,
 // aside under the first free name of those keepDamagedCopy uses, whole: it is never read,

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,46 @@ int fillAndClose(int fd, const void* data, size_t size) {
     if (writeFully(fd, data, size) != size || ::fsync(fd) != 0) error = errno ? errno : EIO;
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
+}
+
+// Makes path as a new file, open for writing: what already stands there (a file, a link, a
+// pipe, a device) gives EEXIST and is never opened, followed or waited on.
+int openNewFile(const std::string& path, mode_t mode) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+}
+
+// A new file beside temp under a name no one can foresee: temp + "." + 16 random hex digits.
+// -1 with errno when none can be made.
+int openUnforeseenFile(const std::string& temp, mode_t mode, std::string* made) {
+    for (int tries = 0; tries < 16; ++tries) {
+        unsigned char bytes[8];
+        if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return -1;
+        std::string name = temp + ".";
+        for (unsigned char b : bytes) {
+            static const char digits[] = "0123456789abcdef";
+            name += digits[b >> 4];
+            name += digits[b & 15];
+        }
+        const int fd = openNewFile(name, mode);
+        if (fd >= 0) *made = name;
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes the temporary file anew. What stands at its fixed name (a link, a pipe, a file a run
+// left behind) is removed, never followed; where nothing can be removed (a folder) or
+// something comes back at once, a name no one can foresee is used in the same folder.
+int createTemp(const std::string& temp, mode_t mode, std::string* made) {
+    *made = temp;
+    int fd = openNewFile(temp, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (::unlink(temp.c_str()) == 0) {
+        fd = openNewFile(temp, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return openUnforeseenFile(temp, mode, made);
 }
 
 }  // namespace
@@ -132,21 +173,34 @@ bool replaceFile(const std::string& target, const std::string& temp, const void*
         if (failure) *failure = {step, error};
         return false;
     };
-    int fd = -1;
+    // A file that is replaced keeps its permission bits: a private file stays private.
+    struct stat old;
+    const bool keepMode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = keepMode ? old.st_mode & 0777 : 0666;
+    int fd = -1, error = 0;
+    std::string made;
     for (int attempt = 0; attempt < std::max(attempts, 1); ++attempt) {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = createTemp(temp, mode, &made);
         if (fd >= 0) break;
+        error = errno;
         if (pause) pause();
     }
-    if (fd < 0) return fail(FileReplaceFailure::CREATE, errno);
-    // The old file stays whole until the new one is complete on disk.
-    if (int error = fillAndClose(fd, data, size)) {
-        ::unlink(temp.c_str());
+    if (fd < 0) return fail(FileReplaceFailure::CREATE, error);
+    // The old file stays whole until the new one is complete on disk. The umask may have
+    // taken bits from the kept mode: they are given back before a byte is written.
+    if (keepMode && ::fchmod(fd, mode) != 0) {
+        error = errno;
+        ::close(fd);
+    } else {
+        error = fillAndClose(fd, data, size);
+    }
+    if (error != 0) {
+        ::unlink(made.c_str());
         return fail(FileReplaceFailure::WRITE, error);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
+    if (::rename(made.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(made.c_str());
         return fail(FileReplaceFailure::REPLACE, error);
     }
     syncFolder(folderOf(target));
@@ -162,7 +216,8 @@ int copyToNewFile(const std::string& from, const std::string& to) {
         ::close(in);
         return refused;
     }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // The copy is no more open than the file: a private file's copy stays private.
+    const int out = openNewFile(to, info.st_mode & 0777);
     if (out < 0) {
         const int error = errno;
         ::close(in);

@@ -50,17 +50,22 @@ struct FileReplaceFailure {
 };
 
 // Replaces the file target by the bytes so that it is never seen partly written: the bytes
-// go to temp (created or truncated, readable and writable by everyone the umask allows),
-// are forced to disk, and temp is then moved over target. Creating temp is tried `attempts`
-// times, with pause() run after each failed attempt. On failure target is as it was, temp is
-// gone, false is returned and *failure says why. The folders must exist.
+// go to a temporary file made anew, are forced to disk, and that file is then moved over
+// target. The temporary file is temp; what stands there (a link, a pipe, a file left behind)
+// is removed without being followed, opened or waited on, and where it cannot be removed (a
+// folder) a name no one can foresee beside temp is used instead. The new file has target's
+// permission bits when target is a regular file, else those the umask allows of 0666.
+// Creating the temporary file is tried `attempts` times, with pause() run after each failed
+// attempt. On failure target is as it was, no temporary file of this call is left, false is
+// returned and *failure says why. The folders must exist.
 bool replaceFile(const std::string& target, const std::string& temp, const void* data, size_t size,
                  FileReplaceFailure* failure, int attempts = 1, const std::function<void()>& pause = {});
 
-// Copies every byte of the file from into the file to, which must not exist yet, forced to
-// disk. Returns 0, or the errno of the failure (EEXIST when to is taken; EINVAL when from is
-// no regular file, such as a device that never ends; the failure to read from); a copy it
-// could not finish is removed.
+// Copies every byte of the file from into the file to, made anew (never through a link or
+// anything else standing at to), with no permission bit from lacks, forced to disk. Returns 0,
+// or the errno of the failure (EEXIST when anything stands at to; EINVAL when from is no
+// regular file, such as a device that never ends; the failure to read from); a copy it could
+// not finish is removed.
 int copyToNewFile(const std::string& from, const std::string& to);
 
 // True when the files a and b can both be read to their ends and hold the same bytes.

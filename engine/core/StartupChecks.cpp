@@ -70,12 +70,13 @@ bool isKeptName(const std::string& name) {
 
 // What stands at the settings file's place and is no plain file is the user's and is kept: a
 // symbolic link is where the user keeps the settings (a dotfiles folder, say), and a folder
-// is left for the settings manager to move aside and tell.
-bool isUsersSettingsPlace(const std::string& common, const std::string& name) {
+// is left for the settings manager to move aside and tell. A plain file is kept too when
+// keepFile says so (no copy of it could be kept), for the settings manager to tell.
+bool isUsersSettingsPlace(const std::string& common, const std::string& name, bool keepFile) {
     const std::string stored = cSettingsManager::STORED_PATH;
     struct stat st;
     return name == stored.substr(stored.find('/') + 1) && ::lstat((common + name).c_str(), &st) == 0 &&
-           !S_ISREG(st.st_mode);
+           (keepFile || !S_ISREG(st.st_mode));
 }
 
 // Moves from (a real path) to folder + name, or, when that name is taken, to the first free
@@ -143,11 +144,11 @@ Restored restoreKeptFiles(const std::string& common) {
 
 // Sets the kept files aside in the kept folder; a file that cannot be set aside stops the
 // reset (thrown text), since deleting the folder would take it with it. The kept folder is
-// new (restoreKeptFiles cleared its place).
-void setKeptFilesAside(const std::string& common) {
+// new (restoreKeptFiles cleared its place). keepSettingsFile: the settings file is kept whole.
+void setKeptFilesAside(const std::string& common, bool keepSettingsFile) {
     const std::string folder = common + kKeptFolder + "/";
     for (const std::string& name : listFolder(common)) {
-        if (!isKeptName(name) && !isUsersSettingsPlace(common, name)) continue;
+        if (!isKeptName(name) && !isUsersSettingsPlace(common, name, keepSettingsFile)) continue;
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             throw cStringA("The user data in \"" + cStringA(common) + "\" must be reset, but \"" + cStringA(name) +
                            "\" cannot be kept: " + getSystemErrorText() + ". Nothing was deleted.");
@@ -160,17 +161,18 @@ void setKeptFilesAside(const std::string& common) {
 }
 
 // A damaged settings copy would be deleted with the folder unseen: it is kept as the settings
-// manager keeps one.
-void keepDamagedSettings() {
+// manager keeps one. False when no copy can be kept (a file the game cannot read among them):
+// the file itself must then outlive the reset.
+bool keepDamagedSettings() {
     cFileManager* files = getFileManager();
     const cStringA path(cSettingsManager::STORED_PATH);
-    if (!files->exists(path)) return;
+    if (!files->exists(path)) return true;
     cStringA problem;
     try {
         std::unique_ptr<cStream> in(files->openRead(path));
         std::vector<uint8_t> bytes = readWholeStream(*in);
         in.reset();
-        if (!cIniFile::fromBytes(bytes.data(), bytes.size(), path)->isEmpty()) return;
+        if (!cIniFile::fromBytes(bytes.data(), bytes.size(), path)->isEmpty()) return true;
         problem = "it holds no settings";
     } catch (...) {
         std::string text;
@@ -178,7 +180,7 @@ void keepDamagedSettings() {
         problem = cStringA(text);
     }
     logGameQuietly("  warning: the settings file \"" + path + "\" is damaged (" + problem + ")");
-    keepDamagedCopy(path, "settings");
+    return keepDamagedCopy(path, "settings");
 }
 
 // A reset never loses the player's save: the kept files are set aside first and come back
@@ -197,8 +199,7 @@ void resetUserData(const cStringA& reason, Restored earlier) {
     std::vector<std::string> kept;
     if (ownFolder) {
         const std::string folder = trimmed + "/";
-        keepDamagedSettings();
-        setKeptFilesAside(folder);
+        setKeptFilesAside(folder, !keepDamagedSettings());
         deleteFolder(common);   // leaves the dot-named kept folder, so the folder stays
         Restored restored = restoreKeptFiles(folder);
         kept = restored.names;

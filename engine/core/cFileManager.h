@@ -53,9 +53,11 @@ public:
     // the name enters the table. Throws "File \"<path>\" cannot be created." on failure.
     virtual cStream* openWrite(const cStringA& path);
     // Writes a whole disk file so that it is never seen partly written: the bytes go to a
-    // hidden ".<name>.tmp" beside it (its folders are created first), which then takes the
-    // file's place. A symbolic link is written through: the file where it leads is replaced,
-    // by a ".<its name>.tmp" beside that file (whose folders are not made), and the link stays.
+    // hidden ".<name>.tmp" beside it (its folders are created first), made anew as
+    // ::replaceFile makes it (never written through what stands at that name), which then
+    // takes the file's place with the file's permission bits. A symbolic link is written
+    // through: the file where it leads is replaced, by a ".<its name>.tmp" beside that file
+    // (whose folders are not made), and the link stays.
     // The name enters the table; the temporary name never does. On failure the old file is
     // left as it was and the text is thrown, with the system's reason: "File \"<temporary
     // name>\" cannot be created: <reason>." (or "cannot be written: "), "File \"<path>\" cannot

@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -20,6 +22,10 @@
 
 namespace {
 
+// How much of the working copy is read to learn whether it can be read at all; a failure
+// further in makes it damaged, and its copy then fails the same way.
+constexpr size_t kReadProbe = 65536;
+
 template <class T>
 cStringW formatValue(T value) {
     std::wostringstream out;
@@ -34,7 +40,7 @@ cSettingsManager::cSettingsManager() : m_stored_path(STORED_PATH), m_default_pat
     logGameQuietly("  open settings file");
     const bool storable = clearStoredPlace();
     cResourceManager* resources = getResourceManager();
-    if (getFileManager()->exists(m_stored_path)) {
+    if (getFileManager()->exists(m_stored_path) && storedCanBeRead()) {
         try {
             resources->load(m_stored_path, 0);
             m_document = resources->getIni(m_stored_path);
@@ -46,7 +52,14 @@ cSettingsManager::cSettingsManager() : m_stored_path(STORED_PATH), m_default_pat
                         "); the shipped settings are used");
             m_document = nullptr;
             resources->unload(m_stored_path);
-            keepDamagedCopy(m_stored_path, "settings");
+            // The player reads the failure's own sentence, without the operations it passed.
+            std::string line = text.substr(0, text.find('\n'));
+            if (!line.empty() && line.back() == '.') line.pop_back();
+            std::string why;
+            if (!keepDamagedCopy(m_stored_path, "settings", &why))
+                withholdStore("is damaged (" + line + ")",
+                              "no copy of it could be kept (" + why + ")",
+                              "Move it away, and the game stores its settings there again.");
         }
     }
     if (!m_document) {
@@ -56,13 +69,40 @@ cSettingsManager::cSettingsManager() : m_stored_path(STORED_PATH), m_default_pat
             throw cStringA("The settings file \"" + m_default_path +
                            "\" holds no settings: it must be UTF-16 text with a byte-order mark, CR LF line "
                            "ends and key=\"value\" lines under [section] headers.");
-        if (storable) storeOrTell("The game starts with them all the same and stores them again when it ends.");
+        if (storable && m_withheld.empty())
+            storeOrTell("The game starts with them all the same and stores them again when it ends.");
     }
 }
 
 cSettingsManager::~cSettingsManager() {
     logGameQuietly("  store setting to file");
     storeOrTell("What was changed in them in this run is lost.");
+}
+
+bool cSettingsManager::storedCanBeRead() {
+    std::vector<uint8_t> bytes;
+    const int error = readWholeFile(getFileManager()->resolvePath(m_stored_path), bytes, kReadProbe);
+    if (error == 0) return true;
+    logGameQuietly("  warning: the settings file \"" + m_stored_path + "\" cannot be read (" +
+                   cStringA(std::strerror(error)) + "); the shipped settings are used");
+    withholdStore("cannot be read (" + std::string(std::strerror(error)) + ")", "it could not be read",
+                  "Make it readable for the game, or move it away.");
+    return false;
+}
+
+void cSettingsManager::withholdStore(const std::string& problem, const std::string& why, const std::string& advice) {
+    cFileManager* files = getFileManager();
+    const std::string real = files->resolvePath(m_stored_path);
+    const std::string target = followLinks(real);
+    const std::string shown = target == real ? "\"" + real + "\"" : "\"" + target + "\" (where \"" + real + "\" links to)";
+    m_withheld = why;
+    logGameQuietly("  nothing is stored over the settings file in this run: " + cStringA(why));
+    const std::string text = "Your settings could not be read: " + shown + " " + problem +
+                             ".\n\nNothing is stored over it in this run. " + advice +
+                             "\n\nThe game starts with the default settings.";
+    std::fprintf(stderr, "Warning\n%s\n", text.c_str());
+    std::fflush(stderr);
+    platform::showMessageBox("Warning", text);
 }
 
 bool cSettingsManager::clearStoredPlace() {
@@ -115,6 +155,11 @@ void cSettingsManager::storeOrTell(const char* consequence) {
 
 void cSettingsManager::store(cStringA* shownFailure) {
     if (!m_document || m_document->isEmpty()) return;
+    if (!m_withheld.empty()) {
+        const std::string real = getFileManager()->resolvePath(m_stored_path);
+        if (shownFailure) *shownFailure = cStringA("File \"" + followLinks(real) + "\" is left as it is: " + m_withheld + ".");
+        throw cStringA("File \"" + m_stored_path + "\" is left as it is: " + m_withheld + ".");
+    }
     m_document->write(m_stored_path, shownFailure);
 }
 

@@ -8,6 +8,7 @@
 // can be changed.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/cSingleton.h"
 #include "engine/core/cString.h"
@@ -27,8 +28,11 @@ public:
     // where the link leads (a link to nothing: the defaults are stored there). A folder or a
     // device in its place is moved aside whole under the same names, and a link to one is left
     // as it is (nothing is stored through it); either is logged and told in a "Warning" box,
-    // and the defaults are used. A store that fails stops nothing: it is logged and written
-    // to standard error, with the file and the system's reason.
+    // and the defaults are used. A working copy that cannot be read (its rights, an I/O error;
+    // the system's reason is told), or a damaged one whose copy cannot be kept, is told in a
+    // "Warning" box, on standard error and in the log, the defaults are used, and nothing is
+    // stored over it in this run: store() throws instead. A store that fails stops nothing: it
+    // is logged and written to standard error, with the file and the system's reason.
     cSettingsManager();
     // Logs "  store setting to file" and stores the document, telling a failure as above.
     ~cSettingsManager() override;
@@ -60,7 +64,8 @@ public:
     virtual void setBool(const cStringW& section, const cStringW& key, bool value);
 
     // Writes the document to "$common$/config.ini" (nothing when it has no entries); throws the
-    // file manager's text on failure (shownFailure as for cFileManager::replaceFile).
+    // file manager's text on failure (shownFailure as for cFileManager::replaceFile), and
+    // "File \"$common$/config.ini\" is left as it is: <why>." when the start withheld the store.
     void store(cStringA* shownFailure = nullptr);
     cIniFile* getDocument() const { return m_document; }
 
@@ -71,10 +76,16 @@ private:
     // Stores the document; a failure is logged and written to standard error, ending with the
     // consequence for the player.
     void storeOrTell(const char* consequence);
+    // False, with the store withheld, when the working copy cannot be read.
+    bool storedCanBeRead();
+    // Keeps every store off the working copy for this run, and tells why: problem ("cannot be
+    // read (<reason>)") goes into the box, why into what store() throws, advice after them.
+    void withholdStore(const std::string& problem, const std::string& why, const std::string& advice);
 
     cIniFile* m_document = nullptr;  // owned by the resource manager (group 0)
     cStringA m_stored_path;
     cStringA m_default_path;
+    std::string m_withheld;   // why nothing is stored over the working copy; empty: it may be
 };
 
 cSettingsManager* getSettingsManager();

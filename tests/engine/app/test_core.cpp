@@ -33,6 +33,7 @@
 #include "game/data/cProfile.h"
 #include "game/flow/cGame.h"
 #include "tests/engine/core/test_core_env.h"
+#include "tests/engine/core/test_file_env.h"
 #include "tests/game/flow/test_game_env.h"
 
 namespace {
@@ -496,21 +497,22 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     const fs::path common = startOnce(data);
     ASSERT_FALSE(common.empty());
 
-    // A player's save; its temporary file cannot be made. The start selects the player, which
-    // saves.
+    // A save of many players (Anna first), larger than the files the run may write: none of
+    // its saves can be written whole. The start selects Anna, which saves.
     SaveImage image;
     image.currentProfile = 0;
     cProfile anna;
     anna.setName(L"Anna");
     anna.level = 1;
     anna.reachedLevel = 3;
-    image.profiles.push_back(anna);
+    image.profiles.assign(12, anna);
     const std::vector<uint8_t> bytes = encodeSaveFile(image);
     {
         std::ofstream out(common / "data.ssp", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    fs::create_directory(common / "temp_data.ssp");
+    std::unique_ptr<file_test::LoweredLimit> noRoom = std::make_unique<file_test::LoweredLimit>(RLIMIT_FSIZE, bytes.size() / 2);
+    ASSERT_TRUE(noRoom->lowered());
     platform::clearShownMessageBoxes();
     platform::postMessage(platform::MSG_CLOSE);
     testing::internal::CaptureStderr();
@@ -520,7 +522,7 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     const auto& boxes = platform::shownMessageBoxes();
     ASSERT_EQ(boxes.size(), 2u) << getErrorCallStack();
     EXPECT_EQ(boxes[0].find("Warning\nYour progress could not be saved.\n\nFile \"" + (common / "temp_data.ssp").string() +
-                            "\" cannot be created: "),
+                            "\" cannot be written: " + std::strerror(EFBIG)),
               0u)
         << boxes[0];
     EXPECT_EQ(boxes[1].find("Warning\nYour progress could not be saved before the game ended."), 0u) << boxes[1];
@@ -550,7 +552,7 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     }
 
     // The next start, with the way free again, saves and ends with 0.
-    fs::remove(common / "temp_data.ssp");
+    noRoom.reset();
     platform::clearShownMessageBoxes();
     platform::postMessage(platform::MSG_CLOSE);
     EXPECT_EQ(WinMain("", data.path().c_str()), 0);

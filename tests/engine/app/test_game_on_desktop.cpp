@@ -604,7 +604,7 @@ TEST_F(GameOnADesktop, AnotherWindowTakingTheFocusDuringALevelPausesIt) {
 // A player wins a level and the game is ended at its results panel by a signal (a closed
 // terminal, a logout, a kill): the win is kept, the next level reached and current in the save,
 // as the panel's Menu button would have booked it, and the settings are written. Where that
-// save fails (a folder stands where its temporary file goes), no box waits for anybody: the
+// save fails (a folder stands where it goes, the save moved away), no box waits for anybody: the
 // game ends within seconds with exit code 3, the old save whole, the failure in game.log and
 // on standard error, the settings written all the same.
 TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenASignalEndsTheGame) {
@@ -640,10 +640,14 @@ TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenASignalEndsTheGame) {
                                 "Start does not start the level"));
         ASSERT_TRUE(clickAtRest(kLevelStart, kLevelStartRest, kStartLevel, [&] { return !shows(kLevelStart); },
                                 "the level does not start"));
-        if (c.saveFails) fs::create_directory(commonFolder() / "temp_data.ssp");
+        const std::string before = readText(commonFolder() / "data.ssp");
+        const fs::path away = commonFolder() / "away.ssp";
+        if (c.saveFails) {
+            fs::rename(commonFolder() / "data.ssp", away);
+            fs::create_directory(commonFolder() / "data.ssp");
+        }
         type("gt");  // the debug words: the goal reached, the time up
         ASSERT_TRUE(waitForRest(kResults, kResultsRest, "the results panel"));
-        const std::string before = readText(commonFolder() / "data.ssp");
         kill(game, c.signal);
         // The end, looked at as it comes: a box would show meanwhile.
         int code = -1;
@@ -663,18 +667,19 @@ TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenASignalEndsTheGame) {
         const std::string stored = readText(commonFolder() / "config.ini");
         EXPECT_NE(stored.find(setting("width", "800")), std::string::npos)
             << "the settings of the run are not stored";
-        const std::string saved = readText(commonFolder() / "data.ssp");
         const std::string log = readText(commonFolder() / "game.log");
         if (c.saveFails) {
             EXPECT_EQ(code, EXIT_DATA_NOT_SAVED) << "(-1: it still runs after " << took.count() << " ms) " << errors();
-            EXPECT_TRUE(saved == before) << "the old save changed";
+            EXPECT_TRUE(fs::is_directory(commonFolder() / "data.ssp"));
+            EXPECT_TRUE(readText(away) == before) << "the old save changed";
             EXPECT_NE(errors().find("Your progress could not be saved before the game ended."), std::string::npos)
                 << errors();
-            EXPECT_NE(log.find("temp_data.ssp\" cannot be created"), std::string::npos)
-                << log;
+            EXPECT_NE(log.find("data.ssp\" cannot be replaced"), std::string::npos) << log;
             EXPECT_NE(log.find("a signal asked for the end: no box tells it"), std::string::npos) << log;
-            fs::remove(commonFolder() / "temp_data.ssp");
+            fs::remove(commonFolder() / "data.ssp");
+            fs::rename(away, commonFolder() / "data.ssp");
         } else {
+            const std::string saved = readText(commonFolder() / "data.ssp");
             EXPECT_EQ(code, 0) << errors();
             const SaveImage back = decodeSaveFile(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
             ASSERT_EQ(back.profiles.size(), 1u);

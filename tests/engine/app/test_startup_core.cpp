@@ -16,6 +16,9 @@
 
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+#include "tests/engine/core/test_file_env.h"
+#include "tests/engine/core/test_ordinary_user.h"
+#include "tests/engine/core/test_unread_pipe.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
@@ -89,15 +92,22 @@ TEST_F(DamagedStart, DamagedWorkingSettingsFallBackToTheShippedOnes) {
 
 // The settings where the user keeps them, in place before the first start (whose user-data
 // reset keeps them): a link to a dotfiles folder stays a link and gets the settings, the next
-// start reads them through it; a folder there stops no start and is kept whole.
+// start reads them through it; what stands at the temporary name beside them (a pipe nobody
+// reads, a link to another file) is never written through or waited on. A folder in the
+// settings' place stops no start and is kept whole.
 TEST_F(DamagedStart, TheSettingsFileAsTheUserKeepsItStopsNoStart) {
     const fs::path common = root / "xdg-data" / "sandwich-restaurant", stored = common / "config.ini";
-    const fs::path dotfiles = root / "dotfiles", mine = dotfiles / "restaurant.ini";
+    const fs::path dotfiles = root / "dotfiles", mine = dotfiles / "restaurant.ini", temp = dotfiles / ".restaurant.ini.tmp";
+    const fs::path victim = root / "victim.txt";
     fs::create_directories(dotfiles);
     fs::create_directories(common);
     fs::create_symlink(mine, stored);
+    std::ofstream(victim) << "victim";
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
+        std::unique_ptr<file_test::UnreadPipe> pipe;
+        if (run == 1) pipe = std::make_unique<file_test::UnreadPipe>(temp);
+        if (run == 2) fs::create_symlink(victim, temp);
         core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
         ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
         int volume = 0;
@@ -111,6 +121,12 @@ TEST_F(DamagedStart, TheSettingsFileAsTheUserKeepsItStopsNoStart) {
         std::string stored35;
         for (char c : std::string("music_volume=\"35\"")) stored35 += std::string{c, '\0'};
         EXPECT_NE(bytes.find(stored35), std::string::npos) << "the target does not hold the stored settings";
+        if (pipe) {
+            EXPECT_FALSE(pipe->waitedOn()) << "the settings were stored into the pipe";
+        }
+        std::ifstream victimIn(victim);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victimIn)), std::istreambuf_iterator<char>()), "victim");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
     }
     EXPECT_TRUE(platform::shownMessageBoxes().empty());
 
@@ -207,6 +223,57 @@ TEST_F(DamagedStart, WhatTheStartSaidOfItsLockIsInTheGameLog) {
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_NE(said.find("the game starts without the lock"), std::string::npos) << said;
     EXPECT_NE(log.find("warning: " + said.substr(0, said.find('\n'))), std::string::npos) << log;
+}
+
+// Settings the user cannot read are the user's all the same: the start tells it with the
+// system's reason (a box, standard error, game.log) and goes on with the shipped settings, and
+// nothing writes over them, deletes them or changes their mode: neither the start, nor the
+// reset of a first start, nor the end. Root reads through any rights, so the game runs as the
+// user "nobody".
+TEST_F(DamagedStart, SettingsTheUserCannotReadStayAsTheyAre) {
+    const fs::path common = root / "xdg-data" / "sandwich-restaurant", stored = common / "config.ini";
+    const std::string mine = file_test::readDiskFile(data / "config" / "config.ini") +
+                             file_test::utf16(L"[Mine]\r\nkept=\"1\"\r\n").substr(2);
+    const std::string reason = std::strerror(EACCES);
+    for (const bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "before the first start" : "after a start");
+        fs::remove_all(common);
+        if (!firstStart) {
+            core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+            ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
+            core.reset();
+        }
+        file_test::writeDiskFile(stored, mine);
+        fs::permissions(stored, fs::perms::none);
+        ASSERT_EQ(file_test::giveToNobody(root), "");
+        std::string why;
+        const auto run = file_test::asOrdinaryUser(
+            root,
+            [&] {
+                platform::clearShownMessageBoxes();
+                testing::internal::CaptureStderr();
+                core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+                const bool started = core->isStarted();
+                core.reset();
+                std::vector<std::string> told = {started ? "started" : "not started: " + std::string(getErrorCallStack()),
+                                                 testing::internal::GetCapturedStderr(),
+                                                 file_test::readDiskFile(common / "game.log")};
+                told.insert(told.end(), platform::shownMessageBoxes().begin(), platform::shownMessageBoxes().end());
+                return told;
+            },
+            &why);
+        if (!run) GTEST_SKIP() << why;
+        EXPECT_EQ(file_test::readDiskFile(stored), mine);
+        EXPECT_EQ(file_test::modeOf(stored), "0");
+        ASSERT_EQ(run->size(), 4u) << run->front();
+        const std::vector<std::string>& told = *run;
+        EXPECT_EQ(told[0], "started");
+        const std::string said = "Your settings could not be read: \"" + stored.string() + "\" cannot be read (" + reason + ").";
+        EXPECT_EQ(told[3].find("Warning\n" + said), 0u) << told[3];
+        EXPECT_NE(told[1].find(said), std::string::npos) << told[1];
+        EXPECT_NE(told[1].find("\" is left as it is: it could not be read."), std::string::npos) << told[1];
+        EXPECT_NE(told[2].find("cannot be read (" + reason + ")"), std::string::npos) << told[2];
+    }
 }
 
 }  // namespace

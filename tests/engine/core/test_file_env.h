@@ -1,10 +1,16 @@
 #pragma once
 // A private world for file tests: a temporary folder holding a data folder and the two XDG
-// folders, with XDG_DATA_HOME and XDG_CONFIG_HOME pointed at it (never the real home).
+// folders, with XDG_DATA_HOME and XDG_CONFIG_HOME pointed at it (never the real home); and the
+// small helpers such tests share (disk files, UTF-16 text, modes, lowered process limits).
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +35,14 @@ inline void writeDiskFile(const fs::path& path, const std::string& bytes) {
 inline void writeDiskFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     writeDiskFile(path, std::string(bytes.begin(), bytes.end()));
 }
+
+// Permission bits in octal ("600"), as a failure prints them; modeOf: those of what path leads to.
+inline std::string octal(fs::perms perms) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(perms & fs::perms::mask));
+    return text;
+}
+inline std::string modeOf(const fs::path& path) { return octal(fs::status(path).permissions()); }
 
 // UTF-16LE with a byte-order mark, as the data build writes INI files.
 inline std::string utf16Ini(const std::string& ascii) {
@@ -71,6 +85,38 @@ std::string thrownText(Fn fn) {
     }
     return "(nothing thrown)";
 }
+
+// A limit of this process lowered while the object lives. Whatever user runs the test, it
+// stands for a system that refuses a program another open file (RLIMIT_NOFILE: EMFILE) or room
+// for a larger file (RLIMIT_FSIZE, whose signal is ignored meanwhile: EFBIG).
+class LoweredLimit {
+public:
+    LoweredLimit(int resource, rlim_t soft) : m_resource(resource) {
+        ::getrlimit(resource, &m_saved);
+        if (resource == RLIMIT_FSIZE) m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = soft;
+        m_lowered = ::setrlimit(resource, &lowered) == 0;
+    }
+    // False when the limit could not be lowered.
+    bool lowered() const { return m_lowered; }
+    ~LoweredLimit() {
+        ::setrlimit(m_resource, &m_saved);
+        if (m_resource == RLIMIT_FSIZE) std::signal(SIGXFSZ, m_signal);
+    }
+    // No file can be opened: the limit is the lowest descriptor that is free.
+    static rlim_t noFileOpens() {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(fd);
+        return static_cast<rlim_t>(fd);
+    }
+
+private:
+    int m_resource;
+    rlimit m_saved{};
+    bool m_lowered = false;
+    void (*m_signal)(int) = SIG_DFL;
+};
 
 class TempWorld {
 public:

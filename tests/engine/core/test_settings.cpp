@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/cFileManager.h"
@@ -20,6 +23,7 @@
 #include "platform/Platform.h"
 #include "tests/engine/core/test_file_env.h"
 #include "tests/engine/core/test_ordinary_user.h"
+#include "tests/engine/core/test_unread_pipe.h"
 
 namespace {
 
@@ -82,6 +86,23 @@ protected:
     std::unique_ptr<cIniFile> storedDocument() { return storedDocument(stored); }
     // The stored width: the shipped settings have 1024.
     std::wstring storedWidth(const fs::path& file) { return storedDocument(file)->getValue(L"Graphics", L"width").str(); }
+    // The width the running settings hold.
+    unsigned width() {
+        unsigned value = 0;
+        settings->getUnsigned(L"Graphics", L"width", value);
+        return value;
+    }
+    // The names in a folder.
+    static std::set<fs::path> entries(const fs::path& folder) {
+        return std::set<fs::path>(fs::directory_iterator(folder), fs::directory_iterator());
+    }
+    // A start in a common folder of its own: nothing of an earlier case stays there.
+    void freshCommon() {
+        stopManagers();
+        fs::remove_all(common);
+        fs::create_directories(common);
+        platform::clearShownMessageBoxes();
+    }
 
     file_test::TempWorld world;
     const fs::path root = world.root, data = world.data;
@@ -217,21 +238,81 @@ TEST_F(Settings, DamagedShippedSettingsThrowAClearText) {
     EXPECT_THROW(cSettingsManager(), cStringA);
 }
 
+// A damaged working copy is kept under the first free name of its copies, made anew: what
+// stands at a name is never written over or through, and the copy is as private as the file.
+// Only once a copy is kept are the shipped settings stored in its place.
 TEST_F(Settings, DamagedWorkingCopyIsSetAsideAndTheShippedSettingsAreUsed) {
-    writeDiskFile(stored, "garbage");
-    start();
-    unsigned width = 0;
-    settings->getUnsigned(L"Graphics", L"width", width);
-    EXPECT_EQ(width, 1024u);
-    EXPECT_EQ(readDiskFile(stored.string() + ".damaged"), "garbage");
-    EXPECT_EQ(storedDocument()->getEntries().size(), 10u);
+    const fs::path first = stored.string() + ".damaged", second = stored.string() + ".damaged_2",
+                   victim = root / "victim.txt", nothing = root / "nothing.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;   // what stands at the first copy's name
+        std::function<void()> check;     // it is as it was
+    };
+    const Case cases[] = {
+        {"a copy of an earlier incident", [&] { writeDiskFile(first, "garbage 1"); },
+         [&] { EXPECT_EQ(readDiskFile(first), "garbage 1"); }},
+        {"a link to another file",
+         [&] {
+             writeDiskFile(victim, "victim");
+             fs::create_symlink(victim, first);
+         },
+         [&] {
+             EXPECT_EQ(readDiskFile(victim), "victim");
+             EXPECT_EQ(fs::read_symlink(first), victim);
+         }},
+        {"a link to nothing", [&] { fs::create_symlink(nothing, first); },
+         [&] { EXPECT_FALSE(fs::exists(fs::symlink_status(nothing))); }},
+        {"a folder", [&] { writeDiskFile(first / "notes.txt", "keep me"); },
+         [&] { EXPECT_EQ(readDiskFile(first / "notes.txt"), "keep me"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCommon();
+        fs::remove(victim);
+        writeDiskFile(stored, "garbage");
+        c.prepare();
+        start();
+        EXPECT_EQ(width(), 1024u);
+        stopManagers();
+        c.check();
+        EXPECT_EQ(readDiskFile(second), "garbage");
+        EXPECT_EQ(storedDocument()->getEntries().size(), 10u);
+        EXPECT_TRUE(platform::shownMessageBoxes().empty());
+    }
 
-    // A second incident keeps its copy under a name of its own: the first copy stays.
-    stopManagers();
-    writeDiskFile(stored, "garbage 2");
+    // A private file's copy is as private, and so are the settings stored in its place.
+    freshCommon();
+    writeDiskFile(stored, "garbage");
+    fs::permissions(stored, fs::perms::owner_read | fs::perms::owner_write);
     start();
-    EXPECT_EQ(readDiskFile(stored.string() + ".damaged"), "garbage");
-    EXPECT_EQ(readDiskFile(stored.string() + ".damaged_2"), "garbage 2");
+    stopManagers();
+    EXPECT_EQ(readDiskFile(first), "garbage");
+    EXPECT_EQ(file_test::modeOf(first), "600");
+    EXPECT_EQ(file_test::modeOf(stored), "600");
+
+    // With every name taken no copy can be kept, so nothing is stored over the damaged file,
+    // neither at the start nor at the end; the box and standard error say why.
+    freshCommon();
+    writeDiskFile(stored, "garbage");
+    for (int n = 1; n <= 99; ++n) writeDiskFile(n == 1 ? first : fs::path(stored.string() + ".damaged_" + std::to_string(n)), "other");
+    testing::internal::CaptureStderr();
+    start();
+    EXPECT_EQ(width(), 1024u);
+    stopManagers();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readDiskFile(stored), "garbage");
+    EXPECT_EQ(readDiskFile(first), "other");
+    const std::string told = "Your settings could not be read: \"" + stored.string() +
+                             "\" is damaged (The INI file \"$common$/config.ini\" is damaged: it does not start with the UTF-16 "
+                             "little-endian byte-order mark).\n\nNothing is stored over it in this run. Move it "
+                             "away, and the game stores its settings there again.\n\nThe game starts with the default "
+                             "settings.";
+    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::shownMessageBoxes()[0], "Warning\n" + told);
+    EXPECT_EQ(errors, "Warning\n" + told + "\nWarning\nYour settings could not be stored.\n\nFile \"" + stored.string() +
+                          "\" is left as it is: no copy of it could be kept (every name for a kept copy is taken).\n\n"
+                          "What was changed in them in this run is lost.\n");
 }
 
 // Where the user keeps the settings, as a link (a dotfiles folder): read and stored where it
@@ -243,11 +324,14 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         fs::path link;    // what the link holds
         fs::path target;  // where it leads
         bool there;       // a file with width 1280 is there before the start
+        fs::perms mode;   // its permission bits, which the file stored there keeps
     };
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
     const Case cases[] = {
-        {"absolute link to a file", dotfiles / "config.ini", dotfiles / "config.ini", true},
-        {"relative link to a file", "../../dotfiles/game.ini", dotfiles / "game.ini", true},
-        {"link to a file not there yet", dotfiles / "new.ini", dotfiles / "new.ini", false},
+        {"absolute link to a private file", dotfiles / "config.ini", dotfiles / "config.ini", true, rw},
+        {"relative link to a file", "../../dotfiles/game.ini", dotfiles / "game.ini", true,
+         rw | fs::perms::group_read | fs::perms::others_read},
+        {"link to a file not there yet", dotfiles / "new.ini", dotfiles / "new.ini", false, fs::perms::unknown},
     };
     std::wstring mine = kShipped;
     mine.replace(mine.find(L"1024"), 4, L"1280");
@@ -258,6 +342,7 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         fs::create_directories(dotfiles);
         fs::create_directories(common);
         if (c.there) writeDiskFile(c.target, utf16(mine));
+        if (c.there) fs::permissions(c.target, c.mode);
         fs::create_symlink(c.link, stored);
         start();
         unsigned width = 0;
@@ -268,6 +353,9 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         ASSERT_TRUE(fs::is_symlink(stored)) << "the link was replaced by a file";
         EXPECT_EQ(fs::read_symlink(stored), c.link);
         EXPECT_EQ(storedWidth(c.target), L"640");
+        if (c.there) {
+            EXPECT_EQ(file_test::modeOf(c.target), file_test::octal(c.mode));
+        }
         EXPECT_EQ(fs::directory_iterator(dotfiles)->path(), c.target) << "a temporary file is left beside the target";
         EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
         EXPECT_FALSE(fs::exists(common / ".config.ini.tmp"));
@@ -275,64 +363,241 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
     EXPECT_TRUE(platform::shownMessageBoxes().empty());
 }
 
-// A folder where the working copy belongs stops no start: it is moved aside whole, the start
-// says so and goes on with the shipped settings, which are stored in its place. A link to a
-// folder is the user's and stays; nothing is stored through it, and the end says why.
-TEST_F(Settings, AFolderInTheWorkingCopysPlaceStopsNoStart) {
-    for (const char* kept : {".damaged", ".damaged_2"}) {
-        SCOPED_TRACE(kept);
-        platform::clearShownMessageBoxes();
-        writeDiskFile(stored / "mine" / "notes.txt", "keep me");
-        ASSERT_EQ(file_test::thrownText([&] { start(); }), "(nothing thrown)");
-        unsigned width = 0;
-        settings->getUnsigned(L"Graphics", L"width", width);
-        EXPECT_EQ(width, 1024u);
+// The settings are stored through a temporary file made anew, beside the game's own file or
+// where a link leads: what stands at its name (a link to another file, a pipe nobody reads, a
+// file a run left) is removed unread, never written through or waited on; a folder there,
+// which cannot be removed, is left as it is. The settings are stored all the same, and no
+// temporary file is left.
+TEST_F(Settings, NothingIsWrittenThroughWhatStandsAtTheTemporaryName) {
+    const fs::path dotfiles = root / "dotfiles", victim = root / "victim.txt", nothing = root / "nothing.txt";
+    std::unique_ptr<file_test::UnreadPipe> pipe;
+    struct Case {
+        const char* what;
+        bool linked;   // the settings are kept where a link leads, in a dotfiles folder
+        std::function<void(const fs::path& temp)> prepare;
+        bool stays;    // what stood there is still there
+    };
+    const Case cases[] = {
+        {"a link to another file", true, [&](const fs::path& temp) { fs::create_symlink(victim, temp); }, false},
+        {"a link to another file, in the game's folder", false,
+         [&](const fs::path& temp) { fs::create_symlink(victim, temp); }, false},
+        {"a link to nothing", true, [&](const fs::path& temp) { fs::create_symlink(nothing, temp); }, false},
+        {"a pipe nobody reads", true,
+         [&](const fs::path& temp) {
+             pipe = std::make_unique<file_test::UnreadPipe>(temp);
+             ASSERT_TRUE(pipe->ok()) << std::strerror(errno);
+         },
+         false},
+        {"a file a run left", false, [&](const fs::path& temp) { writeDiskFile(temp, "half"); }, false},
+        {"a folder", true, [&](const fs::path& temp) { writeDiskFile(temp / "notes.txt", "keep me"); }, true},
+    };
+    std::wstring mine = kShipped;
+    mine.replace(mine.find(L"1024"), 4, L"1280");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCommon();
+        fs::remove_all(dotfiles);
+        fs::create_directories(dotfiles);
+        writeDiskFile(victim, "victim");
+        fs::remove(nothing);
+        const fs::path file = c.linked ? dotfiles / "restaurant.ini" : stored;
+        const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
+        writeDiskFile(file, utf16(mine));
+        if (c.linked) fs::create_symlink(file, stored);
+        c.prepare(temp);
+        if (HasFatalFailure()) return;
+        start();
+        EXPECT_EQ(width(), 1280u);
+        settings->setUnsigned(L"Graphics", L"width", 640);
         stopManagers();
-        const fs::path aside = stored.string() + kept;
-        EXPECT_EQ(readDiskFile(aside / "mine" / "notes.txt"), "keep me");
-        EXPECT_TRUE(fs::is_regular_file(stored));
+        if (pipe) {
+            EXPECT_FALSE(pipe->waitedOn()) << "the store waited on the pipe";
+            EXPECT_EQ(pipe->written().size(), 0u);
+            pipe.reset();
+        }
+        EXPECT_EQ(readDiskFile(victim), "victim");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nothing)));
+        if (!fs::is_regular_file(fs::symlink_status(file))) {
+            ADD_FAILURE() << "the settings are no file any more";
+            continue;
+        }
+        EXPECT_EQ(storedWidth(file), L"640");
+        if (c.linked) {
+            EXPECT_EQ(fs::read_symlink(stored), file);
+        }
+        std::set<fs::path> expected = {file};
+        if (c.stays) expected.insert(temp);
+        if (!c.linked) expected.insert(common / "game.log");
+        EXPECT_EQ(entries(file.parent_path()), expected);
+        if (c.stays) {
+            EXPECT_EQ(readDiskFile(temp / "notes.txt"), "keep me");
+        }
+    }
+    EXPECT_TRUE(platform::shownMessageBoxes().empty());
+}
+
+// Settings the game cannot read (the user's own, as a file or where a link leads) are told
+// with the system's reason, in a box, on standard error and in the log; the start goes on
+// with the shipped settings, and nothing is stored over them, neither at the start nor at
+// the end: their bytes and mode stay. Root reads through any rights, so the runs are made as
+// an ordinary user.
+TEST_F(Settings, SettingsThatCannotBeReadAreNeverStoredOver) {
+    const fs::path dotfiles = root / "dotfiles";
+    const std::string reason = std::strerror(EACCES);
+    std::wstring mine = kShipped;
+    mine.replace(mine.find(L"1024"), 4, L"1280");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to a file the user may not read" : "a file the user may not read");
+        freshCommon();
+        const fs::path file = linked ? dotfiles / "restaurant.ini" : stored;
+        writeDiskFile(file, utf16(mine));
+        fs::permissions(file, fs::perms::none);
+        if (linked) fs::create_symlink(file, stored);
+        ASSERT_EQ(file_test::giveToNobody(root), "");
+        std::string why;
+        const auto run = file_test::asOrdinaryUser(
+            root,
+            [&] {
+                testing::internal::CaptureStderr();
+                start();
+                const unsigned used = width();
+                settings->setUnsigned(L"Graphics", L"width", 640);
+                stopManagers();
+                std::vector<std::string> told = {testing::internal::GetCapturedStderr(), readDiskFile(common / "game.log"),
+                                                 std::to_string(used)};
+                told.insert(told.end(), platform::shownMessageBoxes().begin(), platform::shownMessageBoxes().end());
+                return told;
+            },
+            &why);
+        if (!run) GTEST_SKIP() << why;
+        EXPECT_EQ(readDiskFile(file), utf16(mine));
+        EXPECT_EQ(file_test::modeOf(file), "0");
+        if (linked) {
+            EXPECT_EQ(fs::read_symlink(stored), file);
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(stored.string() + ".damaged")));
+        ASSERT_EQ(run->size(), 4u) << run->front();
+        const std::vector<std::string>& told = *run;
+        EXPECT_EQ(told[2], "1024");
+        const std::string shown = linked ? "\"" + file.string() + "\" (where \"" + stored.string() + "\" links to)"
+                                         : "\"" + stored.string() + "\"";
+        const std::string box = "Warning\nYour settings could not be read: " + shown + " cannot be read (" + reason +
+                                ").\n\nNothing is stored over it in this run. Make it readable for the game, or move it "
+                                "away.\n\nThe game starts with the default settings.";
+        EXPECT_EQ(told[3], box);
+        EXPECT_EQ(told[0], box + "\nWarning\nYour settings could not be stored.\n\nFile \"" + file.string() +
+                               "\" is left as it is: it could not be read.\n\nWhat was changed in them in this run is "
+                               "lost.\n");
+        EXPECT_NE(told[1].find("warning: the settings file \"$common$/config.ini\" cannot be read (" + reason +
+                               "); the shipped settings are used"),
+                  std::string::npos)
+            << told[1];
+        EXPECT_EQ(told[1].find("damaged"), std::string::npos) << told[1];
+    }
+}
+
+// A folder or a device where the working copy belongs stops no start: it is moved aside
+// whole, the start says so and goes on with the shipped settings, which are stored in its
+// place. A link to a folder or a device is the user's and stays; nothing is stored through
+// it, and the end says why. A device is made only by root; /dev/null stands for it otherwise.
+TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
+    const bool asRoot = ::geteuid() == 0;
+    const fs::path dotfiles = root / "dotfiles";
+    // A character device (the null device's numbers) at path, or nothing when not root.
+    auto makeDevice = [&](const fs::path& path) {
+        return asRoot && ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    };
+    struct Aside {
+        const char* what;
+        const char* kind;
+        const char* kept;
+        std::function<void()> make;   // what stands at the working copy's place
+        std::function<void(const fs::path& aside)> check;
+    };
+    const Aside asides[] = {
+        {"a folder", "folder", ".damaged", [&] { writeDiskFile(stored / "mine" / "notes.txt", "keep me"); },
+         [&](const fs::path& aside) { EXPECT_EQ(readDiskFile(aside / "mine" / "notes.txt"), "keep me"); }},
+        {"a folder again", "folder", ".damaged_2", [&] { writeDiskFile(stored / "mine" / "notes.txt", "keep me"); },
+         [&](const fs::path& aside) { EXPECT_EQ(readDiskFile(aside / "mine" / "notes.txt"), "keep me"); }},
+        {"a device", "device", ".damaged_3", [&] { ASSERT_TRUE(makeDevice(stored)) << std::strerror(errno); },
+         [&](const fs::path& aside) { EXPECT_TRUE(fs::is_character_file(fs::symlink_status(aside))) << aside; }},
+    };
+    for (const Aside& c : asides) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.kind) == "device" && !asRoot) continue;
+        platform::clearShownMessageBoxes();
+        fs::create_directories(common);
+        c.make();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(file_test::thrownText([&] { start(); }), "(nothing thrown)");
+        EXPECT_EQ(width(), 1024u);
+        stopManagers();
+        const fs::path aside = stored.string() + c.kept;
+        c.check(aside);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(stored)));
         EXPECT_EQ(storedWidth(stored), L"1024");
-        ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
-        EXPECT_EQ(platform::shownMessageBoxes()[0],
-                  "Warning\nYour settings could not be read: \"" + stored.string() + "\" is a folder, not a file.\n\n"
-                  "It is moved aside as \"" + aside.string() + "\".\n\nThe game starts with the default settings.");
+        EXPECT_EQ(platform::shownMessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::shownMessageBoxes().empty() ? "(no box)" : platform::shownMessageBoxes()[0],
+                  "Warning\nYour settings could not be read: \"" + stored.string() + "\" is a " + c.kind +
+                      ", not a file.\n\nIt is moved aside as \"" + aside.string() +
+                      "\".\n\nThe game starts with the default settings.");
         const std::string logged = readDiskFile(common / "game.log");
-        EXPECT_NE(logged.find("the settings file \"$common$/config.ini\" is a folder, not a file; the shipped settings are used"),
-                  std::string::npos) << logged;
-        EXPECT_NE(logged.find("moved aside as \"$common$/config.ini" + std::string(kept) + "\""), std::string::npos) << logged;
+        EXPECT_NE(logged.find("the settings file \"$common$/config.ini\" is a " + std::string(c.kind) +
+                              ", not a file; the shipped settings are used"),
+                  std::string::npos)
+            << logged;
+        EXPECT_NE(logged.find("moved aside as \"$common$/config.ini" + std::string(c.kept) + "\""), std::string::npos)
+            << logged;
         fs::remove(stored);
     }
 
-    const fs::path dotfiles = root / "dotfiles";
+    struct Linked {
+        const char* what;
+        const char* kind;
+        fs::path target;
+        std::function<void()> check;   // the target is as it was
+    };
+    const fs::path device = asRoot ? dotfiles / "null" : fs::path("/dev/null");
+    const Linked links[] = {
+        {"a link to a folder", "folder", dotfiles,
+         [&] {
+             EXPECT_EQ(readDiskFile(dotfiles / "notes.txt"), "keep me");
+             EXPECT_EQ(entries(dotfiles), (std::set<fs::path>{dotfiles / "notes.txt", device}));
+         }},
+        {"a link to a device", "device", device,
+         [&] { EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device))) << device; }},
+    };
     writeDiskFile(dotfiles / "notes.txt", "keep me");
-    fs::create_symlink(dotfiles, stored);
-    platform::clearShownMessageBoxes();
-    start();
-    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
-    EXPECT_NE(platform::shownMessageBoxes()[0].find("\"" + stored.string() + "\" links to the folder \"" +
-                                                    dotfiles.string() + "\", not to a file."),
-              std::string::npos)
-        << platform::shownMessageBoxes()[0];
-    testing::internal::CaptureStderr();
-    stopManagers();
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, "Warning\nYour settings could not be stored.\n\nFile \"" + dotfiles.string() +
-                          "\" cannot be replaced: it is a folder, not a file.\n\nWhat was changed in them in this run "
-                          "is lost.\n");
-    EXPECT_EQ(fs::read_symlink(stored), dotfiles);
-    EXPECT_EQ(readDiskFile(dotfiles / "notes.txt"), "keep me");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
+    if (asRoot) {
+        ASSERT_TRUE(makeDevice(device)) << std::strerror(errno);
+    }
+    for (const Linked& c : links) {
+        SCOPED_TRACE(c.what);
+        freshCommon();
+        fs::create_symlink(c.target, stored);
+        start();
+        EXPECT_EQ(platform::shownMessageBoxes().size(), 1u);
+        const std::string box = platform::shownMessageBoxes().empty() ? "(no box)" : platform::shownMessageBoxes()[0];
+        EXPECT_NE(box.find("\"" + stored.string() + "\" links to the " + c.kind + " \"" + c.target.string() +
+                           "\", not to a file."),
+                  std::string::npos)
+            << box;
+        testing::internal::CaptureStderr();
+        stopManagers();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "Warning\nYour settings could not be stored.\n\nFile \"" + c.target.string() +
+                              "\" cannot be replaced: it is a " + c.kind +
+                              ", not a file.\n\nWhat was changed in them in this run is lost.\n");
+        EXPECT_EQ(fs::read_symlink(stored), c.target);
+        c.check();
+    }
 }
 
 // Settings that cannot be stored (a folder the user may not write) are told on standard error
 // and in game.log, with the file and the system's reason; the stored file stays as it was.
 // Root writes anyway, so the run is made as an ordinary user.
 TEST_F(Settings, SettingsThatCannotBeStoredAreToldWithTheSystemsReason) {
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::lchown(root.c_str(), file_test::kNobody, file_test::kNobody), 0);
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            ASSERT_EQ(::lchown(entry.path().c_str(), file_test::kNobody, file_test::kNobody), 0) << entry.path();
-    }
+    ASSERT_EQ(file_test::giveToNobody(root), "");
     std::string why;
     const auto told = file_test::asOrdinaryUser(
         root,

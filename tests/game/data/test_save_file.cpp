@@ -8,10 +8,13 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <set>
 
 #include "engine/core/FileSystem.h"
 #include "game/data/cProfile.h"
+#include "tests/engine/core/test_file_env.h"
 #include "tests/engine/core/test_ordinary_user.h"
+#include "tests/engine/core/test_unread_pipe.h"
 #include "tests/game/data/test_gamedata_fixture.h"
 
 using namespace gamedata_test;
@@ -61,7 +64,12 @@ void put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::set<std::filesystem::path> entries(const std::filesystem::path& folder) {
+    return std::set<std::filesystem::path>(std::filesystem::directory_iterator(folder), {});
+}
+
 using file_test::asOrdinaryUser;
+using file_test::LoweredLimit;
 using file_test::kNobody;
 
 }  // namespace
@@ -542,14 +550,31 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
          },
          "It could not be kept aside (every name for a kept copy is taken), so nothing will be saved over it until "
          "it can be. Move some of the kept copies (\"data_damaged*.ssp\") out of the folder \""},
+        // A kept copy is made anew: what stands at a name is never written over or through,
+        // and the copy is no more open than the file.
         {"second incident",
          [&] {
              put(m_folder / "data_damaged.ssp", firstCopy);
              put(savePath(), damaged);
+             fs::permissions(savePath(), fs::perms::owner_read | fs::perms::owner_write);
          },
          "data_damaged_2.ssp", true,
          [&] {
              EXPECT_EQ(fileBytes(m_folder / "data_damaged.ssp"), firstCopy);
+             EXPECT_EQ(fileBytes(m_folder / "data_damaged_2.ssp"), damaged);
+             EXPECT_EQ(file_test::modeOf(m_folder / "data_damaged_2.ssp"), "600");
+         },
+         "data_damaged_2.ssp\""},
+        {"second incident, a link to another file at the first copy's name",
+         [&] {
+             put(m_folder / "victim.ssp", firstCopy);
+             fs::create_symlink(m_folder / "victim.ssp", m_folder / "data_damaged.ssp");
+             put(savePath(), damaged);
+         },
+         "data_damaged_2.ssp", true,
+         [&] {
+             EXPECT_EQ(fileBytes(m_folder / "victim.ssp"), firstCopy);
+             EXPECT_TRUE(fs::is_symlink(m_folder / "data_damaged.ssp"));
              EXPECT_EQ(fileBytes(m_folder / "data_damaged_2.ssp"), damaged);
          },
          "data_damaged_2.ssp\""},
@@ -714,34 +739,114 @@ TEST_F(SaveFile, AStoredIndexOutsideTheListSelectsTheFirstProfile) {
 }
 
 TEST_F(SaveFile, AFailedWriteLeavesTheOldSaveWhole) {
+    namespace fs = std::filesystem;
     make().addProfile(cStringW(L"Anna"));
     std::vector<uint8_t> before = readSave();
     ASSERT_EQ(before.size(), 1340u + 8304u);
-    // The temporary file cannot be created: a folder stands in its place.
-    std::filesystem::create_directory(m_folder / "temp_data.ssp");
+    // The temporary file cannot be created: the process may open no more files.
     m_sleeps.clear();
-    m_data->saveNow();
-    m_data->addProfile(cStringW(L"Other"));
-    EXPECT_NE(m_data->getLastSaveError(), "");
+    {
+        const LoweredLimit noMoreFiles(RLIMIT_NOFILE, LoweredLimit::noFileOpens());
+        ASSERT_TRUE(noMoreFiles.lowered());
+        m_data->saveNow();
+        m_data->addProfile(cStringW(L"Other"));
+    }
+    EXPECT_EQ(m_data->getLastSaveError(), "File \"$common$/temp_data.ssp\" cannot be created: " + std::string(std::strerror(EMFILE)));
     EXPECT_EQ(m_sleeps.size(), 11u * 2);  // each save tried 11 times
     EXPECT_EQ(readSave(), before);
-    std::filesystem::remove(m_folder / "temp_data.ssp");
+    EXPECT_EQ(entries(m_folder), std::set<fs::path>{savePath()});
     // Once the way is free again, the next save writes everything.
     m_data->saveNow();
     EXPECT_EQ(m_data->getLastSaveError(), "");
     before = readSave();
     EXPECT_EQ(before.size(), 1340u + 2 * 8304u);
 
-    // A full disk: the temporary file opens but cannot be written.
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
-    std::filesystem::create_symlink("/dev/full", m_folder / "temp_data.ssp");
-    m_data->saveNow();
-    EXPECT_NE(m_data->getLastSaveError().find("cannot be written"), std::string::npos) << m_data->getLastSaveError();
-    ASSERT_FALSE(std::filesystem::is_symlink(savePath()));
+    // The temporary file opens but cannot be written whole: no room for a file of its size.
+    {
+        const LoweredLimit noRoom(RLIMIT_FSIZE, 4096);
+        ASSERT_TRUE(noRoom.lowered());
+        m_data->saveNow();
+    }
+    EXPECT_EQ(m_data->getLastSaveError(), "File \"$common$/temp_data.ssp\" cannot be written: " + std::string(std::strerror(EFBIG)));
     EXPECT_EQ(readSave(), before);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_folder / "temp_data.ssp")));
+    EXPECT_EQ(entries(m_folder), std::set<fs::path>{savePath()});
     m_data->saveNow();
     EXPECT_EQ(m_data->getLastSaveError(), "");
+}
+
+// The save is written through a temporary file made anew, beside the save or where its link
+// leads: what stands at its name (a link to another file, a pipe nobody reads) is removed
+// unread, never written through or waited on; a folder there, which cannot be removed, is
+// left as it is. The save is stored all the same, keeps its permission bits, and no
+// temporary file is left.
+TEST_F(SaveFile, NothingIsWrittenThroughWhatStandsAtTheTemporaryName) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> good = encodeSaveFile(twoProfiles());
+    const std::vector<uint8_t> victimBytes = {'v', 'i', 'c', 't', 'i', 'm'};
+    std::unique_ptr<file_test::UnreadPipe> pipe;
+    struct Case {
+        const char* what;
+        bool linked;   // data.ssp links to elsewhere/mine.ssp
+        std::function<void(const fs::path& temp)> prepare;
+        bool stays;    // what stood there is still there
+    };
+    const fs::path victim = m_folder / "victim.ssp", nothing = m_folder / "nothing.ssp";
+    auto linkToVictim = [&](const fs::path& temp) { fs::create_symlink(victim, temp); };
+    auto unreadPipe = [&](const fs::path& temp) {
+        pipe = std::make_unique<file_test::UnreadPipe>(temp);
+        ASSERT_TRUE(pipe->ok()) << std::strerror(errno);
+    };
+    auto folder = [&](const fs::path& temp) {
+        fs::create_directory(temp);
+        put(temp / "inside", {'x'});
+    };
+    const std::vector<Case> cases = {
+        {"a link to another file", false, linkToVictim, false},
+        {"a link to another file, beside a linked save", true, linkToVictim, false},
+        {"a link to nothing", false, [&](const fs::path& temp) { fs::create_symlink(nothing, temp); }, false},
+        {"a pipe nobody reads", false, unreadPipe, false},
+        {"a pipe nobody reads, beside a linked save", true, unreadPipe, false},
+        {"a folder", false, folder, true},
+        {"a folder, beside a linked save", true, folder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        put(victim, victimBytes);
+        const fs::path file = c.linked ? m_folder / "elsewhere" / "mine.ssp" : savePath();
+        const fs::path temp = file.parent_path() / ("temp_" + file.filename().string());
+        fs::create_directories(file.parent_path());
+        put(file, good);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        if (c.linked) fs::create_symlink(file, savePath());
+        c.prepare(temp);
+        if (HasFatalFailure()) return;
+        cGameData& data = make();
+        EXPECT_EQ(data.getProfileCount(), 2);
+        data.addProfile(cStringW(L"New"));
+        if (pipe) {
+            EXPECT_FALSE(pipe->waitedOn()) << "the save waited on the pipe";
+            EXPECT_EQ(pipe->written().size(), 0u);
+            pipe.reset();
+        }
+        EXPECT_EQ(data.getLastSaveError(), "");
+        EXPECT_EQ(fileBytes(victim), victimBytes);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nothing)));
+        if (!fs::is_regular_file(fs::symlink_status(file))) {
+            ADD_FAILURE() << "the save is no file any more";
+            continue;
+        }
+        EXPECT_EQ(fileBytes(file).size(), saveFileSize(3));
+        EXPECT_EQ(file_test::modeOf(file), "600");
+        std::set<fs::path> expected = {file};
+        if (c.stays) expected.insert(temp);
+        if (!c.linked) expected.insert(victim);
+        EXPECT_EQ(entries(file.parent_path()), expected);
+        if (c.stays) {
+            EXPECT_EQ(fileBytes(temp / "inside"), std::vector<uint8_t>{'x'});
+        }
+        EXPECT_TRUE(m_warnings.empty()) << m_warnings[0];
+    }
 }
 
 // A failed save is told to the player at once with its reason, once per run of failures (and
@@ -749,22 +854,31 @@ TEST_F(SaveFile, AFailedWriteLeavesTheOldSaveWhole) {
 // more try at the end.
 TEST_F(SaveFile, AFailedSaveIsToldAtOnceAndAgainAtTheEndWhileItStillFails) {
     namespace fs = std::filesystem;
-    const fs::path temp = m_folder / "temp_data.ssp";
+    const fs::path save = savePath(), away = m_folder / "away.ssp";
+    // A folder in the save's place, the save file moved away meanwhile: no save can replace it.
+    auto block = [&] {
+        fs::rename(save, away);
+        fs::create_directory(save);
+    };
+    auto unblock = [&] {
+        fs::remove(save);
+        fs::rename(away, save);
+    };
     make().addProfile(cStringW(L"Anna"));
     EXPECT_TRUE(m_warnings.empty());
     EXPECT_EQ(m_unsaved, "");
     EXPECT_FALSE(m_data->didLastSaveFail());
 
-    fs::create_directory(temp);   // the temporary file cannot be created
+    block();
     m_data->saveNow();
     EXPECT_TRUE(m_data->didLastSaveFail());
     ASSERT_EQ(m_warnings.size(), 1u);
     const std::string& told = m_warnings[0];
-    EXPECT_EQ(told.find("Your progress could not be saved.\n\nFile \"" + temp.string() + "\" cannot be created: " +
+    EXPECT_EQ(told.find("Your progress could not be saved.\n\nFile \"" + save.string() + "\" cannot be replaced: " +
                         std::strerror(EISDIR) + "."),
               0u)
         << told;
-    EXPECT_NE(told.find("A folder stands at \"" + temp.string() + "\", where the game writes its save: move that folder "
+    EXPECT_NE(told.find("A folder stands at \"" + save.string() + "\", where the game writes its save: move that folder "
                         "away."),
               std::string::npos)
         << told;
@@ -775,26 +889,29 @@ TEST_F(SaveFile, AFailedSaveIsToldAtOnceAndAgainAtTheEndWhileItStillFails) {
     EXPECT_EQ(m_warnings.size(), 1u);
     const size_t toldSoFar = m_warnings.size();
     // A save that succeeds clears what the end would tell; the next failure is told again.
-    fs::remove(temp);
+    unblock();
     m_data->saveNow();
     EXPECT_EQ(m_unsaved, "");
     EXPECT_EQ(m_warnings.size(), toldSoFar);
-    fs::create_directory(temp);
+    block();
     m_data->saveNow();
     EXPECT_EQ(m_warnings.size(), toldSoFar + 1);
 
     // At the end the failed save is tried once more: still failing, the end tells it.
-    const std::vector<uint8_t> before = readSave();
+    const std::vector<uint8_t> before = fileBytes(away);
     m_unsaved.clear();
     m_data.reset();
     EXPECT_NE(m_unsaved.find("could not be saved before the game ended"), std::string::npos) << m_unsaved;
-    EXPECT_EQ(readSave(), before);
+    EXPECT_TRUE(fs::is_directory(save));
+    EXPECT_EQ(fileBytes(away), before);
 
     // Once the way is free by the end, the last save reaches the file and nothing is told.
+    unblock();
     cGameData& data = make();
+    block();
     data.addProfile(cStringW(L"Bert"));
     EXPECT_TRUE(data.didLastSaveFail());
-    fs::remove(temp);
+    fs::remove(save);
     m_warnings.clear();
     m_data.reset();
     EXPECT_EQ(m_unsaved, "");
@@ -803,20 +920,22 @@ TEST_F(SaveFile, AFailedSaveIsToldAtOnceAndAgainAtTheEndWhileItStillFails) {
 }
 
 TEST_F(SaveFile, AFailedSaveIsToldAgainWhenItFailsForAnotherReason) {
-    namespace fs = std::filesystem;
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
-    const fs::path temp = m_folder / "temp_data.ssp";
     make().addProfile(cStringW(L"Anna"));
-    fs::create_directory(temp);   // the temporary file cannot be created
-    m_data->saveNow();
-    fs::remove(temp);
-    fs::create_symlink("/dev/full", temp);   // now it cannot be written
-    m_data->saveNow();
-    m_data->saveNow();
+    {
+        const LoweredLimit noMoreFiles(RLIMIT_NOFILE, LoweredLimit::noFileOpens());   // it cannot be created
+        ASSERT_TRUE(noMoreFiles.lowered());
+        m_data->saveNow();
+    }
+    {
+        const LoweredLimit noRoom(RLIMIT_FSIZE, 4096);   // now it cannot be written
+        ASSERT_TRUE(noRoom.lowered());
+        m_data->saveNow();
+        m_data->saveNow();
+    }
     ASSERT_EQ(m_warnings.size(), 2u);
-    EXPECT_NE(m_warnings[0].find("cannot be created: " + std::string(std::strerror(EISDIR))), std::string::npos)
+    EXPECT_NE(m_warnings[0].find("cannot be created: " + std::string(std::strerror(EMFILE))), std::string::npos)
         << m_warnings[0];
-    EXPECT_NE(m_warnings[1].find("cannot be written: " + std::string(std::strerror(ENOSPC))), std::string::npos)
+    EXPECT_NE(m_warnings[1].find("cannot be written: " + std::string(std::strerror(EFBIG))), std::string::npos)
         << m_warnings[1];
 }
 
@@ -825,7 +944,8 @@ TEST_F(SaveFile, AFailedSaveIsToldAgainWhenItFailsForAnotherReason) {
 // empty folder, starts, and saves once (a new player where none was read); the boxes are the
 // start's, the save's, and what the end of the program would tell. Root reads and writes
 // through any rights, so the cases about rights run in a child process as the user "nobody",
-// who then owns what the case made: the rights the case takes away are what stop the game. So
+// who then owns what the case made: the rights the case takes away are what stop the game; a
+// full disk is a small disk of its own, mounted over the folder in a child process. So
 // that this user reaches them wherever the build lies (under a home only its owner enters),
 // the cases run in a folder of their own under /tmp, removed after.
 class SaveBox;
@@ -840,7 +960,7 @@ struct SaveBoxCase {
     // paths.
     std::vector<std::string> told;
     Advice advises;
-    bool asUser = false;
+    enum Run { HERE, AS_USER, ON_SMALL_DISK } run = HERE;   // as the user "nobody"; with the folder on a small disk
 };
 
 // A case is named by its name where a test fails.
@@ -880,14 +1000,6 @@ protected:
             for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, std::strlen(name), path.string());
         return text;
     }
-    // Hands the folder and all in it to the user "nobody" (when this process is root).
-    void giveToNobody() const {
-        if (::geteuid() != 0) return;
-        ASSERT_EQ(::lchown(m_folder.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder))
-            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path() << ": " << std::strerror(errno);
-    }
-
     std::filesystem::path m_place;
 };
 
@@ -911,12 +1023,17 @@ std::vector<SaveBoxCase> SaveBox::cases() {
          {"there is no file \"{elsewhere}/mine.ssp\"",
           "File \"{elsewhere}/temp_mine.ssp\" cannot be created: " + std::string(std::strerror(ENOENT)) + ".", unsaved},
          Case::MAKE_FOLDER},
-        {"full_disk", "/dev/full", [good](SaveBox& t) { t.writeSave(good()); },
-         [](SaveBox& t) { fs::create_symlink("/dev/full", t.temp()); },
+        {"full_disk", "", [good](SaveBox& t) { t.writeSave(good()); },
+         [](SaveBox& t) {
+             std::ofstream filler(t.m_folder / "filler", std::ios::binary);
+             const std::string block(4096, 'x');
+             while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+             }
+         },
          {"File \"{temp}\" cannot be written: " + std::string(std::strerror(ENOSPC)) +
               ".\n\nThere is no room left on the disk that holds the folder \"{folder}\"",
           unsaved},
-         Case::FREE_SPACE},
+         Case::FREE_SPACE, Case::ON_SMALL_DISK},
         {"folder_the_game_may_not_write", "",
          [good](SaveBox& t) {
              t.writeSave(good());
@@ -927,7 +1044,7 @@ std::vector<SaveBoxCase> SaveBox::cases() {
          {"File \"{temp}\" cannot be created: " + std::string(std::strerror(EACCES)) +
               ".\n\nThe game may not write in the folder \"{folder}\": make it writable.",
           unsaved},
-         Case::MAKE_WRITABLE, true},
+         Case::MAKE_WRITABLE, Case::AS_USER},
         {"link_to_a_file_the_game_may_not_read", "",
          [good](SaveBox& t) {
              fs::create_directories(t.elsewhere());
@@ -936,7 +1053,7 @@ std::vector<SaveBoxCase> SaveBox::cases() {
              fs::create_symlink(t.elsewhere() / "mine.ssp", t.savePath());
          },
          [](SaveBox&) {}, {"cannot be read (" + std::string(std::strerror(EACCES)) + ")", "could not be kept aside", unsaved},
-         Case::MAKE_READABLE, true},
+         Case::MAKE_READABLE, Case::AS_USER},
     };
 }
 
@@ -946,12 +1063,12 @@ TEST_P(SaveBox, NamesItsOwnCause) {
                                              "free some space on it", "may not write in the folder", "may not read"};
     if (*c.needs && !std::filesystem::exists(c.needs))
         GTEST_SKIP() << c.name << " cannot be tried: no " << c.needs << " to stand for the cause";
-    c.prepare(*this);
-    if (c.asUser) {
-        giveToNobody();
-        if (HasFatalFailure()) return;
+    if (c.run != SaveBoxCase::ON_SMALL_DISK) c.prepare(*this);
+    if (c.run == SaveBoxCase::AS_USER) {
+        ASSERT_EQ(file_test::giveToNobody(m_folder), "");
     }
     auto boxes = [&] {
+        if (c.run == SaveBoxCase::ON_SMALL_DISK) c.prepare(*this);
         cGameData& data = make();
         c.meanwhile(*this);
         if (data.getProfileCount() == 0)
@@ -963,8 +1080,11 @@ TEST_P(SaveBox, NamesItsOwnCause) {
         return told;
     };
     std::string why;
-    const std::optional<std::vector<std::string>> run = c.asUser ? asOrdinaryUser(m_folder, boxes, &why) : boxes();
-    if (!run) GTEST_SKIP() << c.name << " cannot be tried as an ordinary user: " << why;
+    const std::optional<std::vector<std::string>> run = c.run == SaveBoxCase::AS_USER ? asOrdinaryUser(m_folder, boxes, &why)
+                                                        : c.run == SaveBoxCase::ON_SMALL_DISK
+                                                            ? file_test::onSmallDisk(m_folder, size_t(256) << 10, boxes, &why)
+                                                            : boxes();
+    if (!run) GTEST_SKIP() << c.name << " cannot be tried: " << why;
     const std::vector<std::string>& told = *run;
     ASSERT_EQ(told.size(), c.told.size());
     for (size_t i = 0; i < told.size(); ++i) {

@@ -633,7 +633,7 @@ protected:
 // panel's Menu button books it: the save read back has the next level reached, current and
 // marked, and the level's result (its best score, counted). A lost run, a run already booked by
 // the panel (never twice) and a goal reached under the pause panel leave the save as it was.
-// When that save fails (a folder stands where its temporary file goes), the old save stays
+// When that save fails (a folder stands in its place, the save moved away), the old save stays
 // whole and nothing is told while the window goes: the end of the program tells it, once, in
 // the notice handed to it; a signal is noted as the end's cause (no box waits for anybody then).
 TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
@@ -691,11 +691,19 @@ TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
         }
         if (c.chosen != Chosen::Nothing) genv->frames(3);
         const std::string common = cGameData::services().commonFolder();
-        if (c.saveFails) std::filesystem::create_directory(common + game::kSaveTempFileName);
+        const std::string save = common + game::kSaveFileName, away = save + ".away";
         const std::string before = saveBytes();
+        if (c.saveFails) {
+            std::filesystem::rename(save, away);
+            std::filesystem::create_directory(save);
+        }
         platform::clearShownMessageBoxes();
         setUnsavedDataNotice(cStringA());
         endTheGame(c.way);
+        if (c.saveFails) {
+            std::filesystem::remove(save);
+            std::filesystem::rename(away, save);
+        }
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(platform::endAskedBySignal(), c.way != kQuitYes);
         const std::string after = saveBytes();
@@ -718,7 +726,7 @@ TEST_F(GameEndTest, AWinOnTheResultsPanelIsKeptHoweverTheGameEnds) {
         const std::string notice(unsavedDataNotice());
         if (c.saveFails) {
             EXPECT_EQ(notice.find("Your progress could not be saved before the game ended.\n\n"), 0u) << notice;
-            EXPECT_NE(notice.find(common + game::kSaveTempFileName), std::string::npos) << notice;
+            EXPECT_NE(notice.find("File \"" + save + "\" cannot be replaced"), std::string::npos) << notice;
         } else {
             EXPECT_EQ(notice, "");
         }
