@@ -235,7 +235,8 @@ TEST_F(DamagedStart, SettingsTheUserCannotReadStayAsTheyAre) {
     const std::string mine = file_test::readDiskFile(data / "config" / "config.ini") +
                              file_test::utf16(L"[Mine]\r\nkept=\"1\"\r\n").substr(2);
     const std::string reason = std::strerror(EACCES);
-    for (const bool firstStart : {true, false}) {
+    // The start as root comes first: once the folder is nobody's, root may keep nothing there.
+    for (const bool firstStart : {false, true}) {
         SCOPED_TRACE(firstStart ? "before the first start" : "after a start");
         fs::remove_all(common);
         if (!firstStart) {
