@@ -141,24 +141,20 @@ int openLockFile(const std::string& name, std::string* path) {
     const std::string fallback = singleInstanceFallbackLockPath(name);
     std::string fallbackWhy;
     if (fallback != first) fd = openLockAt(fallback, &fallbackWhy);
-    char text[2048];
+    std::string text;
     if (fd >= 0) {
-        std::snprintf(text, sizeof text,
-                      "The single-instance lock \"%s\" is not used: %s. It is left as it is; the lock \"%s\" is "
-                      "used instead.",
-                      first.c_str(), why.c_str(), fallback.c_str());
+        text = "The single-instance lock \"" + first + "\" is not used: " + why + ". It is left as it is; the lock \"" +
+               fallback + "\" is used instead.";
         *path = fallback;
     } else {
         const std::string also = fallback != first
                                      ? "; nor is \"" + fallback + "\": " + fallbackWhy + ". Both are left as they are"
                                      : ". It is left as it is";
-        std::snprintf(text, sizeof text,
-                      "The single-instance lock \"%s\" is not used: %s%s, and the game starts without the lock, so "
-                      "a second start would not be stopped.",
-                      first.c_str(), why.c_str(), also.c_str());
+        text = "The single-instance lock \"" + first + "\" is not used: " + why + also +
+               ", and the game starts without the lock, so a second start would not be stopped.";
     }
     g_lockWarning = text;
-    std::fprintf(stderr, "%s\n", text);
+    std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
     return fd;
 }
