@@ -7,6 +7,8 @@
 // offscreen video driver, no display; the test clock and injected messages). The backend is
 // chosen once, from the environment variable RW_BACKEND ("headless" or "sdl", default sdl).
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -195,23 +197,46 @@ void clearShownMessageBoxes();
 std::string executablePath();       // absolute path of the running program
 std::string executableDir();        // its folder, with a trailing '/'
 // The user's base folder that the XDG variable names when it holds an absolute path, else the
-// home folder ($HOME, else the user's entry in the user list) + fallbackUnderHome (such as
-// "/.local/share"); without a trailing '/'.
+// home folder ($HOME when it holds an absolute path, else the user's entry in the user list) +
+// fallbackUnderHome (such as "/.local/share"); without a trailing '/'. Relative values are
+// ignored: they would name folders wherever the program happens to be started.
 std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome);
 
 // ---- Folders of the user's own ---------------------------------------------------------
 // A folder on the way to a place where the program keeps files that another user could change
-// or replace: one that belongs to someone who is neither the user nor root, that other users
-// may write to, or that a group with other users in it may write to. A sticky folder (as /tmp)
-// only lets other users add names of their own, so it is accepted on the way, never as the
-// place itself.
+// or replace: one that belongs to someone who is neither the user nor root, or that other
+// users may write to: by its mode, by a group with other users in it (listed as members, or
+// whose primary group it is), or by an entry of its access control list for another user or
+// for such a group. A sticky folder (as /tmp) only lets other users add names of their own, so
+// it is accepted on the way, never as the place itself; a link found in one must be the user's
+// or root's, since its owner may replace it.
 struct ForeignFolder {
-    std::string folder;  // empty: none
-    std::string why;     // e.g. "it belongs to another user, \"nobody\" (user id 65534)"
+    std::string folder;   // empty: none
+    std::string why;      // e.g. "it belongs to another user, \"nobody\" (user id 65534)"
+    // Where the folder is the user's own and only its rights open it: the command that closes
+    // it (e.g. "chmod go-w '/home/me'"). Empty where the user cannot change it.
+    std::string command;
+    uid_t owner = 0;
 };
-// The first such folder of path and the folders above it. Links are followed, and where they
-// lead is judged the same way; the walk ends at the first name that is missing (the program
-// makes it), or that is no folder (writing there fails on its own).
+// A folder of the user's own, walked (and made) name by name from open folder handles.
+struct OwnFolder {
+    int fd = -1;             // the folder, open for openat (the caller closes it); -1: not had
+    std::string path;        // the real folder, links and ".." resolved ("/a/b")
+    ForeignFolder foreign;   // set when another user could change it or a folder on its way
+    int error = 0;           // else why it could not be had (errno), at failedAt
+    std::string failedAt;    // the path that could not be opened or made
+    bool missing = false;    // looked only: a name on the way is not there; nothing is judged
+                             // beyond it, and path is where the folder will be once made
+};
+// Walks an absolute path from "/" name by name (openat with O_NOFOLLOW): every folder opened is
+// judged before the next step, a link's way is walked the same (from "/", or from the link's
+// folder), ".." is taken on the real folder reached so far, and ".." after a missing name only
+// cancels that name. With make, a missing name is made for the user alone (mode 0700) and what
+// then stands there is judged like the rest (another user may have made it first). Nothing is
+// made on a way that is refused. A relative path is never walked: it fails with EINVAL.
+OwnFolder openOwnFolder(const std::string& path, bool make);
+// The first folder of path and the folders above it that another user could change; looks
+// only, and judges nothing beyond a missing name (see openOwnFolder for who makes it).
 ForeignFolder foreignFolderOn(const std::string& path);
 
 // ---- Single instance --------------------------------------------------------------------
@@ -225,7 +250,7 @@ ForeignFolder foreignFolderOn(const std::string& path);
 // for the holder's own record, connects and waits for the answer within one deadline; a holder
 // that cannot take the connection in time counts as a busy one. What stands at the lock's place
 // and is not the user's own lock file (a link, another user's file, a second name of a file) is
-// never written to: the start says so on standard error (see singleInstanceWarning) and takes
+// never written to: the start says so (singleInstanceWarning, for the caller to tell) and takes
 // the lock at singleInstanceFallbackLockPath; when that cannot be had either (its folder is not
 // the user's own, or another user could change it or a folder on its way: foreignFolderOn), it
 // says so and starts without a lock.

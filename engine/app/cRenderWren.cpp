@@ -64,6 +64,12 @@ cRenderWren::cRenderWren(const char* dataFolder, void* instance, platform::Windo
     g_windowActive = true;
     try {
         m_files = new cFileManager(cStringA(dataFolder ? dataFolder : ""), cStringA("kbf"));
+        // What the start found at its single-instance lock's place is told once the game's own
+        // folders are known to be the user's: a start they end says nothing of a lock.
+        if (const std::string& lock = platform::singleInstanceWarning(); !lock.empty()) {
+            std::fprintf(stderr, "%s\n", lock.c_str());
+            std::fflush(stderr);
+        }
         m_log = new cLogManager;
         m_log->getChannel(cStringA("game"), true);
 

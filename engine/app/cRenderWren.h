@@ -93,4 +93,5 @@ constexpr int EXIT_DATA_NOT_SAVED = 3;
 // not store, which is then told once more: on standard error and in a warning box, unless a
 // signal asked for the end (nobody would answer the box: the game log says so instead).
 // dataFolder: "Data" (beside the executable) or an absolute folder.
-int WinMain(const char* commandLine, const char* dataFolder = "Data");
+constexpr const char* DEFAULT_DATA_FOLDER = "Data";
+int WinMain(const char* commandLine, const char* dataFolder = DEFAULT_DATA_FOLDER);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/cRenderWren.h"
+#include "engine/core/cFileManager.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     // Without a display the window would exist nowhere and the game would run unseen for ever.
     std::string noDisplay = platform::missingDisplay();
     if (!noDisplay.empty()) {
+        // Folders the game may not use are told all the same: they would stop it on a display too.
+        const cStringA refused = foldersRefusalFor(cStringA(DEFAULT_DATA_FOLDER));
+        if (!refused.empty()) std::fprintf(stderr, "%s\n\n", refused.c_str());
         std::fprintf(stderr, "%s\n", noDisplay.c_str());
         return 1;
     }

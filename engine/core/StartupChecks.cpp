@@ -56,11 +56,11 @@ std::vector<std::string>& keptNames() {
 }
 
 // The dot-named folder inside "$common$/" where kept files wait while the rest is deleted;
-// deleteFolder leaves dot-named entries alone, and a rename there never copies a byte.
+// emptyFolder leaves dot-named entries alone, and a rename there never copies a byte.
 const char* const kKeptFolder = ".kept-by-reset";
 
 // A dot name never matches a pattern that does not start with a dot: the kept folder and what
-// was set aside with it stay where they are (deleteFolder leaves them), and are never moved
+// was set aside with it stay where they are (emptyFolder leaves them), and are never moved
 // into a new kept folder, which a folder the user cannot write would refuse.
 bool isKeptName(const std::string& name) {
     for (const std::string& pattern : keptNames())
@@ -184,13 +184,13 @@ bool keepDamagedSettings() {
 }
 
 // A reset never loses the player's save: the kept files are set aside first and come back
-// under their own names. The log is deleted with the folder, so the reset is logged after it.
+// under their own names. The log is deleted with the rest, so the reset is logged after it.
 void resetUserData(const cStringA& reason, Restored earlier) {
     // The stored copy is deleted and written anew.
     if (cResourceManager* resources = getResourceManager()) resources->unload(kStoredVersion);
     cFileManager* files = getFileManager();
     const cStringA& common = files->getCommonPath();
-    // The whole folder goes: only ever a named sub-folder (the game's own), never a root.
+    // What the folder holds goes: only ever a named sub-folder (the game's own), never a root.
     std::string trimmed = common;
     while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
     size_t slash = trimmed.rfind('/');
@@ -200,7 +200,8 @@ void resetUserData(const cStringA& reason, Restored earlier) {
     if (ownFolder) {
         const std::string folder = trimmed + "/";
         setKeptFilesAside(folder, !keepDamagedSettings());
-        deleteFolder(common);   // leaves the dot-named kept folder, so the folder stays
+        // The folder itself stays: made again, it could be another user's by then.
+        emptyFolder(common);
         Restored restored = restoreKeptFiles(folder);
         kept = restored.names;
         earlier.notes.insert(earlier.notes.end(), restored.notes.begin(), restored.notes.end());
@@ -295,24 +296,35 @@ bool copyVersionFile() {
     return false;
 }
 
-bool deleteFolder(const cStringA& path) {
+bool emptyFolder(const cStringA& path) {
     namespace fs = std::filesystem;
     fs::path folder(static_cast<const std::string&>(path));
     std::error_code ec;
     std::vector<fs::path> entries;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         entries.push_back(it->path());
+    bool emptied = !ec;
     for (const auto& entry : entries) {
         std::string name = entry.filename().string();
-        if (!name.empty() && name[0] == '.') continue;
+        if (!name.empty() && name[0] == '.') {
+            emptied = false;
+            continue;
+        }
         std::error_code e;
         // Links are removed as links, never followed.
         auto status = fs::symlink_status(entry, e);
-        if (fs::is_directory(status)) deleteFolder(cStringA(entry.string() + "/"));
-        else fs::remove(entry, e);
+        if (fs::is_directory(status)) emptied = deleteFolder(cStringA(entry.string() + "/")) && emptied;
+        else emptied = fs::remove(entry, e) && !e && emptied;
     }
-    std::string target = folder.string();
+    return emptied;
+}
+
+bool deleteFolder(const cStringA& path) {
+    namespace fs = std::filesystem;
+    emptyFolder(path);
+    std::string target = path;
     while (target.size() > 1 && target.back() == '/') target.pop_back();
+    std::error_code ec;
     return fs::remove(fs::path(target), ec) && !ec;
 }
 

@@ -82,6 +82,18 @@ cStringA resolveUnder(const std::string& base, const std::string& rest) {
     return cStringA(out);
 }
 
+// The data folder's real path with a trailing "/": root is relative to the executable's folder
+// unless absolute, and found whatever the case of its name on disk ("Data" or "data").
+cStringA dataFolderPath(const cStringA& root) {
+    std::string folder = slashed(root);
+    if (folder.empty() || folder[0] != '/') folder = platform::executableDir() + folder;
+    folder = getFullPath(cStringA(folder));
+    if (folder.back() != '/') folder += '/';
+    cStringA path = resolveUnder("/", folder.substr(1));
+    if (path.back() != '/') path += '/';
+    return path;
+}
+
 // The setting Game/app_folder of the bytes of "config/config.ini".
 cStringA appFolderIn(const std::vector<uint8_t>& bytes) {
     try {
@@ -171,21 +183,74 @@ cStringA getFullPath(const cStringA& path) {
 }
 
 namespace {
+
 cStringA g_reportFolder;
+
+// What the player reads when the game may not keep its files in folder: the folder another
+// user could change, why, and the fix for that cause.
+cStringA refusalText(const cStringA& folder, const platform::ForeignFolder& foreign, const char* variable) {
+    std::string advice;
+    if (!foreign.command.empty())
+        advice = "Close it to other users with this command, then start the game again:\n\n    " + foreign.command;
+    else if (foreign.owner != ::geteuid() && foreign.owner != 0)
+        advice = std::string("Start the game as the user that folder belongs to, or set ") + variable +
+                 " to a folder of your own that no other user may write to.";
+    else
+        advice = std::string("Set ") + variable + " to a folder of your own that no other user may write to, or ask "
+                 "the system's administrator to close \"" + foreign.folder + "\" to other users.";
+    return cStringA("The game cannot keep its files in \"" + folder + "\": another user could change or replace them "
+                    "there. The folder \"" + foreign.folder + "\" is not yours alone: " + foreign.why +
+                    ". Nothing was written there.\n\n" + advice);
+}
+
+// A real folder's path as the file manager keeps it: with a trailing "/".
+cStringA asFolder(const std::string& real) { return cStringA(real == "/" ? real : real + "/"); }
+
+// Makes folder (an application folder) for the user alone where it is missing, judging every
+// folder of its way as it is opened or made, and names it by its real path from then on (links
+// and ".." resolved, with a trailing "/"). Returns 0 or the errno of what failed; throws
+// refusalText where another user could change it.
+int makeOwnFolder(cStringA& folder, const char* variable) {
+    const platform::OwnFolder made = platform::openOwnFolder(folder, true);
+    if (!made.foreign.folder.empty()) throw refusalText(folder, made.foreign, variable);
+    if (made.fd < 0) return made.error;
+    ::close(made.fd);
+    folder = asFolder(made.path);
+    return 0;
+}
+
+// The real path of an application folder that may not be there yet (links and ".." resolved),
+// with a trailing "/"; the folder as it is given where its way cannot be walked.
+cStringA realFolderPath(const cStringA& folder) {
+    const platform::OwnFolder look = platform::openOwnFolder(folder, false);
+    if (look.fd >= 0) ::close(look.fd);
+    return look.path.empty() ? folder : asFolder(look.path);
+}
+
 }  // namespace
 
 cStringA reportFolder() {
-    const cStringA folder = g_reportFolder.empty() ? commonFolderFor(cStringA()) : g_reportFolder;
-    return platform::foreignFolderOn(folder).folder.empty() ? folder : cStringA();
+    cStringA folder = g_reportFolder.empty() ? commonFolderFor(cStringA()) : g_reportFolder;
+    try {
+        makeOwnFolder(folder, "XDG_DATA_HOME");
+        return folder;
+    } catch (...) {
+        return cStringA();
+    }
 }
 
 cStringA foreignFolderText(const cStringA& folder, const char* variable) {
     const platform::ForeignFolder foreign = platform::foreignFolderOn(folder);
-    if (foreign.folder.empty()) return cStringA();
-    return cStringA("The game cannot keep its files in \"" + folder + "\": another user could change or replace them "
-                    "there. The folder \"" + foreign.folder + "\" is not yours alone: " + foreign.why +
-                    ". Nothing was written there.\n\nStart the game as the user that folder belongs to, or set " +
-                    variable + " to a folder of your own that no other user may write to.");
+    return foreign.folder.empty() ? cStringA() : refusalText(folder, foreign, variable);
+}
+
+cStringA foldersRefusalFor(const cStringA& root) {
+    std::vector<uint8_t> bytes;
+    cStringA appFolder;
+    if (readWholeFile(resolveUnder(dataFolderPath(root), "config/config.ini"), bytes, size_t(1) << 20) == 0)
+        appFolder = appFolderIn(bytes);
+    cStringA refused = foreignFolderText(commonFolderFor(appFolder), "XDG_DATA_HOME");
+    return refused.empty() ? foreignFolderText(userFolderFor(appFolder), "XDG_CONFIG_HOME") : refused;
 }
 
 cStringA commonFolderFor(const cStringA& appFolder) {
@@ -200,13 +265,7 @@ cStringA userFolderFor(const cStringA& appFolder) {
 
 cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtension) {
     m_archive_extension = archiveExtension.toLower();
-    std::string folder = slashed(root);
-    if (folder.empty() || folder[0] != '/') folder = platform::executableDir() + folder;
-    folder = getFullPath(cStringA(folder));
-    if (folder.back() != '/') folder += '/';
-    // The data folder is found whatever the case of its name on disk ("Data" or "data").
-    m_root_path = resolveUnder("/", folder.substr(1));
-    if (m_root_path.back() != '/') m_root_path += '/';
+    m_root_path = dataFolderPath(root);
 
     g_reportFolder.clear();
     try {
@@ -226,12 +285,16 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
     m_app_folder = readAppFolder();
     m_common_path = commonFolderFor(m_app_folder);
     m_user_path = userFolderFor(m_app_folder);
-    // Nothing is made, read or written where another user could change it.
+    // Nothing is made, read or written where another user could change it: both folders are
+    // looked at before either is made, and each is judged again as it is made.
     for (const cStringA& refused : {foreignFolderText(m_common_path, "XDG_DATA_HOME"),
                                     foreignFolderText(m_user_path, "XDG_CONFIG_HOME")})
         if (!refused.empty()) throw refused;
     g_reportFolder = m_common_path;
-    m_common_failure = createFolder(m_common_path);
+    m_common_failure = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
+    g_reportFolder = m_common_path;
+    // The user folder is made when a file is first written there.
+    m_user_path = realFolderPath(m_user_path);
     mountFolder(m_common_path, cStringA("$common$/"));
     mountFolder(m_user_path, cStringA("$user$/"));
 }
@@ -292,9 +355,9 @@ void cFileManager::rescan() {
     m_archives.clear();
     mountFolder(m_root_path, cStringA());
     mergeArchives();
-    m_common_failure = createFolder(m_common_path);
+    m_common_failure = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
     mountFolder(m_common_path, cStringA("$common$/"));
-    createFolder(m_user_path);
+    makeOwnFolder(m_user_path, "XDG_CONFIG_HOME");
     mountFolder(m_user_path, cStringA("$user$/"));
 }
 
@@ -321,8 +384,12 @@ cStream* cFileManager::openRead(const cStringA& path) {
     return new cDiskStream(realPath, cDiskStream::ACCESS_READ, cDiskStream::OPEN_EXISTING);
 }
 
-cStringA cFileManager::prepareWrite(const cStringA& path, cStringA& name) const {
+cStringA cFileManager::prepareWrite(const cStringA& path, cStringA& name) {
     name = slashed(path).toLower();
+    // The application folders are made as the start makes them; the folders below them are the
+    // user's alone already.
+    if (startsWith(name, "$user$", false)) makeOwnFolder(m_user_path, "XDG_CONFIG_HOME");
+    else if (startsWith(name, "$common$", false)) makeOwnFolder(m_common_path, "XDG_DATA_HOME");
     auto known = m_real_paths.find(name);
     cStringA realPath = known != m_real_paths.end() ? known->second : resolvePath(slashed(path));
     createFolder(realPath);

@@ -30,6 +30,9 @@ public:
     // used as they are). archiveExtension: "kbf". Throws an archive's error text when an
     // archive under the roots cannot be read, and foreignFolderText's text, before anything
     // is made or read there, when another user could change the common or the user folder.
+    // The common folder is made where missing, for the user alone, each folder of its way
+    // judged as it is opened or made (platform::openOwnFolder); the user folder is made so when
+    // a file is first written there. Both are named by their real paths.
     cFileManager(const cStringA& root, const cStringA& archiveExtension);
     // Logs "  free pack files" on the channel "game" and closes every archive.
     ~cFileManager() override;
@@ -90,7 +93,7 @@ private:
     void mergeArchives();
     cStringA readAppFolder();
     // The real path a name is written to (its folders created) and its table name.
-    cStringA prepareWrite(const cStringA& path, cStringA& name) const;
+    cStringA prepareWrite(const cStringA& path, cStringA& name);
 
     std::vector<std::unique_ptr<cPackFile>> m_archives;
     std::map<cStringA, cPackFile*> m_table;
@@ -125,11 +128,19 @@ cStringA userFolderFor(const cStringA& appFolder);
 // The common folder of the file manager that exists or was being made when its making failed
 // (a damaged archive: found from the data read until then); before any, and after the file
 // manager is gone, the common folder of the default app folder. Fatal reports made without
-// a log manager are kept there. Empty when another user could change that folder (see
-// foreignFolderText): such reports go to standard error and the box only.
+// a log manager are kept there: it is made where missing, as the file manager makes it. Empty
+// when another user could change that folder (see foreignFolderText): such reports go to
+// standard error and the box only.
 cStringA reportFolder();
+// What foreignFolderText says of the common or the user folder that the data folder root
+// (as cFileManager takes it) points to; empty when the game may keep its files in both. Looks
+// only, and reads only a loose "config/config.ini" of it: for a start that ends before its file
+// manager is made.
+cStringA foldersRefusalFor(const cStringA& root);
 // Empty when the game may keep files in folder: it and every folder above it belong to the
 // user or root and no other user may write to them (see platform::foreignFolderOn). Otherwise
 // the text that tells the player so, naming the folder another user could change, why, and
-// what to do; variable is the environment variable that names the folder's base.
+// the fix for that cause: the command that closes the user's own folder, else the owner's
+// start or a folder of the user's own; variable is the environment variable that names the
+// folder's base. Looks only.
 cStringA foreignFolderText(const cStringA& folder, const char* variable);

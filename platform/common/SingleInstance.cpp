@@ -34,14 +34,16 @@ std::string g_lockWarning;  // what the last start said of its lock's place; emp
 
 // $XDG_RUNTIME_DIR when it is the user's private folder: an absolute path to a folder of the
 // user's own that nobody else may write to, on a way that nobody else can change; empty
-// otherwise (unset, or inherited from another user as in a `su` shell).
+// otherwise (unset, or inherited from another user as in a `su` shell). It is never made.
 std::string privateRuntimeFolder() {
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!dir || dir[0] != '/') return {};
+    const OwnFolder folder = openOwnFolder(dir, false);
+    if (folder.fd < 0) return {};
     struct stat st {};
-    if (!dir || dir[0] != '/' || stat(dir, &st) != 0) return {};
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 022) != 0) return {};
-    if (!foreignFolderOn(dir).folder.empty()) return {};
-    return dir;
+    const bool mine = fstat(folder.fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+    close(folder.fd);
+    return mine ? dir : std::string();
 }
 
 // The user's data folder, where the save's folder lives.
@@ -79,36 +81,18 @@ int openOwnLock(int folder, const char* path, std::string* why) {
     return -1;
 }
 
-// Makes the folders of path that are missing, for the user alone (mode 0700).
-void makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        mkdir(path.substr(0, slash).c_str(), 0700);
-        if (slash == std::string::npos) return;
-    }
-}
-
-// Why another user could change the folder at path or a folder on its way; empty when nobody can.
-std::string foreignWay(const std::string& path) {
-    const ForeignFolder foreign = foreignFolderOn(path);
-    if (foreign.folder.empty()) return {};
-    return foreign.folder == path ? foreign.why : "the folder \"" + foreign.folder + "\" on its way: " + foreign.why;
-}
-
-// The folder at path (made where missing; a link to a folder is followed), open for openat;
-// -1 with the reason when it is not a folder of the user's own, or another user could change
-// it or a folder on its way. Nothing is made on a way another user could change.
-int openOwnFolder(const std::string& path, std::string* why) {
-    *why = foreignWay(path);
-    if (!why->empty()) return -1;
-    makeFolders(path);
-    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0) *why = errno == ENOTDIR ? "it is not a folder" : std::strerror(errno);
-    else if (fstat(fd, &st) != 0) *why = std::strerror(errno);
-    else if (st.st_uid != geteuid()) *why = "it belongs to " + detail::anotherUser(st.st_uid);
-    else *why = foreignWay(path);
-    if (why->empty()) return fd;
-    if (fd >= 0) close(fd);
+// The folder at path, made where missing for the user alone, open for openat; -1 with the
+// reason when it is not a folder of the user's own, or another user could change it or a
+// folder on its way. Nothing is made on a way another user could change.
+int openLockFolder(const std::string& path, std::string* why) {
+    const OwnFolder folder = openOwnFolder(path, true);
+    if (folder.fd >= 0) return folder.fd;
+    const ForeignFolder& foreign = folder.foreign;
+    const bool here = (foreign.folder.empty() ? folder.failedAt : foreign.folder) == path;
+    const std::string reason = !foreign.folder.empty()  ? foreign.why
+                               : folder.error == ENOTDIR ? std::string("it is not a folder")
+                                                         : std::string(std::strerror(folder.error));
+    *why = here ? reason : "the folder \"" + (foreign.folder.empty() ? folder.failedAt : foreign.folder) + "\" on its way: " + reason;
     return -1;
 }
 
@@ -117,7 +101,7 @@ int openOwnFolder(const std::string& path, std::string* why) {
 int openLockAt(const std::string& path, std::string* why) {
     const std::string folderPath = path.substr(0, path.rfind('/'));
     std::string folderWhy;
-    int folder = openOwnFolder(folderPath, &folderWhy);
+    int folder = openLockFolder(folderPath, &folderWhy);
     if (folder < 0) {
         *why = "its folder \"" + folderPath + "\" cannot hold it: " + folderWhy;
         return -1;
@@ -153,9 +137,9 @@ int openLockFile(const std::string& name, std::string* path) {
         text = "The single-instance lock \"" + first + "\" is not used: " + why + also +
                ", and the game starts without the lock, so a second start would not be stopped.";
     }
+    // Told by the caller once the start is sure to go on: a start that its folders end says
+    // nothing of a lock first.
     g_lockWarning = text;
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
     return fd;
 }
 

@@ -57,10 +57,12 @@ void sleepMs(uint32_t ms) {
 }
 
 namespace {
+// $HOME when it holds an absolute path; a relative one would name a folder wherever the program
+// was started, so it is ignored as a relative XDG folder is.
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    if (home && home[0] == '/') return home;
+    if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
     return "/tmp";
 }
 }  // namespace

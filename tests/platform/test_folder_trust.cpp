@@ -1,12 +1,19 @@
 // Whether a folder is the user's own: nobody but the user (or root) can change it or any
-// folder on its way, links followed.
+// folder on its way, links followed; and the walk that makes such folders, judging each as it
+// is made.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,29 +25,118 @@ namespace {
 namespace fs = std::filesystem;
 using platform::detail::Account;
 
+constexpr uid_t kNobody = 65534;
+
 TEST(FolderTrust, AGroupHasOtherUsersWhenItListsThemOrIsTheirPrimaryGroup) {
     const uid_t me = 1000;
+    // The whole account list; "dir-user" is an account of a directory service that the list
+    // leaves out, found only when looked up by name.
     const std::vector<Account> accounts = {
         {"me", me, 1000}, {"alias-of-me", me, 1000}, {"sam", 1001, 1001}, {"kim", 1002, 100}, {"root", 0, 0}};
+    const std::map<std::string, uid_t> byName = {
+        {"me", me}, {"alias-of-me", me}, {"sam", 1001}, {"kim", 1002}, {"root", 0}, {"dir-user", me}, {"dir-other", 1003}};
+    const platform::detail::AccountLookup lookup = [&](const std::string& name) -> std::optional<uid_t> {
+        auto it = byName.find(name);
+        return it == byName.end() ? std::nullopt : std::optional<uid_t>(it->second);
+    };
     const struct Case {
         const char* what;
         gid_t group;
         std::vector<std::string> listed;
-        bool others;
+        std::vector<std::string> others;
     } cases[] = {
-        {"the user's private group, nobody listed", 1000, {}, false},
-        {"the user's private group, listing the user", 1000, {"me"}, false},
-        {"a group listing the user under another name of the user's", 1000, {"alias-of-me"}, false},
-        {"a group the user shares with a listed member", 1000, {"me", "sam"}, true},
-        {"a group listing another user only", 1234, {"sam"}, true},
-        {"another user's primary group, nobody listed", 100, {}, true},
-        {"a group listing a name with no account", 1234, {"ghost"}, true},
-        {"a group nobody has", 1234, {}, false},
+        {"the user's private group, nobody listed", 1000, {}, {}},
+        {"the user's private group, listing the user", 1000, {"me"}, {}},
+        {"a group listing the user under another name of the user's", 1000, {"alias-of-me"}, {}},
+        {"a group listing the user, who is missing from the account list", 5000, {"dir-user"}, {}},
+        {"a group the user shares with a listed member", 1000, {"me", "sam"}, {"sam"}},
+        {"a group listing another user only", 1234, {"sam"}, {"sam"}},
+        {"a group listing another user missing from the account list", 1234, {"dir-other"}, {"dir-other"}},
+        {"another user's primary group, nobody listed", 100, {}, {"kim"}},
+        {"another user's primary group, listing them too", 100, {"kim"}, {"kim"}},
+        {"a group listing a name with no account", 1234, {"ghost"}, {"ghost"}},
+        {"a group nobody has", 1234, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(platform::detail::othersInGroup(c.group, c.listed, me, accounts), c.others);
+        EXPECT_EQ(platform::detail::otherUsersInGroup(c.group, c.listed, me, lookup, accounts), c.others);
     }
+}
+
+// An access control list's attribute as the kernel stores it.
+struct AclEntry {
+    uint16_t tag;  // 1 owner, 2 named user, 4 owning group, 8 named group, 16 mask, 32 others
+    uint16_t perm;
+    uint32_t id;
+};
+std::string aclBytes(const std::vector<AclEntry>& entries, uint32_t version = 2) {
+    std::string bytes;
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(version, 4);
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+constexpr uint32_t kNoId = 0xFFFFFFFF;
+
+TEST(FolderTrust, WhoMayWriteIsReadFromTheAccessControlListWithItsMask) {
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        bool readable, owningGroup;
+        std::vector<uid_t> users;
+        std::vector<gid_t> groups;
+    } cases[] = {
+        {"a named user who may write", aclBytes({{1, 7, kNoId}, {2, 7, 1001}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}}),
+         true, false, {1001}, {}},
+        {"a named user the mask keeps from writing",
+         aclBytes({{1, 7, kNoId}, {2, 7, 1001}, {4, 7, kNoId}, {16, 5, kNoId}, {32, 5, kNoId}}), true, false, {}, {}},
+        {"a named user who may only read", aclBytes({{1, 7, kNoId}, {2, 5, 1001}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}}),
+         true, false, {}, {}},
+        {"a named group and the owning group who may write",
+         aclBytes({{1, 7, kNoId}, {4, 7, kNoId}, {8, 6, 300}, {16, 7, kNoId}, {32, 0, kNoId}}), true, true, {}, {300}},
+        {"the owning group's own entry, the mask last",
+         aclBytes({{1, 7, kNoId}, {4, 3, kNoId}, {32, 0, kNoId}, {16, 2, kNoId}}), true, true, {}, {}},
+        {"another version", aclBytes({{1, 7, kNoId}}, 3), false, false, {}, {}},
+        {"cut off", aclBytes({{1, 7, kNoId}, {2, 7, 1001}}).substr(0, 17), false, false, {}, {}},
+        {"an entry of a kind unknown", aclBytes({{1, 7, kNoId}, {64, 7, 1}}), false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::detail::AclWriters w = platform::detail::aclWriters(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(w.readable, c.readable);
+        if (!c.readable) continue;
+        EXPECT_EQ(w.owningGroup, c.owningGroup);
+        EXPECT_EQ(w.users, c.users);
+        EXPECT_EQ(w.groups, c.groups);
+    }
+}
+
+// A relative value would name folders wherever the game happens to be started.
+TEST(FolderTrust, RelativeHomeAndXdgFoldersAreIgnored) {
+    const char* savedHome = getenv("HOME");
+    const char* savedData = getenv("XDG_DATA_HOME");
+    const std::string home = savedHome ? savedHome : "", data = savedData ? savedData : "";
+    const passwd* account = getpwuid(getuid());
+    ASSERT_TRUE(account && account->pw_dir);
+    const std::string accountHome = account->pw_dir;
+    setenv("HOME", "rel", 1);
+    setenv("XDG_DATA_HOME", "rel/share", 1);
+    EXPECT_EQ(platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share"), accountHome + "/.local/share");
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share"), "/home/someone/.local/share");
+    savedHome ? (void)setenv("HOME", home.c_str(), 1) : (void)unsetenv("HOME");
+    savedData ? (void)setenv("XDG_DATA_HOME", data.c_str(), 1) : (void)unsetenv("XDG_DATA_HOME");
+
+    const platform::OwnFolder walked = platform::openOwnFolder("rel/share/game", true);
+    EXPECT_EQ(walked.fd, -1);
+    EXPECT_EQ(walked.error, EINVAL);
+    EXPECT_FALSE(fs::exists("rel")) << "a relative path was walked";
 }
 
 // Real folders made as root, some given to the user "nobody".
@@ -52,6 +148,7 @@ protected:
         root = pattern;
     }
     void TearDown() override {
+        platform::detail::setBeforeMakeHook(nullptr);
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -62,67 +159,229 @@ protected:
         EXPECT_EQ(chmod(path.c_str(), mode), 0);
         return path;
     }
+    // Gives the folder an access control list; false where the file system keeps none.
+    bool giveAcl(const fs::path& path, const std::vector<AclEntry>& entries) {
+        const std::string bytes = aclBytes(entries);
+        if (setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0) return true;
+        EXPECT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << std::strerror(errno);
+        aclMissing = true;
+        return false;
+    }
+    // Every entry below root, without following links, with its owner.
+    std::string listing() {
+        std::string out;
+        for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+            struct stat st {};
+            lstat(it->path().c_str(), &st);
+            out += it->path().lexically_relative(root).string() + " " + std::to_string(st.st_uid) + "\n";
+        }
+        return out;
+    }
     fs::path root;
+    bool aclMissing = false;
 };
 
 TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay) {
     if (geteuid() != 0) GTEST_SKIP() << "folders of another user need root to make";
-    const uid_t nobody = 65534;
     const std::string theirs = "it belongs to another user, \"nobody\" (user id 65534)";
     const std::string open = "other users may write to it";
+    const std::string byEntry = "an entry of its access control list lets another user, \"nobody\" (user id 65534) write";
     struct Case {
         const char* what;
         std::function<fs::path()> make;  // the place judged
         std::string foreign;             // relative to root; empty: none
         std::string why;                 // part of the reason
+        std::string command;             // what closes it, before the folder's quoted path
     };
     const Case cases[] = {
-        {"the user's own folders, a missing one below", [&] { return folder("mine/data", 0700) / "game"; }, "", ""},
-        {"in a folder of another user", [&] { return folder("theirs", 0755, nobody) / "data"; }, "theirs", theirs},
+        {"the user's own folders, a missing one below", [&] { return folder("mine/data", 0700) / "game"; }, "", "", ""},
+        {"in a folder of another user", [&] { return folder("theirs", 0755, kNobody) / "data"; }, "theirs", theirs, ""},
         {"a folder of the user's, closed to all, inside one of another user's",
          [&] {
-             folder("theirs", 0755, nobody);
+             folder("theirs", 0755, kNobody);
              return folder("theirs/mine", 0700);
          },
-         "theirs", theirs},
-        {"a folder anyone may write to on the way", [&] { return folder("open", 0777) / "data"; }, "open", open},
-        {"a sticky folder anyone may write to on the way", [&] { return folder("tmp", 01777) / "data"; }, "", ""},
-        {"a sticky folder anyone may write to as the place", [&] { return folder("tmp", 01777); }, "tmp", open},
+         "theirs", theirs, ""},
+        {"a folder anyone may write to on the way", [&] { return folder("open", 0777) / "data"; }, "open", open,
+         "chmod go-w"},
+        {"a sticky folder anyone may write to on the way", [&] { return folder("tmp", 01777) / "data"; }, "", "", ""},
+        {"a sticky folder anyone may write to as the place", [&] { return folder("tmp", 01777); }, "tmp", open,
+         "chmod go-w"},
         {"a folder another user's group may write to",
-         [&] { return folder("shared", 0775, 0, nobody) / "data"; }, "shared",
-         "its group \"nogroup\" may, and has other users in it"},
-        {"a folder only root's group may write to", [&] { return folder("roots", 0775, 0, 0) / "data"; }, "", ""},
+         [&] { return folder("shared", 0775, 0, kNobody) / "data"; }, "shared",
+         "its group \"nogroup\" may, and has other users in it (\"", "chmod g-w"},
+        {"a folder only root's group may write to", [&] { return folder("roots", 0775, 0, 0) / "data"; }, "", "", ""},
         {"a link on the way to a folder of another user",
          [&] {
-             folder("theirs/data", 0755, nobody);
+             folder("theirs/data", 0755, kNobody);
              fs::create_directories(root / "mine");
              fs::create_directory_symlink(root / "theirs/data", root / "mine/data");
              return root / "mine/data/game";
          },
-         "theirs/data", theirs},
+         "theirs/data", theirs, ""},
         {"a relative link in a folder of another user, to the user's own",
          [&] {
              folder("mine/data", 0700);
-             folder("theirs", 0755, nobody);
+             folder("theirs", 0755, kNobody);
              fs::create_directory_symlink("../mine/data", root / "theirs/data");
              return root / "theirs/data";
          },
-         "theirs", theirs},
+         "theirs", theirs, ""},
         {"a link the user keeps, to a folder of the user's own",
          [&] {
              folder("mine/data", 0700);
              fs::create_directory_symlink("data", root / "mine/link");
              return root / "mine/link/game";
          },
-         "", ""},
+         "", "", ""},
+        {"another user's link in a sticky folder, to a folder of the user's own",
+         [&] {
+             folder("mine/data", 0700);
+             folder("tmp", 01777);
+             fs::create_directory_symlink(root / "mine/data", root / "tmp/data");
+             lchown((root / "tmp/data").c_str(), kNobody, kNobody);
+             return root / "tmp/data/game";
+         },
+         "tmp/data", "it is a link of another user, \"nobody\" (user id 65534)", ""},
+        {"\"..\" after a missing name, into another user's folder",
+         [&] {
+             folder("mine", 0700);
+             folder("theirs", 0755, kNobody);
+             return fs::path(root.string() + "/mine/new/../../theirs/data");
+         },
+         "theirs", theirs, ""},
+        {"\"..\" after two missing names, back in the user's own folder",
+         [&] { return fs::path(folder("mine", 0700).string() + "/new/more/../../game"); }, "", "", ""},
+        {"\"..\" from a folder reached by a link is taken where the link leads",
+         [&] {
+             folder("sticky/mine", 0700);
+             chmod((root / "sticky").c_str(), 01777);
+             folder("home", 0700);
+             fs::create_directory_symlink(root / "sticky/mine", root / "home/link");
+             return fs::path(root.string() + "/home/link/..");
+         },
+         "sticky", open, "chmod go-w"},
+        {"an entry of its access control list lets another user write",
+         [&] {
+             const fs::path p = folder("mine/data", 0700);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}});
+             return p / "game";
+         },
+         "mine/data", byEntry, "setfacl -x u:nobody"},
+        {"an entry for another user on a folder above, the mask taking write away",
+         [&] {
+             const fs::path p = folder("mine", 0755);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 5, kNoId}, {32, 5, kNoId}});
+             return p / "data";
+         },
+         "", "", ""},
+        {"an entry lets a group with another user in it write",
+         [&] {
+             const fs::path p = folder("mine", 0755);
+             giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kNobody}, {16, 7, kNoId}, {32, 5, kNoId}});
+             return p / "data";
+         },
+         "mine", "lets the group \"nogroup\" write to it, which has other users in it (\"",
+         "setfacl -x g:nogroup"},
+        {"the mask lets its group write, the owning group's own entry does not",
+         [&] {
+             const fs::path p = folder("mine", 0750, 0, kNobody);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, 0}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}});
+             return p / "data";
+         },
+         "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
         const fs::path place = c.make();
         const platform::ForeignFolder found = platform::foreignFolderOn(place.string());
-        EXPECT_EQ(found.folder, c.foreign.empty() ? std::string() : (root / c.foreign).string());
+        const std::string foreign = c.foreign.empty() ? std::string() : (root / c.foreign).string();
+        EXPECT_EQ(found.folder, foreign);
         EXPECT_NE(found.why.find(c.why), std::string::npos) << found.why;
+        EXPECT_EQ(found.command, c.command.empty() ? std::string() : c.command + " '" + foreign + "'");
+        // Made where missing, the same is found, and nothing is made on a way that is refused.
+        const platform::OwnFolder looked = platform::openOwnFolder(place.string(), false);
+        if (looked.fd >= 0) close(looked.fd);
+        const std::string before = listing();
+        const platform::OwnFolder made = platform::openOwnFolder(place.string(), true);
+        EXPECT_EQ(made.foreign.folder, foreign);
+        if (!foreign.empty()) {
+            EXPECT_EQ(made.fd, -1);
+            EXPECT_EQ(listing(), before) << "something was made on a refused way";
+            continue;
+        }
+        ASSERT_GE(made.fd, 0) << made.failedAt << ": " << std::strerror(made.error);
+        struct stat st {};
+        EXPECT_EQ(fstat(made.fd, &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        const ino_t opened = st.st_ino;
+        EXPECT_EQ(stat(made.path.c_str(), &st) == 0 ? st.st_ino : 0, opened) << made.path;
+        EXPECT_EQ(looked.path, made.path) << "where the folder was to be made is not where it was made";
+        close(made.fd);
+    }
+    if (aclMissing) GTEST_SKIP() << "the temporary folder's file system keeps no access control lists";
+}
+
+// A folder is made for the user alone, and what stands at its name once it is made is judged
+// as it is opened: another user may have made it first (a folder, or a link to theirs), in the
+// moment between the look and the make.
+TEST_F(FolderTrustOnDisk, AFolderIsJudgedAsItIsMadeNeverTrustedBecauseItWasMissing) {
+    if (geteuid() != 0) GTEST_SKIP() << "folders of another user need root to make";
+    const struct Case {
+        const char* what;
+        std::function<void(const std::string& made)> before;  // run just before each make
+        std::string foreign;                                  // relative to root; empty: none
+    } cases[] = {
+        {"nobody comes first", [](const std::string&) {}, ""},
+        {"another user makes the folder first",
+         [](const std::string& made) {
+             mkdir(made.c_str(), 0777);
+             chown(made.c_str(), kNobody, kNobody);
+         },
+         "tmp/game"},
+        {"another user puts a link to their folder there first",
+         [&](const std::string& made) {
+             folder("theirs", 0777, kNobody);
+             symlink((root / "theirs").c_str(), made.c_str());
+             lchown(made.c_str(), kNobody, kNobody);
+         },
+         "tmp/game"},
+        {"a folder anyone may write to stands there first",
+         [](const std::string& made) {
+             mkdir(made.c_str(), 0777);
+             chmod(made.c_str(), 0777);
+         },
+         "tmp/game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+        folder("tmp", 01777);
+        std::vector<std::string> makes;
+        platform::detail::setBeforeMakeHook([&](const std::string& path) {
+            makes.push_back(path);
+            if (makes.size() == 1) c.before(path);
+        });
+        const platform::OwnFolder made = platform::openOwnFolder((root / "tmp/game/data").string(), true);
+        platform::detail::setBeforeMakeHook(nullptr);
+        ASSERT_FALSE(makes.empty());
+        EXPECT_EQ(makes[0], (root / "tmp/game").string());
+        if (!c.foreign.empty()) {
+            EXPECT_EQ(made.fd, -1);
+            EXPECT_EQ(made.foreign.folder, (root / c.foreign).string());
+            EXPECT_FALSE(fs::exists(root / "tmp/game/data")) << "the walk went on into what it refused";
+            EXPECT_FALSE(fs::exists(root / "theirs/data")) << "the walk went on through the link";
+            continue;
+        }
+        ASSERT_GE(made.fd, 0);
+        close(made.fd);
+        EXPECT_EQ(made.path, (root / "tmp/game/data").string());
+        for (const char* name : {"tmp/game", "tmp/game/data"}) {
+            struct stat st {};
+            ASSERT_EQ(lstat((root / name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u) << name;
+        }
     }
 }
 

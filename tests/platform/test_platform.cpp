@@ -681,7 +681,9 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
 
         testing::internal::CaptureStderr();
         const bool started = acquireSingleInstance("Kestrelgate-x");
-        const std::string errors = testing::internal::GetCapturedStderr();
+        // The caller tells it, once the start is sure to go on.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const std::string errors = singleInstanceWarning();
         EXPECT_TRUE(started);
         EXPECT_EQ(describe(first), planted);
         EXPECT_EQ(describe(home), homeBefore);

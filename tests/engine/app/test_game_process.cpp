@@ -60,6 +60,19 @@ TEST(GameProcessFailure, TheSdlBackendWithoutADisplayStopsAtOnce) {
         << run.errors;
     // Nothing was started: no log was written.
     EXPECT_TRUE(fs::is_empty(env.root() / "data"));
+
+    // A data folder the game may not use is named all the same: without a display the start
+    // would otherwise never tell it. Nothing is made there.
+    const fs::path open = env.root() / "open";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    run = runGame(env.root(), {{"RW_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                               {"XDG_DATA_HOME", open.string()}}, 30);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("The folder \"" + open.string() + "\" is not yours alone: other users may write to it"),
+              std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::is_empty(open));
 }
 
 // The bytes of ASCII text in UTF-16LE, as the settings file holds it (without the file's mark).

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+#include "platform/common/FolderTrust.h"
 #include "tests/engine/core/test_file_env.h"
 #include "tests/engine/core/test_ordinary_user.h"
 #include "tests/engine/core/test_unread_pipe.h"
@@ -162,51 +165,125 @@ std::string listing(const fs::path& folder) {
 }
 
 // A data or config folder that another user could change (it, or a folder on its way, is
-// theirs) gets nothing: no folder, no log, no settings, no report there. The start ends, and its box
-// names the folder, whose it is and what to do.
+// theirs, or open to them) gets nothing: no folder, no log, no settings, no report there, and
+// the start says nothing of its single-instance lock (which would have been kept there). The
+// start ends; its box and standard error name the folder, why, and the fix for that cause.
 TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root to make";
-    const fs::path theirs = root / "theirs";
+    const fs::path theirs = root / "theirs", sticky = root / "sticky";
+    const std::string ownersStart = "Start the game as the user that folder belongs to, or set ";
+    const std::string theirsWhy = "it belongs to another user, \"nobody\" (user id 65534)";
+    auto mine = [&](const fs::path& path, mode_t mode) {
+        fs::create_directories(path);
+        ::chmod(path.c_str(), mode);
+    };
     const struct Case {
         const char* what;
         const char* variable;
-        fs::path base;
-        mode_t mine;  // a folder of the user's own at base, this mode; 0: none
+        std::string base;    // the variable's value
+        fs::path foreign;    // the folder named as not the user's alone
+        std::string why;
+        std::string advice;  // "VAR" stands for the variable
+        fs::path watched;    // gets nothing
+        std::function<void()> plant;
     } cases[] = {
-        {"the data folder in another user's folder", "XDG_DATA_HOME", theirs / "data", 0},
-        {"a data folder of the user's, closed to all, inside another user's", "XDG_DATA_HOME", theirs / "mine", 0700},
-        {"the config folder in another user's folder", "XDG_CONFIG_HOME", theirs / "config", 0},
+        {"the data folder in another user's folder", "XDG_DATA_HOME", (theirs / "data").string(), theirs, theirsWhy,
+         ownersStart + "VAR to a folder of your own that no other user may write to.", theirs, [] {}},
+        {"a data folder of the user's, closed to all, inside another user's", "XDG_DATA_HOME", (theirs / "mine").string(),
+         theirs, theirsWhy, ownersStart + "VAR", theirs, [&] { mine(theirs / "mine", 0700); }},
+        {"the config folder in another user's folder", "XDG_CONFIG_HOME", (theirs / "config").string(), theirs,
+         theirsWhy, ownersStart + "VAR", theirs, [] {}},
+        {"the data folder through \"..\" after a missing name, into another user's folder", "XDG_DATA_HOME",
+         (root / "mine").string() + "/new/../../theirs", theirs, theirsWhy, ownersStart + "VAR", theirs,
+         [&] { mine(root / "mine", 0700); }},
+        {"another user makes the game's folder as the game makes it", "XDG_DATA_HOME", sticky.string(),
+         sticky / "sandwich-restaurant", theirsWhy, ownersStart + "VAR", sticky / "sandwich-restaurant",
+         [&] {
+             mine(sticky, 01777);
+             platform::detail::setBeforeMakeHook([](const std::string& path) {
+                 ::mkdir(path.c_str(), 0755);
+                 ::chown(path.c_str(), 65534, 65534);
+             });
+         }},
+        {"an entry of the data folder's access control list lets another user write", "XDG_DATA_HOME",
+         (root / "acl").string(), root / "acl",
+         "other users may write to it: an entry of its access control list lets another user, \"nobody\" (user id "
+         "65534) write to it",
+         "Close it to other users with this command, then start the game again:\n\n    setfacl -x u:nobody '" +
+             (root / "acl").string() + "'",
+         root / "acl",
+         [&] {
+             mine(root / "acl", 0700);
+             const unsigned char acl[] = {2, 0, 0, 0,    1, 0, 7, 0, 255, 255, 255, 255, 2,  0, 7, 0, 254, 255, 0, 0,
+                                          4, 0, 5, 0,    255, 255, 255, 255, 16, 0, 7, 0, 255, 255, 255, 255,
+                                          32, 0, 5, 0, 255, 255, 255, 255};
+             if (::setxattr((root / "acl").c_str(), "system.posix_acl_access", acl, sizeof acl, 0) != 0)
+                 GTEST_SKIP() << "the temporary folder's file system keeps no access control lists";
+         }},
+        {"the user's own data folder, open to anyone", "XDG_DATA_HOME", (root / "open").string(), root / "open",
+         "other users may write to it",
+         "Close it to other users with this command, then start the game again:\n\n    chmod go-w '" +
+             (root / "open").string() + "'",
+         root / "open", [&] { mine(root / "open", 0777); }},
     };
+    ::unsetenv("XDG_RUNTIME_DIR");  // the lock would be kept in the data folder
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(theirs);
+        for (const fs::path& planted : {theirs, sticky, root / "mine", root / "acl", root / "open"}) fs::remove_all(planted);
         fs::create_directory(theirs);
         ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
-        if (c.mine) {
-            fs::create_directory(c.base);
-            ::chmod(c.base.c_str(), c.mine);
-        }
+        c.plant();
+        if (testing::Test::IsSkipped()) return;
         ::setenv(c.variable, c.base.c_str(), 1);
-        const std::string before = listing(theirs);
+        const std::string before = listing(c.watched);
         platform::clearShownMessageBoxes();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(platform::acquireSingleInstance("Kestrelgate-x"));
         core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
-        EXPECT_FALSE(core->isStarted());
+        const bool started = core->isStarted();
         core.reset();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        platform::releaseSingleInstance();
+        platform::detail::setBeforeMakeHook(nullptr);
         ::setenv("XDG_DATA_HOME", (root / "xdg-data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root / "xdg-config").c_str(), 1);
-        EXPECT_EQ(listing(theirs), before) << "something was written there";
+        EXPECT_FALSE(started);
+        EXPECT_EQ(listing(c.watched), before) << "something was written there";
+        EXPECT_FALSE(fs::exists(root / "mine" / "new")) << "a folder was made on the refused way";
+        EXPECT_EQ(errors.find("lock"), std::string::npos) << "the refused start spoke of its lock first:\n" << errors;
         ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
-        const std::string& box = platform::shownMessageBoxes()[0];
-        for (const std::string& part :
-             {"The game cannot keep its files in \"" + c.base.string() + "/sandwich-restaurant/\"",
-              "The folder \"" + theirs.string() + "\" is not yours alone: it belongs to another user, \"nobody\" (user id 65534)",
-              std::string("set ") + c.variable + " to a folder of your own"})
-            EXPECT_NE(box.find(part), std::string::npos) << part << "\n" << box;
+        std::string advice = c.advice;
+        if (const size_t at = advice.find("VAR"); at != std::string::npos) advice.replace(at, 3, c.variable);
+        for (const std::string& told : {platform::shownMessageBoxes()[0], errors})
+            for (const std::string& part :
+                 {"The game cannot keep its files in \"" + c.base + "/sandwich-restaurant/\"",
+                  "The folder \"" + c.foreign.string() + "\" is not yours alone: " + c.why, advice})
+                EXPECT_NE(told.find(part), std::string::npos) << part << "\n" << told;
     }
 }
 
-// A start that goes on without the single-instance lock, or with it in its second place, keeps
-// what it said of that on standard error in game.log too.
+// The first start's reset empties the game's folder and keeps the folder itself: made anew,
+// it could be another user's by then.
+TEST_F(DamagedStart, TheFirstStartsResetKeepsTheGamesFolderItself) {
+    const fs::path common = root / "xdg-data" / "sandwich-restaurant";
+    fs::create_directories(common / "old");
+    file_test::writeDiskFile(common / "old" / "stats.log", "old");
+    ::chmod(common.c_str(), 0750);  // a folder the game makes is 0700
+    struct stat before {};
+    ASSERT_EQ(::stat(common.c_str(), &before), 0);
+    core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+    ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
+    core.reset();
+    struct stat after {};
+    ASSERT_EQ(::stat(common.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the folder was removed and made again";
+    EXPECT_EQ(after.st_mode & 07777, 0750u) << "the folder was removed and made again";
+    EXPECT_FALSE(fs::exists(common / "old")) << "the reset did not empty the folder";
+    EXPECT_TRUE(fs::exists(common / "version.ini"));
+}
+
+// A start that goes on without the single-instance lock, or with it in its second place, says
+// so on standard error once its folders are taken, and keeps it in game.log too.
 TEST_F(DamagedStart, WhatTheStartSaidOfItsLockIsInTheGameLog) {
     ::unsetenv("XDG_RUNTIME_DIR");
     const fs::path lock = platform::singleInstanceLockPath("Kestrelgate-x");
@@ -214,8 +291,8 @@ TEST_F(DamagedStart, WhatTheStartSaidOfItsLockIsInTheGameLog) {
     fs::create_symlink(root / "elsewhere", lock);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(platform::acquireSingleInstance("Kestrelgate-x"));
-    const std::string said = testing::internal::GetCapturedStderr();
     core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
     core.reset();
     platform::releaseSingleInstance();
