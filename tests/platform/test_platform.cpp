@@ -106,15 +106,21 @@ protected:
     } kept[4] = {{"TMPDIR", {}, false}, {"XDG_DATA_HOME", {}, false}, {"XDG_RUNTIME_DIR", {}, false}, {"HOME", {}, false}};
 };
 
-// A second start of the program in a child process: 0 when it handed over to the running copy,
-// 1 when it started, 2 when it was refused without a hand-over.
-int startSecond(const char* name) {
+// A second start of the program in a child process, which exits with 0 when it handed over to
+// the running copy, 1 when it started, 2 when it was refused without a hand-over.
+pid_t forkSecondStart(const char* name) {
     pid_t child = fork();
     if (child == 0) {
         releaseSingleInstance();  // the inherited copies, not the parent's lock
         const bool started = acquireSingleInstance(name);
         _exit(started ? 1 : singleInstanceHandedOver() ? 0 : 2);
     }
+    return child;
+}
+
+// A second start, waited for: its exit code (see forkSecondStart).
+int startSecond(const char* name) {
+    const pid_t child = forkSecondStart(name);
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -918,9 +924,10 @@ long endedProcess() {
     return child;
 }
 
-// A run that ended left its record, naming a socket that is no longer the running copy's; the
-// running copy writes its own a moment after it took the lock. A second start waits for that
-// record and hands over to the running copy: it never asks whoever listens at the old name.
+// A run that ended left its record, naming a socket that is no longer the running copy's, or
+// the file holds only part of a record; the running copy writes its own a moment after it took
+// the lock. A second start waits for that record and hands over to the running copy: it never
+// asks whoever listens at the old name, nor takes a record that is not whole for the copy's.
 TEST_F(PlatformTest, ASecondStartWaitsForTheRunningCopysOwnRecord) {
     ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
     openWindow();
@@ -932,22 +939,20 @@ TEST_F(PlatformTest, ASecondStartWaitsForTheRunningCopysOwnRecord) {
     const std::string old = randomInstanceName();
     const int squatter = abstractSocket(old, true);
     ASSERT_GE(squatter, 0);
+    const std::string running = std::to_string(getpid());
     const struct Case {
         const char* what;
-        long pid;
-    } cases[] = {{"the record of a run that ended", endedProcess()}, {"an empty record", 0}};
+        std::string text;  // what the lock file holds before the running copy's record
+    } cases[] = {
+        {"the record of a run that ended", std::to_string(endedProcess()) + "\n" + old + "\n"},
+        {"an empty record", ""},
+        {"a running process's id alone", running + "\n"},
+        {"a socket line that is not ended", running + "\n" + old},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.pid)
-            writeLockRecord(lock, c.pid, old);
-        else
-            std::ofstream(lock, std::ios::trunc).flush();
-        const pid_t second = fork();
-        if (second == 0) {
-            releaseSingleInstance();
-            const bool started = acquireSingleInstance("Kestrelgate-x");
-            _exit(started ? 1 : singleInstanceHandedOver() ? 0 : 2);
-        }
+        std::ofstream(lock, std::ios::trunc) << c.text;
+        const pid_t second = forkSecondStart("Kestrelgate-x");
         // Well within the second start's deadline (a second), even on a busy machine.
         usleep(100000);
         writeLockRecord(lock, getpid(), own);
@@ -957,7 +962,8 @@ TEST_F(PlatformTest, ASecondStartWaitsForTheRunningCopysOwnRecord) {
             usleep(10000);
         }
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the old record was followed; 1: started as a second copy";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "2: refused, a record not the running copy's taken for it; 1: started as a second copy";
         drain();
         EXPECT_FALSE(isMinimized()) << "the running copy was not asked to come back";
         minimizeWindow();
