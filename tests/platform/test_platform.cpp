@@ -1049,6 +1049,62 @@ TEST_F(PlatformTest, SecondStartsBesideAStoppedCopyAllEndInTime) {
     EXPECT_LT(took.count(), 4000);
 }
 
+void interruptOnly(int) {}
+
+// A second start waits for the running copy's record, the connection and the answer until one
+// deadline, a second after it began, also when signals it handles interrupt the wait all along
+// (here one every 50 ms): it ends in time beside a record that never becomes whole (no window,
+// it says), and beside a copy that takes the request and never answers (handed over, as to a
+// busy copy).
+TEST_F(PlatformTest, ASecondStartsWaitEndsAtItsDeadlineThroughSignals) {
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));  // its requests are never served here
+    const std::filesystem::path lock = singleInstanceLockPath("Kestrelgate-x");
+    const std::string own = socketNameIn(lock);
+    const struct Case {
+        const char* what;
+        std::string record;
+        int outcome;  // the second start's exit code
+    } cases[] = {
+        {"a record that never becomes whole", std::to_string(getpid()) + "\n", 2},
+        {"a copy that never answers", std::to_string(getpid()) + "\n" + own + "\n", 0},
+    };
+    struct sigaction handled {}, before {};
+    handled.sa_handler = interruptOnly;
+    sigemptyset(&handled.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &handled, &before), 0);  // the second start inherits it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(lock, std::ios::trunc) << c.record;
+        testing::internal::CaptureStderr();
+        const auto started = std::chrono::steady_clock::now();
+        const auto took = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        };
+        const pid_t second = forkSecondStart("Kestrelgate-x");
+        int status = 0;
+        bool ended = false;
+        // Signals go on well past the deadline: a wait that starts over at each one never ends.
+        while (!ended && took().count() < 6000) {
+            kill(second, SIGUSR1);
+            usleep(50000);
+            ended = waitpid(second, &status, WNOHANG) == second;
+        }
+        const long long waited = took().count();
+        if (!ended) {
+            kill(second, SIGKILL);
+            waitpid(second, &status, 0);
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ended) << "the second start still waited after " << waited << " ms";
+        EXPECT_LT(waited, 3000) << "a second's deadline, and time to start on a busy machine";
+        if (ended) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.outcome)
+                << "0: handed over; 1: started as a second copy; 2: refused without a hand-over";
+        }
+    }
+    sigaction(SIGUSR1, &before, nullptr);
+}
+
 #if defined(__x86_64__)
 constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
