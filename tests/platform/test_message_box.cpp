@@ -267,20 +267,35 @@ TEST_F(SdlBoxWithEvents, AReleaseReachesTheGameOnlyWithItsPress) {
 
 // The box's caption and text reach its process on its standard input, never on its command
 // line, which any user may read (the text names the user's files): that holds the box's
-// argument alone after the program (here a shell running the stand-in box).
+// argument alone after the program (here a shell running the stand-in box). Words longer than
+// a pipe holds by default (64 KiB) reach it whole too: the game writes them all before the box
+// starts, and never waits on them.
 TEST_F(SdlBoxWithEvents, TheBoxsWordsReachItsProcessOnItsInputAndNotOnItsCommandLine) {
     const std::string seen = box.string() + ".cmdline", read = box.string() + ".input";
     std::ofstream(box, std::ios::trunc) << "#!/bin/sh\ncat /proc/$$/cmdline > " << seen << "\ncat > " << read
                                         << "\nexit 0\n";
-    const std::string caption = "Cannot save", text = "/home/player/.local/share/sandwich-restaurant/save.dat";
-    showMessageBox(caption, text);
     const auto nulEnded = [](std::initializer_list<std::string> words) {
         std::string all;
         for (const std::string& word : words) all += word + '\0';
         return all;
     };
-    EXPECT_EQ(file_test::readDiskFile(seen), nulEnded({"/bin/sh", box.string(), "--kestrelgate-message-box"}));
-    EXPECT_EQ(file_test::readDiskFile(read), nulEnded({caption, text}));
+    const std::string text = "/home/player/.local/share/sandwich-restaurant/save.dat";
+    // The text is fitted to the screen before it is handed over; the caption is not.
+    const struct Case {
+        const char* what;
+        std::string caption;
+    } cases[] = {{"a few words", "Cannot save"}, {"200 KiB of words", std::string(200 << 10, 'c')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& left : {seen, read}) std::filesystem::remove(left);
+        testing::internal::CaptureStderr();
+        showMessageBox(c.caption, text);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(file_test::readDiskFile(seen), nulEnded({"/bin/sh", box.string(), "--kestrelgate-message-box"}));
+        const std::string got = file_test::readDiskFile(read), sent = nulEnded({c.caption, text});
+        EXPECT_EQ(got.size(), sent.size()) << said;
+        EXPECT_TRUE(got == sent) << "the box's process read other words than the game's";
+    }
     std::filesystem::remove(seen);
     std::filesystem::remove(read);
 }

@@ -106,15 +106,21 @@ protected:
     } kept[4] = {{"TMPDIR", {}, false}, {"XDG_DATA_HOME", {}, false}, {"XDG_RUNTIME_DIR", {}, false}, {"HOME", {}, false}};
 };
 
-// A second start of the program in a child process: 0 when it handed over to the running copy,
-// 1 when it started, 2 when it was refused without a hand-over.
-int startSecond(const char* name) {
+// A second start of the program in a child process, which exits with 0 when it handed over to
+// the running copy, 1 when it started, 2 when it was refused without a hand-over.
+pid_t forkSecondStart(const char* name) {
     pid_t child = fork();
     if (child == 0) {
         releaseSingleInstance();  // the inherited copies, not the parent's lock
         const bool started = acquireSingleInstance(name);
         _exit(started ? 1 : singleInstanceHandedOver() ? 0 : 2);
     }
+    return child;
+}
+
+// A second start, waited for: its exit code (see forkSecondStart).
+int startSecond(const char* name) {
+    const pid_t child = forkSecondStart(name);
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -920,9 +926,10 @@ long endedProcess() {
     return child;
 }
 
-// A run that ended left its record, naming a socket that is no longer the running copy's; the
-// running copy writes its own a moment after it took the lock. A second start waits for that
-// record and hands over to the running copy: it never asks whoever listens at the old name.
+// A run that ended left its record, naming a socket that is no longer the running copy's, or
+// the file holds only part of a record; the running copy writes its own a moment after it took
+// the lock. A second start waits for that record and hands over to the running copy: it never
+// asks whoever listens at the old name, nor takes a record that is not whole for the copy's.
 TEST_F(PlatformTest, ASecondStartWaitsForTheRunningCopysOwnRecord) {
     ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
     openWindow();
@@ -934,22 +941,20 @@ TEST_F(PlatformTest, ASecondStartWaitsForTheRunningCopysOwnRecord) {
     const std::string old = randomInstanceName();
     const int squatter = abstractSocket(old, true);
     ASSERT_GE(squatter, 0);
+    const std::string running = std::to_string(getpid());
     const struct Case {
         const char* what;
-        long pid;
-    } cases[] = {{"the record of a run that ended", endedProcess()}, {"an empty record", 0}};
+        std::string text;  // what the lock file holds before the running copy's record
+    } cases[] = {
+        {"the record of a run that ended", std::to_string(endedProcess()) + "\n" + old + "\n"},
+        {"an empty record", ""},
+        {"a running process's id alone", running + "\n"},
+        {"a socket line that is not ended", running + "\n" + old},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.pid)
-            writeLockRecord(lock, c.pid, old);
-        else
-            std::ofstream(lock, std::ios::trunc).flush();
-        const pid_t second = fork();
-        if (second == 0) {
-            releaseSingleInstance();
-            const bool started = acquireSingleInstance("Kestrelgate-x");
-            _exit(started ? 1 : singleInstanceHandedOver() ? 0 : 2);
-        }
+        std::ofstream(lock, std::ios::trunc) << c.text;
+        const pid_t second = forkSecondStart("Kestrelgate-x");
         // Well within the second start's deadline (a second), even on a busy machine.
         usleep(100000);
         writeLockRecord(lock, getpid(), own);
@@ -959,7 +964,8 @@ TEST_F(PlatformTest, ASecondStartWaitsForTheRunningCopysOwnRecord) {
             usleep(10000);
         }
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the old record was followed; 1: started as a second copy";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "2: refused, a record not the running copy's taken for it; 1: started as a second copy";
         drain();
         EXPECT_FALSE(isMinimized()) << "the running copy was not asked to come back";
         minimizeWindow();
@@ -1043,6 +1049,62 @@ TEST_F(PlatformTest, SecondStartsBesideAStoppedCopyAllEndInTime) {
     EXPECT_EQ(waiting, 0u) << "starts still waiting after " << took.count() << " ms";
     EXPECT_EQ(outcomes, "00000000") << "0: handed over as to a busy copy";
     EXPECT_LT(took.count(), 4000);
+}
+
+void interruptOnly(int) {}
+
+// A second start waits for the running copy's record, the connection and the answer until one
+// deadline, a second after it began, also when signals it handles interrupt the wait all along
+// (here one every 50 ms): it ends in time beside a record that never becomes whole (no window,
+// it says), and beside a copy that takes the request and never answers (handed over, as to a
+// busy copy).
+TEST_F(PlatformTest, ASecondStartsWaitEndsAtItsDeadlineThroughSignals) {
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));  // its requests are never served here
+    const std::filesystem::path lock = singleInstanceLockPath("Kestrelgate-x");
+    const std::string own = socketNameIn(lock);
+    const struct Case {
+        const char* what;
+        std::string record;
+        int outcome;  // the second start's exit code
+    } cases[] = {
+        {"a record that never becomes whole", std::to_string(getpid()) + "\n", 2},
+        {"a copy that never answers", std::to_string(getpid()) + "\n" + own + "\n", 0},
+    };
+    struct sigaction handled {}, before {};
+    handled.sa_handler = interruptOnly;
+    sigemptyset(&handled.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &handled, &before), 0);  // the second start inherits it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(lock, std::ios::trunc) << c.record;
+        testing::internal::CaptureStderr();
+        const auto started = std::chrono::steady_clock::now();
+        const auto took = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        };
+        const pid_t second = forkSecondStart("Kestrelgate-x");
+        int status = 0;
+        bool ended = false;
+        // Signals go on well past the deadline: a wait that starts over at each one never ends.
+        while (!ended && took().count() < 6000) {
+            kill(second, SIGUSR1);
+            usleep(50000);
+            ended = waitpid(second, &status, WNOHANG) == second;
+        }
+        const long long waited = took().count();
+        if (!ended) {
+            kill(second, SIGKILL);
+            waitpid(second, &status, 0);
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ended) << "the second start still waited after " << waited << " ms";
+        EXPECT_LT(waited, 3000) << "a second's deadline, and time to start on a busy machine";
+        if (ended) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.outcome)
+                << "0: handed over; 1: started as a second copy; 2: refused without a hand-over";
+        }
+    }
+    sigaction(SIGUSR1, &before, nullptr);
 }
 
 #if defined(__x86_64__)
