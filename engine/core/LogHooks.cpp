@@ -8,10 +8,9 @@ bool writeCallStackLog(const cStringA& text) { return logText("call_stack", text
 
 void writeCallStackFile(const cStringA& text) {
     // A folder another user could change holds no report: standard error and the box carry it.
+    // Otherwise reportFolder has made it where it was missing.
     if (reportFolder().empty()) return;
-    const cStringA name("call_stack");
-    createFolder(cLogChannel::pathOf(name));
-    cLogChannel(name, false).writeText(text);
+    cLogChannel(cStringA("call_stack"), false).writeText(text);
 }
 
 namespace {
