@@ -200,7 +200,7 @@ cStringA refusalText(const cStringA& folder, const platform::ForeignFolder& fore
                  "the system's administrator to close \"" + foreign.folder + "\" to other users.";
     return cStringA("The game cannot keep its files in \"" + folder + "\": another user could change or replace them "
                     "there. The folder \"" + foreign.folder + "\" is not yours alone: " + foreign.why +
-                    ". Nothing was written there.\n\n" + advice);
+                    ". Nothing was written there.\n\n" + advice + "\n");
 }
 
 // A real folder's path as the file manager keeps it: with a trailing "/".
