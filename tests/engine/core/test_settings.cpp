@@ -436,6 +436,54 @@ TEST_F(Settings, NothingIsWrittenThroughWhatStandsAtTheTemporaryName) {
     EXPECT_TRUE(platform::shownMessageBoxes().empty());
 }
 
+// A store killed while it wrote under a name no one can foresee (the temporary name + "." +
+// 16 lower-case hex digits, taken where a folder stands at the temporary name) leaves that file
+// behind. The next good store removes the user's own such files and links beside it, a link
+// unfollowed; look-alike names, folders and other users' files stay.
+TEST_F(Settings, AStoreRemovesWhatStoresKilledWhileWritingLeftUnderUnforeseeableNames) {
+    const fs::path dotfiles = root / "dotfiles", victim = root / "victim.txt";
+    const bool asRoot = ::geteuid() == 0;
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "beside where a link leads" : "beside the game's own file");
+        freshCommon();
+        fs::remove_all(dotfiles);
+        fs::create_directories(dotfiles);
+        writeDiskFile(victim, "victim");
+        const fs::path file = linked ? dotfiles / "restaurant.ini" : stored;
+        const std::string temp = (file.parent_path() / ("." + file.filename().string() + ".tmp")).string();
+        writeDiskFile(file, utf16(kShipped));
+        if (linked) fs::create_symlink(file, stored);
+        // Three killed runs, one of them a link's name.
+        for (const char* digits : {"0123456789abcdef", "fedcba9876543210", "00000000deadbeef"})
+            writeDiskFile(temp + "." + digits, "half");
+        fs::create_symlink(victim, temp + ".1111222233334444");
+        std::set<fs::path> stay = {temp + ".0123456789abcde",            // 15 digits
+                                   temp + ".0123456789abcdef0",          // 17 digits
+                                   temp + ".0123456789ABCDEF",           // upper case
+                                   temp + "x.0123456789abcdef",          // another prefix
+                                   temp + ".0123456789abcdeg"};          // no hex digit at the end
+        for (const fs::path& name : stay) writeDiskFile(name, "not ours");
+        const fs::path folder = temp + ".aaaaaaaaaaaaaaaa";
+        writeDiskFile(folder / "notes.txt", "keep me");
+        stay.insert(folder);
+        if (asRoot) {
+            const fs::path theirs = temp + ".bbbbbbbbbbbbbbbb";
+            writeDiskFile(theirs, "theirs");
+            ASSERT_EQ(::lchown(theirs.c_str(), file_test::kNobody, file_test::kNobody), 0) << std::strerror(errno);
+            stay.insert(theirs);
+        }
+        start();
+        settings->setUnsigned(L"Graphics", L"width", 640);
+        stopManagers();
+        EXPECT_EQ(storedWidth(file), L"640");
+        stay.insert(file);
+        if (!linked) stay.insert(common / "game.log");
+        EXPECT_EQ(entries(file.parent_path()), stay);
+        EXPECT_EQ(readDiskFile(folder / "notes.txt"), "keep me");
+        EXPECT_EQ(readDiskFile(victim), "victim");
+    }
+}
+
 // Settings the game cannot read (the user's own, as a file or where a link leads) are told
 // with the system's reason, in a box, on standard error and in the log; the start goes on
 // with the shipped settings, and nothing is stored over them, neither at the start nor at
