@@ -272,11 +272,12 @@ int copyToNewFile(const std::string& from, const std::string& to) {
 }
 
 bool sameFileContents(const std::string& a, const std::string& b) {
+    // A link at a is never a copy: where it leads may be b itself.
     struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+    if (::lstat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
         sa.st_size != sb.st_size)
         return false;
-    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fa = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const int fb = fa < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
     bool same = fa >= 0 && fb >= 0;
     std::vector<uint8_t> ba(1 << 20), bb(1 << 20);

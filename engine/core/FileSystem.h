@@ -71,7 +71,9 @@ bool replaceFile(const std::string& target, const std::string& temp, const void*
 // not finish is removed.
 int copyToNewFile(const std::string& from, const std::string& to);
 
-// True when the files a and b can both be read to their ends and hold the same bytes.
+// True when the files a and b can both be read to their ends and hold the same bytes. a, a
+// kept copy, is judged as it stands: a link there is never the same file, wherever it leads;
+// b is read where its links lead.
 bool sameFileContents(const std::string& a, const std::string& b);
 
 // Moves from to to unless something already stands at to. Returns 0, or the errno of the

@@ -263,6 +263,9 @@ TEST_F(Settings, DamagedWorkingCopyIsSetAsideAndTheShippedSettingsAreUsed) {
          }},
         {"a link to nothing", [&] { fs::create_symlink(nothing, first); },
          [&] { EXPECT_FALSE(fs::exists(fs::symlink_status(nothing))); }},
+        // Through the link the damaged bytes seem kept already; they are not kept anywhere.
+        {"a link to the settings file itself", [&] { fs::create_symlink("config.ini", first); },
+         [&] { EXPECT_EQ(fs::read_symlink(first), "config.ini"); }},
         {"a folder", [&] { writeDiskFile(first / "notes.txt", "keep me"); },
          [&] { EXPECT_EQ(readDiskFile(first / "notes.txt"), "keep me"); }},
     };
