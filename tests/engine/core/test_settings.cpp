@@ -50,6 +50,21 @@ const wchar_t* const kShipped =
     L"[Performance]\r\n"
     L"enable_full_effects=\"1\"\r\n";
 
+// The process's umask set to mask while it lives (a negative mask leaves it as it is).
+class ScopedUmask {
+public:
+    explicit ScopedUmask(int mask) : m_set(mask >= 0), m_before(m_set ? ::umask(static_cast<mode_t>(mask)) : 0) {}
+    ~ScopedUmask() {
+        if (m_set) ::umask(m_before);
+    }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    bool m_set;
+    mode_t m_before;
+};
+
 // A data folder and the two XDG folders in a temporary folder; the managers the settings need,
 // with the log ("game.log" in the common folder).
 class Settings : public testing::Test {
@@ -319,7 +334,8 @@ TEST_F(Settings, DamagedWorkingCopyIsSetAsideAndTheShippedSettingsAreUsed) {
 }
 
 // Where the user keeps the settings, as a link (a dotfiles folder): read and stored where it
-// leads, the link kept, and nothing left beside either.
+// leads, the link kept, and nothing left beside either. The file stored there keeps its mode
+// under any umask, one that takes bits from the new file included.
 TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
     const fs::path dotfiles = root / "dotfiles";
     struct Case {
@@ -328,13 +344,17 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         fs::path target;  // where it leads
         bool there;       // a file with width 1280 is there before the start
         fs::perms mode;   // its permission bits, which the file stored there keeps
+        int umask = -1;   // the run's umask (-1: the test's own), which takes no kept bit away
     };
     const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::perms readable = rw | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms writable = readable | fs::perms::group_write | fs::perms::others_write;
     const Case cases[] = {
         {"absolute link to a private file", dotfiles / "config.ini", dotfiles / "config.ini", true, rw},
-        {"relative link to a file", "../../dotfiles/game.ini", dotfiles / "game.ini", true,
-         rw | fs::perms::group_read | fs::perms::others_read},
+        {"relative link to a file", "../../dotfiles/game.ini", dotfiles / "game.ini", true, readable},
         {"link to a file not there yet", dotfiles / "new.ini", dotfiles / "new.ini", false, fs::perms::unknown},
+        {"a 644 file, under umask 077", dotfiles / "config.ini", dotfiles / "config.ini", true, readable, 077},
+        {"a 666 file, under umask 077", dotfiles / "config.ini", dotfiles / "config.ini", true, writable, 077},
     };
     std::wstring mine = kShipped;
     mine.replace(mine.find(L"1024"), 4, L"1280");
@@ -347,12 +367,15 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         if (c.there) writeDiskFile(c.target, utf16(mine));
         if (c.there) fs::permissions(c.target, c.mode);
         fs::create_symlink(c.link, stored);
-        start();
-        unsigned width = 0;
-        settings->getUnsigned(L"Graphics", L"width", width);
-        EXPECT_EQ(width, c.there ? 1280u : 1024u);
-        settings->setUnsigned(L"Graphics", L"width", 640);
-        stopManagers();
+        {
+            const ScopedUmask umask(c.umask);
+            start();
+            unsigned width = 0;
+            settings->getUnsigned(L"Graphics", L"width", width);
+            EXPECT_EQ(width, c.there ? 1280u : 1024u);
+            settings->setUnsigned(L"Graphics", L"width", 640);
+            stopManagers();
+        }
         ASSERT_TRUE(fs::is_symlink(stored)) << "the link was replaced by a file";
         EXPECT_EQ(fs::read_symlink(stored), c.link);
         EXPECT_EQ(storedWidth(c.target), L"640");
