@@ -550,6 +550,7 @@ TEST_F(Settings, SettingsThatCannotBeReadAreNeverStoredOver) {
             EXPECT_EQ(fs::read_symlink(stored), file);
         }
         EXPECT_FALSE(fs::exists(fs::symlink_status(stored.string() + ".damaged")));
+        // One box: the start's. The end tells the store it withheld on standard error only.
         ASSERT_EQ(run->size(), 4u) << run->front();
         const std::vector<std::string>& told = *run;
         EXPECT_EQ(told[2], "1024");
@@ -573,7 +574,8 @@ TEST_F(Settings, SettingsThatCannotBeReadAreNeverStoredOver) {
 // A folder or a device where the working copy belongs stops no start: it is moved aside
 // whole, the start says so and goes on with the shipped settings, which are stored in its
 // place. A link to a folder or a device is the user's and stays; nothing is stored through
-// it, and the end says why. A device is made only by root; /dev/null stands for it otherwise.
+// it, and the end says why on standard error (its box came at the start). A device is made
+// only by root; /dev/null stands for it otherwise.
 TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
     const bool asRoot = ::geteuid() == 0;
     const fs::path dotfiles = root / "dotfiles";
@@ -659,6 +661,7 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
         testing::internal::CaptureStderr();
         stopManagers();
         const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(platform::shownMessageBoxes().size(), 1u) << "the start's box told it already";
         EXPECT_EQ(errors, "Warning\nYour settings could not be stored.\n\nFile \"" + c.target.string() +
                               "\" cannot be replaced: it is a " + c.kind +
                               ", not a file.\n\nWhat was changed in them in this run is lost.\n");
@@ -667,9 +670,9 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
     }
 }
 
-// Settings that cannot be stored (a folder the user may not write) are told on standard error
-// and in game.log, with the file and the system's reason; the stored file stays as it was.
-// Root writes anyway, so the run is made as an ordinary user.
+// Settings that cannot be stored at the end (a folder the user may not write) are told in a
+// box, on standard error and in game.log, with the file, the system's reason and what is lost;
+// the stored file stays as it was. Root writes anyway, so the run is made as an ordinary user.
 TEST_F(Settings, SettingsThatCannotBeStoredAreToldWithTheSystemsReason) {
     ASSERT_EQ(file_test::giveToNobody(root), "");
     std::string why;
@@ -683,14 +686,18 @@ TEST_F(Settings, SettingsThatCannotBeStoredAreToldWithTheSystemsReason) {
             stopManagers();
             const std::string errors = testing::internal::GetCapturedStderr();
             fs::permissions(common, fs::perms::owner_write, fs::perm_options::add);
-            return std::vector<std::string>{errors, readDiskFile(common / "game.log")};
+            std::vector<std::string> told = {errors, readDiskFile(common / "game.log")};
+            told.insert(told.end(), platform::shownMessageBoxes().begin(), platform::shownMessageBoxes().end());
+            return told;
         },
         &why);
     if (!told) GTEST_SKIP() << why;
-    ASSERT_EQ(told->size(), 2u) << told->front();
+    ASSERT_EQ(told->size(), 3u) << told->front();
     const std::string reason = std::strerror(EACCES);
-    EXPECT_EQ((*told)[0], "Warning\nYour settings could not be stored.\n\nFile \"" + (common / ".config.ini.tmp").string() +
-                              "\" cannot be created: " + reason + ".\n\nWhat was changed in them in this run is lost.\n");
+    const std::string text = "Your settings could not be stored.\n\nFile \"" + (common / ".config.ini.tmp").string() +
+                             "\" cannot be created: " + reason + ".\n\nWhat was changed in them in this run is lost.";
+    EXPECT_EQ((*told)[2], "Warning\n" + text);
+    EXPECT_EQ((*told)[0], "Warning\n" + text + "\n");
     EXPECT_NE((*told)[1].find("cannot store the settings: File \"$common$/.config.ini.tmp\" cannot be created: " + reason +
                               "."),
               std::string::npos)
