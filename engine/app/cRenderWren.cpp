@@ -339,10 +339,7 @@ int WinMain(const char* commandLine, const char* dataFolder) {
             std::fprintf(stderr, "Warning\n%s\n", unsaved.c_str());
             std::fflush(stderr);
             guardedStep(SIG_WINMAIN, [&] { writeGameLog("  warning: the game ends with data that is not saved"); });
-            if (platform::endAskedBySignal())
-                guardedStep(SIG_WINMAIN, [&] { writeGameLog("  a signal asked for the end: no box tells it"); });
-            else
-                platform::showMessageBox("Warning", unsaved);
+            showEndWarning(unsaved);
         }
     }
     guardedStep(SIG_WINMAIN, [&] { delete core; });

@@ -8,11 +8,11 @@
 
 // Copies the file (a file-manager name) beside itself as path + ".damaged", a later incident as
 // path + ".damaged_2" and so on (at most 99 copies), unless a kept copy before the first free
-// name holds the same bytes. Each copy is a new file, no more open than the file: a name where
-// anything stands is passed over, never written. what names the file's kind in the log lines
-// ("settings"). Returns true when a copy is kept (or was already); false, with the reason
-// logged and in *why (the system's, or kEveryKeptNameTaken), when none could be made.
-// Needs the file manager; never throws.
+// name holds the same bytes (a link at a name is never that copy, wherever it leads). Each copy
+// is a new file, no more open than the file: a name where anything stands is passed over, never
+// written. what names the file's kind in the log lines ("settings"). Returns true when a copy is
+// kept (or was already); false, with the reason logged and in *why (the system's, or
+// kEveryKeptNameTaken), when none could be made. Needs the file manager; never throws.
 bool keepDamagedCopy(const cStringA& path, const char* what, std::string* why = nullptr);
 
 // Moves what stands at the path (a file-manager name) in place of a file, such as a folder,

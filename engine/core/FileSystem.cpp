@@ -42,17 +42,20 @@ int openNewFile(const std::string& path, mode_t mode) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
 }
 
-// A new file beside temp under a name no one can foresee: temp + "." + 16 random hex digits.
-// -1 with errno when none can be made.
+const char kHexDigits[] = "0123456789abcdef";
+// How many random hex digits follow temp + "." in a name no one can foresee.
+constexpr size_t kUnforeseenDigits = 16;
+
+// A new file beside temp under a name no one can foresee: temp + "." + kUnforeseenDigits
+// random lower-case hex digits. -1 with errno when none can be made.
 int openUnforeseenFile(const std::string& temp, mode_t mode, std::string* made) {
     for (int tries = 0; tries < 16; ++tries) {
-        unsigned char bytes[8];
+        unsigned char bytes[kUnforeseenDigits / 2];
         if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return -1;
         std::string name = temp + ".";
         for (unsigned char b : bytes) {
-            static const char digits[] = "0123456789abcdef";
-            name += digits[b >> 4];
-            name += digits[b & 15];
+            name += kHexDigits[b >> 4];
+            name += kHexDigits[b & 15];
         }
         const int fd = openNewFile(name, mode);
         if (fd >= 0) *made = name;
@@ -74,6 +77,23 @@ int createTemp(const std::string& temp, mode_t mode, std::string* made) {
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return openUnforeseenFile(temp, mode, made);
+}
+
+// A store killed while it wrote under a name no one can foresee leaves that file behind, and
+// no later store meets its name again. Such names beside temp that hold the user's own file or
+// link are removed (a link unfollowed); a folder, anything else and other users' files stay.
+void removeUnforeseenLeftovers(const std::string& temp) {
+    const std::string folder = folderOf(temp);
+    const std::string prefix = temp.substr(temp.rfind('/') + 1) + ".";
+    for (const std::string& name : listFolder(folder)) {
+        if (name.size() != prefix.size() + kUnforeseenDigits || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.find_first_not_of(kHexDigits, prefix.size()) != std::string::npos)
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && st.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
 }
 
 }  // namespace
@@ -177,6 +197,8 @@ bool replaceFile(const std::string& target, const std::string& temp, const void*
     struct stat old;
     const bool keepMode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const mode_t mode = keepMode ? old.st_mode & 0777 : 0666;
+    // Done first, so that what they took of a full disk is free for this store.
+    removeUnforeseenLeftovers(temp);
     int fd = -1, error = 0;
     std::string made;
     for (int attempt = 0; attempt < std::max(attempts, 1); ++attempt) {
@@ -250,11 +272,12 @@ int copyToNewFile(const std::string& from, const std::string& to) {
 }
 
 bool sameFileContents(const std::string& a, const std::string& b) {
+    // A link at a is never a copy: where it leads may be b itself.
     struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+    if (::lstat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
         sa.st_size != sb.st_size)
         return false;
-    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fa = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const int fb = fa < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
     bool same = fa >= 0 && fb >= 0;
     std::vector<uint8_t> ba(1 << 20), bb(1 << 20);

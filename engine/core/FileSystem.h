@@ -53,8 +53,11 @@ struct FileReplaceFailure {
 // go to a temporary file made anew, are forced to disk, and that file is then moved over
 // target. The temporary file is temp; what stands there (a link, a pipe, a file left behind)
 // is removed without being followed, opened or waited on, and where it cannot be removed (a
-// folder) a name no one can foresee beside temp is used instead. The new file has target's
-// permission bits when target is a regular file, else those the umask allows of 0666.
+// folder) a name no one can foresee beside temp is used instead: temp + "." + 16 lower-case
+// hex digits. What a store killed while writing left under such a name is removed first when
+// it is the user's own file or link (never followed); folders and other users' files stay.
+// The new file has target's permission bits when target is a regular file, else those the
+// umask allows of 0666.
 // Creating the temporary file is tried `attempts` times, with pause() run after each failed
 // attempt. On failure target is as it was, no temporary file of this call is left, false is
 // returned and *failure says why. The folders must exist.
@@ -68,7 +71,9 @@ bool replaceFile(const std::string& target, const std::string& temp, const void*
 // not finish is removed.
 int copyToNewFile(const std::string& from, const std::string& to);
 
-// True when the files a and b can both be read to their ends and hold the same bytes.
+// True when the files a and b can both be read to their ends and hold the same bytes. a, a
+// kept copy, is judged as it stands: a link there is never the same file, wherever it leads;
+// b is read where its links lead.
 bool sameFileContents(const std::string& a, const std::string& b);
 
 // Moves from to to unless something already stands at to. Returns 0, or the errno of the

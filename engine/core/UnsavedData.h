@@ -4,8 +4,15 @@
 // clears it when one succeeds; the program's entry shows it once more at exit and ends with
 // its own exit code.
 
+#include <string>
+
 #include "engine/core/cString.h"
 
 // The text for the player; empty when everything is stored.
 void setUnsavedDataNotice(const cStringA& text);
 const cStringA& unsavedDataNotice();
+
+// Shows text in a "Warning" box as the program ends. After a signal asked for the end nobody
+// would answer a box: the game log says "  a signal asked for the end: no box tells it"
+// instead. Standard error, which must carry the text either way, is the caller's. Never throws.
+void showEndWarning(const std::string& text);

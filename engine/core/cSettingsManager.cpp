@@ -13,6 +13,7 @@
 #include "engine/core/DamagedCopy.h"
 #include "engine/core/ErrorCallStack.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/UnsavedData.h"
 #include "engine/core/cCurveSet.h"
 #include "engine/core/cFileManager.h"
 #include "engine/core/cIniFile.h"
@@ -70,13 +71,15 @@ cSettingsManager::cSettingsManager() : m_stored_path(STORED_PATH), m_default_pat
                            "\" holds no settings: it must be UTF-16 text with a byte-order mark, CR LF line "
                            "ends and key=\"value\" lines under [section] headers.");
         if (storable && m_withheld.empty())
-            storeOrTell("The game starts with them all the same and stores them again when it ends.");
+            storeOrTell("The game starts with them all the same and stores them again when it ends.", false);
     }
+    m_unstorable_told = !storable || !m_withheld.empty();
 }
 
 cSettingsManager::~cSettingsManager() {
     logGameQuietly("  store setting to file");
-    storeOrTell("What was changed in them in this run is lost.");
+    // The core releases the settings before the window goes, so the box comes over the game.
+    storeOrTell("What was changed in them in this run is lost.", !m_unstorable_told);
 }
 
 bool cSettingsManager::storedCanBeRead() {
@@ -139,7 +142,7 @@ bool cSettingsManager::clearStoredPlace() {
     return storable;
 }
 
-void cSettingsManager::storeOrTell(const char* consequence) {
+void cSettingsManager::storeOrTell(const char* consequence, bool inBox) {
     cStringA shown;
     try {
         store(&shown);
@@ -147,9 +150,11 @@ void cSettingsManager::storeOrTell(const char* consequence) {
         std::string text;
         failureText(std::current_exception(), &text);
         logGameQuietly("  cannot store the settings: " + text);
-        std::fprintf(stderr, "Warning\nYour settings could not be stored.\n\n%s\n\n%s\n",
-                     (shown.empty() ? text : std::string(shown)).c_str(), consequence);
+        const std::string told = "Your settings could not be stored.\n\n" + (shown.empty() ? text : std::string(shown)) +
+                                 "\n\n" + consequence;
+        std::fprintf(stderr, "Warning\n%s\n", told.c_str());
         std::fflush(stderr);
+        if (inBox) showEndWarning(told);
     }
 }
 

@@ -34,7 +34,9 @@ public:
     // stored over it in this run: store() throws instead. A store that fails stops nothing: it
     // is logged and written to standard error, with the file and the system's reason.
     cSettingsManager();
-    // Logs "  store setting to file" and stores the document, telling a failure as above.
+    // Logs "  store setting to file" and stores the document, telling a failure as above and in
+    // a "Warning" box (see showEndWarning), unless the start's box said already that nothing is
+    // stored in this run.
     ~cSettingsManager() override;
 
     // Getters: out := the value; numbers and bools are parsed as a wide input stream reads
@@ -74,8 +76,8 @@ private:
     // nothing can be stored there.
     bool clearStoredPlace();
     // Stores the document; a failure is logged and written to standard error, ending with the
-    // consequence for the player.
-    void storeOrTell(const char* consequence);
+    // consequence for the player, and with inBox told in a box as well (showEndWarning).
+    void storeOrTell(const char* consequence, bool inBox);
     // False, with the store withheld, when the working copy cannot be read.
     bool storedCanBeRead();
     // Keeps every store off the working copy for this run, and tells why: problem ("cannot be
@@ -86,6 +88,7 @@ private:
     cStringA m_stored_path;
     cStringA m_default_path;
     std::string m_withheld;   // why nothing is stored over the working copy; empty: it may be
+    bool m_unstorable_told = false;  // the start's box said that nothing is stored in this run
 };
 
 cSettingsManager* getSettingsManager();

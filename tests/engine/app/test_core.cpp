@@ -575,6 +575,47 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     if (hangUpIgnored) GTEST_SKIP() << "this test run ignores SIGHUP (started with nohup?): the hang-up was not tried";
 }
 
+// Settings that cannot be stored as the game ends (here a link into a missing folder) are told
+// in a box, with the file, the system's reason and what is lost; the exit code stays 0. Ended
+// by a hang-up, the run tells them on standard error and in the game log only.
+TEST_F(CoreTest, SettingsThatCannotBeStoredAtTheEndAreToldInABoxUnlessASignalEndedTheRun) {
+    namespace fs = std::filesystem;
+    game_test::DataFolder data(env.root());
+    const fs::path common = startOnce(data);
+    ASSERT_FALSE(common.empty());
+    const fs::path missing = env.root() / "missing";
+    fs::remove(common / "config.ini");
+    fs::create_symlink(missing / "config.ini", common / "config.ini");
+    const std::string text = "Your settings could not be stored.\n\nFile \"" + (missing / ".config.ini.tmp").string() +
+                             "\" cannot be created: " + std::strerror(ENOENT) +
+                             ".\n\nWhat was changed in them in this run is lost.";
+
+    platform::clearShownMessageBoxes();
+    platform::postMessage(platform::MSG_CLOSE);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain("", data.path().c_str()), 0);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform::shownMessageBoxes(), std::vector<std::string>{"Warning\n" + text});
+    EXPECT_NE(errors.find("Warning\n" + text + "\n"), std::string::npos) << errors;
+
+    platform::initVideo();
+    struct sigaction hangUp {};
+    sigaction(SIGHUP, nullptr, &hangUp);
+    ASSERT_NE(hangUp.sa_handler, SIG_DFL) << "a hang-up would end the program at once";
+    if (hangUp.sa_handler == SIG_IGN) GTEST_SKIP() << "this test run ignores SIGHUP (started with nohup?)";
+    raise(SIGHUP);
+    platform::clearShownMessageBoxes();
+    log.lines.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain("", data.path().c_str()), 0);
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(platform::shownMessageBoxes().empty()) << "a box nobody answers: " << platform::shownMessageBoxes()[0];
+    EXPECT_NE(errors.find("Warning\n" + text + "\n"), std::string::npos) << errors;
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "  a signal asked for the end: no box tells it"),
+              log.lines.end());
+    EXPECT_TRUE(fs::is_symlink(common / "config.ini"));
+}
+
 // A run that ended as it made the first save leaves its temporary file; a start that resets the
 // user data (a new version) keeps it like the save. Written whole, it is then the player's save
 // (the player is there, nothing asked again); cut short, the game keeps it aside.

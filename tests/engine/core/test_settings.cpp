@@ -50,6 +50,21 @@ const wchar_t* const kShipped =
     L"[Performance]\r\n"
     L"enable_full_effects=\"1\"\r\n";
 
+// The process's umask set to mask while it lives (a negative mask leaves it as it is).
+class ScopedUmask {
+public:
+    explicit ScopedUmask(int mask) : m_set(mask >= 0), m_before(m_set ? ::umask(static_cast<mode_t>(mask)) : 0) {}
+    ~ScopedUmask() {
+        if (m_set) ::umask(m_before);
+    }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    bool m_set;
+    mode_t m_before;
+};
+
 // A data folder and the two XDG folders in a temporary folder; the managers the settings need,
 // with the log ("game.log" in the common folder).
 class Settings : public testing::Test {
@@ -263,6 +278,9 @@ TEST_F(Settings, DamagedWorkingCopyIsSetAsideAndTheShippedSettingsAreUsed) {
          }},
         {"a link to nothing", [&] { fs::create_symlink(nothing, first); },
          [&] { EXPECT_FALSE(fs::exists(fs::symlink_status(nothing))); }},
+        // Through the link the damaged bytes seem kept already; they are not kept anywhere.
+        {"a link to the settings file itself", [&] { fs::create_symlink("config.ini", first); },
+         [&] { EXPECT_EQ(fs::read_symlink(first), "config.ini"); }},
         {"a folder", [&] { writeDiskFile(first / "notes.txt", "keep me"); },
          [&] { EXPECT_EQ(readDiskFile(first / "notes.txt"), "keep me"); }},
     };
@@ -316,7 +334,8 @@ TEST_F(Settings, DamagedWorkingCopyIsSetAsideAndTheShippedSettingsAreUsed) {
 }
 
 // Where the user keeps the settings, as a link (a dotfiles folder): read and stored where it
-// leads, the link kept, and nothing left beside either.
+// leads, the link kept, and nothing left beside either. The file stored there keeps its mode
+// under any umask, one that takes bits from the new file included.
 TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
     const fs::path dotfiles = root / "dotfiles";
     struct Case {
@@ -325,13 +344,17 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         fs::path target;  // where it leads
         bool there;       // a file with width 1280 is there before the start
         fs::perms mode;   // its permission bits, which the file stored there keeps
+        int umask = -1;   // the run's umask (-1: the test's own), which takes no kept bit away
     };
     const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::perms readable = rw | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms writable = readable | fs::perms::group_write | fs::perms::others_write;
     const Case cases[] = {
         {"absolute link to a private file", dotfiles / "config.ini", dotfiles / "config.ini", true, rw},
-        {"relative link to a file", "../../dotfiles/game.ini", dotfiles / "game.ini", true,
-         rw | fs::perms::group_read | fs::perms::others_read},
+        {"relative link to a file", "../../dotfiles/game.ini", dotfiles / "game.ini", true, readable},
         {"link to a file not there yet", dotfiles / "new.ini", dotfiles / "new.ini", false, fs::perms::unknown},
+        {"a 644 file, under umask 077", dotfiles / "config.ini", dotfiles / "config.ini", true, readable, 077},
+        {"a 666 file, under umask 077", dotfiles / "config.ini", dotfiles / "config.ini", true, writable, 077},
     };
     std::wstring mine = kShipped;
     mine.replace(mine.find(L"1024"), 4, L"1280");
@@ -344,12 +367,15 @@ TEST_F(Settings, AWorkingCopyThatIsALinkIsReadAndStoredWhereItLeads) {
         if (c.there) writeDiskFile(c.target, utf16(mine));
         if (c.there) fs::permissions(c.target, c.mode);
         fs::create_symlink(c.link, stored);
-        start();
-        unsigned width = 0;
-        settings->getUnsigned(L"Graphics", L"width", width);
-        EXPECT_EQ(width, c.there ? 1280u : 1024u);
-        settings->setUnsigned(L"Graphics", L"width", 640);
-        stopManagers();
+        {
+            const ScopedUmask umask(c.umask);
+            start();
+            unsigned width = 0;
+            settings->getUnsigned(L"Graphics", L"width", width);
+            EXPECT_EQ(width, c.there ? 1280u : 1024u);
+            settings->setUnsigned(L"Graphics", L"width", 640);
+            stopManagers();
+        }
         ASSERT_TRUE(fs::is_symlink(stored)) << "the link was replaced by a file";
         EXPECT_EQ(fs::read_symlink(stored), c.link);
         EXPECT_EQ(storedWidth(c.target), L"640");
@@ -436,6 +462,54 @@ TEST_F(Settings, NothingIsWrittenThroughWhatStandsAtTheTemporaryName) {
     EXPECT_TRUE(platform::shownMessageBoxes().empty());
 }
 
+// A store killed while it wrote under a name no one can foresee (the temporary name + "." +
+// 16 lower-case hex digits, taken where a folder stands at the temporary name) leaves that file
+// behind. The next good store removes the user's own such files and links beside it, a link
+// unfollowed; look-alike names, folders and other users' files stay.
+TEST_F(Settings, AStoreRemovesWhatStoresKilledWhileWritingLeftUnderUnforeseeableNames) {
+    const fs::path dotfiles = root / "dotfiles", victim = root / "victim.txt";
+    const bool asRoot = ::geteuid() == 0;
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "beside where a link leads" : "beside the game's own file");
+        freshCommon();
+        fs::remove_all(dotfiles);
+        fs::create_directories(dotfiles);
+        writeDiskFile(victim, "victim");
+        const fs::path file = linked ? dotfiles / "restaurant.ini" : stored;
+        const std::string temp = (file.parent_path() / ("." + file.filename().string() + ".tmp")).string();
+        writeDiskFile(file, utf16(kShipped));
+        if (linked) fs::create_symlink(file, stored);
+        // Three killed runs, one of them a link's name.
+        for (const char* digits : {"0123456789abcdef", "fedcba9876543210", "00000000deadbeef"})
+            writeDiskFile(temp + "." + digits, "half");
+        fs::create_symlink(victim, temp + ".1111222233334444");
+        std::set<fs::path> stay = {temp + ".0123456789abcde",            // 15 digits
+                                   temp + ".0123456789abcdef0",          // 17 digits
+                                   temp + ".0123456789ABCDEF",           // upper case
+                                   temp + "x.0123456789abcdef",          // another prefix
+                                   temp + ".0123456789abcdeg"};          // no hex digit at the end
+        for (const fs::path& name : stay) writeDiskFile(name, "not ours");
+        const fs::path folder = temp + ".aaaaaaaaaaaaaaaa";
+        writeDiskFile(folder / "notes.txt", "keep me");
+        stay.insert(folder);
+        if (asRoot) {
+            const fs::path theirs = temp + ".bbbbbbbbbbbbbbbb";
+            writeDiskFile(theirs, "theirs");
+            ASSERT_EQ(::lchown(theirs.c_str(), file_test::kNobody, file_test::kNobody), 0) << std::strerror(errno);
+            stay.insert(theirs);
+        }
+        start();
+        settings->setUnsigned(L"Graphics", L"width", 640);
+        stopManagers();
+        EXPECT_EQ(storedWidth(file), L"640");
+        stay.insert(file);
+        if (!linked) stay.insert(common / "game.log");
+        EXPECT_EQ(entries(file.parent_path()), stay);
+        EXPECT_EQ(readDiskFile(folder / "notes.txt"), "keep me");
+        EXPECT_EQ(readDiskFile(victim), "victim");
+    }
+}
+
 // Settings the game cannot read (the user's own, as a file or where a link leads) are told
 // with the system's reason, in a box, on standard error and in the log; the start goes on
 // with the shipped settings, and nothing is stored over them, neither at the start nor at
@@ -476,6 +550,7 @@ TEST_F(Settings, SettingsThatCannotBeReadAreNeverStoredOver) {
             EXPECT_EQ(fs::read_symlink(stored), file);
         }
         EXPECT_FALSE(fs::exists(fs::symlink_status(stored.string() + ".damaged")));
+        // One box: the start's. The end tells the store it withheld on standard error only.
         ASSERT_EQ(run->size(), 4u) << run->front();
         const std::vector<std::string>& told = *run;
         EXPECT_EQ(told[2], "1024");
@@ -499,7 +574,8 @@ TEST_F(Settings, SettingsThatCannotBeReadAreNeverStoredOver) {
 // A folder or a device where the working copy belongs stops no start: it is moved aside
 // whole, the start says so and goes on with the shipped settings, which are stored in its
 // place. A link to a folder or a device is the user's and stays; nothing is stored through
-// it, and the end says why. A device is made only by root; /dev/null stands for it otherwise.
+// it, and the end says why on standard error (its box came at the start). A device is made
+// only by root; /dev/null stands for it otherwise.
 TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
     const bool asRoot = ::geteuid() == 0;
     const fs::path dotfiles = root / "dotfiles";
@@ -585,6 +661,7 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
         testing::internal::CaptureStderr();
         stopManagers();
         const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(platform::shownMessageBoxes().size(), 1u) << "the start's box told it already";
         EXPECT_EQ(errors, "Warning\nYour settings could not be stored.\n\nFile \"" + c.target.string() +
                               "\" cannot be replaced: it is a " + c.kind +
                               ", not a file.\n\nWhat was changed in them in this run is lost.\n");
@@ -593,9 +670,9 @@ TEST_F(Settings, AFolderOrADeviceInTheWorkingCopysPlaceStopsNoStart) {
     }
 }
 
-// Settings that cannot be stored (a folder the user may not write) are told on standard error
-// and in game.log, with the file and the system's reason; the stored file stays as it was.
-// Root writes anyway, so the run is made as an ordinary user.
+// Settings that cannot be stored at the end (a folder the user may not write) are told in a
+// box, on standard error and in game.log, with the file, the system's reason and what is lost;
+// the stored file stays as it was. Root writes anyway, so the run is made as an ordinary user.
 TEST_F(Settings, SettingsThatCannotBeStoredAreToldWithTheSystemsReason) {
     ASSERT_EQ(file_test::giveToNobody(root), "");
     std::string why;
@@ -609,14 +686,18 @@ TEST_F(Settings, SettingsThatCannotBeStoredAreToldWithTheSystemsReason) {
             stopManagers();
             const std::string errors = testing::internal::GetCapturedStderr();
             fs::permissions(common, fs::perms::owner_write, fs::perm_options::add);
-            return std::vector<std::string>{errors, readDiskFile(common / "game.log")};
+            std::vector<std::string> told = {errors, readDiskFile(common / "game.log")};
+            told.insert(told.end(), platform::shownMessageBoxes().begin(), platform::shownMessageBoxes().end());
+            return told;
         },
         &why);
     if (!told) GTEST_SKIP() << why;
-    ASSERT_EQ(told->size(), 2u) << told->front();
+    ASSERT_EQ(told->size(), 3u) << told->front();
     const std::string reason = std::strerror(EACCES);
-    EXPECT_EQ((*told)[0], "Warning\nYour settings could not be stored.\n\nFile \"" + (common / ".config.ini.tmp").string() +
-                              "\" cannot be created: " + reason + ".\n\nWhat was changed in them in this run is lost.\n");
+    const std::string text = "Your settings could not be stored.\n\nFile \"" + (common / ".config.ini.tmp").string() +
+                             "\" cannot be created: " + reason + ".\n\nWhat was changed in them in this run is lost.";
+    EXPECT_EQ((*told)[2], "Warning\n" + text);
+    EXPECT_EQ((*told)[0], "Warning\n" + text + "\n");
     EXPECT_NE((*told)[1].find("cannot store the settings: File \"$common$/.config.ini.tmp\" cannot be created: " + reason +
                               "."),
               std::string::npos)

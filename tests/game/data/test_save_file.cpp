@@ -578,6 +578,18 @@ TEST_F(SaveFile, EveryFileStateIsLoggedKeptOrSavedOverAsItDeserves) {
              EXPECT_EQ(fileBytes(m_folder / "data_damaged_2.ssp"), damaged);
          },
          "data_damaged_2.ssp\""},
+        // Through the link the damaged bytes seem kept already; they are not kept anywhere.
+        {"second incident, a link to the save itself at the first copy's name",
+         [&] {
+             fs::create_symlink("data.ssp", m_folder / "data_damaged.ssp");
+             put(savePath(), damaged);
+         },
+         "data_damaged_2.ssp", true,
+         [&] {
+             EXPECT_EQ(fs::read_symlink(m_folder / "data_damaged.ssp"), "data.ssp");
+             EXPECT_EQ(fileBytes(m_folder / "data_damaged_2.ssp"), damaged);
+         },
+         "data_damaged_2.ssp\""},
         {"profile index outside the list",
          [&] {
              std::vector<uint8_t> bytes = good;
