@@ -290,7 +290,7 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
     for (const cStringA& refused : {foreignFolderText(m_common_path, "XDG_DATA_HOME"),
                                     foreignFolderText(m_user_path, "XDG_CONFIG_HOME")})
         if (!refused.empty()) throw refused;
-    g_reportFolder = m_common_path;
+    g_reportFolder = m_common_path;  // refused as it is made, it keeps no report either
     m_common_failure = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
     g_reportFolder = m_common_path;
     // The user folder is made when a file is first written there.

@@ -88,11 +88,11 @@ int openLockFolder(const std::string& path, std::string* why) {
     const OwnFolder folder = openOwnFolder(path, true);
     if (folder.fd >= 0) return folder.fd;
     const ForeignFolder& foreign = folder.foreign;
-    const bool here = (foreign.folder.empty() ? folder.failedAt : foreign.folder) == path;
+    const std::string& at = foreign.folder.empty() ? folder.failedAt : foreign.folder;
     const std::string reason = !foreign.folder.empty()  ? foreign.why
                                : folder.error == ENOTDIR ? std::string("it is not a folder")
                                                          : std::string(std::strerror(folder.error));
-    *why = here ? reason : "the folder \"" + (foreign.folder.empty() ? folder.failedAt : foreign.folder) + "\" on its way: " + reason;
+    *why = at == path ? reason : "the folder \"" + at + "\" on its way: " + reason;
     return -1;
 }
 
