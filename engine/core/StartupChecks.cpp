@@ -296,27 +296,22 @@ bool copyVersionFile() {
     return false;
 }
 
-bool emptyFolder(const cStringA& path) {
+void emptyFolder(const cStringA& path) {
     namespace fs = std::filesystem;
     fs::path folder(static_cast<const std::string&>(path));
     std::error_code ec;
     std::vector<fs::path> entries;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         entries.push_back(it->path());
-    bool emptied = !ec;
     for (const auto& entry : entries) {
         std::string name = entry.filename().string();
-        if (!name.empty() && name[0] == '.') {
-            emptied = false;
-            continue;
-        }
+        if (!name.empty() && name[0] == '.') continue;
         std::error_code e;
         // Links are removed as links, never followed.
         auto status = fs::symlink_status(entry, e);
-        if (fs::is_directory(status)) emptied = deleteFolder(cStringA(entry.string() + "/")) && emptied;
-        else emptied = fs::remove(entry, e) && !e && emptied;
+        if (fs::is_directory(status)) deleteFolder(cStringA(entry.string() + "/"));
+        else fs::remove(entry, e);
     }
-    return emptied;
 }
 
 bool deleteFolder(const cStringA& path) {

@@ -44,8 +44,7 @@ bool copyVersionFile();
 // is that of the final removal of the folder itself (false when something stayed).
 bool deleteFolder(const cStringA& path);
 // Deletes what a folder holds except entries whose names begin with "."; the folder stays.
-// False when something stayed (a dot name among them) or the folder cannot be listed.
-bool emptyFolder(const cStringA& path);
+void emptyFolder(const cStringA& path);
 
 // The system's message for the last error of a system call (errno), as the C library words it.
 cStringA getSystemErrorText();
