@@ -291,6 +291,11 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
                                     foreignFolderText(m_user_path, "XDG_CONFIG_HOME")})
         if (!refused.empty()) throw refused;
     g_reportFolder = m_common_path;  // refused as it is made, it keeps no report either
+    {
+        const platform::OwnFolder look = platform::openOwnFolder(m_common_path, false);
+        if (look.fd >= 0) ::close(look.fd);
+        m_common_new = look.missing;
+    }
     m_common_failure = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
     g_reportFolder = m_common_path;
     // The user folder is made when a file is first written there.

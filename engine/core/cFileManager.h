@@ -44,6 +44,8 @@ public:
     virtual const cStringA& getCommonPath() const { return m_common_path; }
     // 0, or the errno with which the last attempt to make the common folder failed.
     int getCommonFolderFailure() const { return m_common_failure; }
+    // True when this start made the common folder: the game's first start for this user.
+    bool isCommonFolderNew() const { return m_common_new; }
     virtual const cStringA& getUserPath() const { return m_user_path; }
     const cStringA& getAppFolder() const { return m_app_folder; }
 
@@ -103,6 +105,7 @@ private:
     cStringA m_user_path;
     cStringA m_common_path;
     int m_common_failure = 0;
+    bool m_common_new = false;
     cStringA m_app_folder;
 };
 
