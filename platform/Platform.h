@@ -199,24 +199,38 @@ std::string executableDir();        // its folder, with a trailing '/'
 // The user's base folder that the XDG variable names when it holds an absolute path, else the
 // home folder ($HOME when it holds an absolute path, else the user's entry in the user list) +
 // fallbackUnderHome (such as "/.local/share"); without a trailing '/'. Relative values are
-// ignored: they would name folders wherever the program happens to be started.
+// ignored: they would name folders wherever the program happens to be started. Empty when no
+// home is known either: the program then has no folder of the user's to keep files in.
 std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome);
 
 // ---- Folders of the user's own ---------------------------------------------------------
-// A folder on the way to a place where the program keeps files that another user could change
-// or replace: one that belongs to someone who is neither the user nor root, or that other
-// users may write to: by its mode, by a group with other users in it (listed as members, or
-// whose primary group it is), or by an entry of its access control list for another user or
-// for such a group. A sticky folder (as /tmp) only lets other users add names of their own, so
-// it is accepted on the way, never as the place itself; a link found in one must be the user's
-// or root's, since its owner may replace it.
+// The program keeps files only in a folder of the user's own: it and every folder on its way
+// (links followed) belong to the user or root, and no other user may write to them: not by the
+// mode, not by a group with another user in it (listed as a member, or whose primary group it
+// is), not by an entry of an access control list for another user or for such a group. The
+// folder the files go in (the place) is judged by its default access control list as well,
+// which every file made there inherits; a sticky folder (as /tmp) only lets other users add
+// names of their own, so it is accepted on the way, never as the place, and what another user
+// put at a name in one (a folder, a link, a file) is refused. Root is never another user.
+// These rules live here (FolderTrust.cpp); the file manager, the single-instance lock and the
+// user-data reset rely on them.
 struct ForeignFolder {
+    // What the user can do about it.
+    enum class Fix {
+        Commands,       // the user's own folder: the commands close it
+        OwnersStart,    // another user's folder: only its owner may keep files there
+        Administrator,  // root's, open to others: only root can close it
+        Planted,        // another user's link or file at a name in a sticky folder of someone else's
+    };
     std::string folder;   // empty: none
-    std::string why;      // e.g. "it belongs to another user, \"nobody\" (user id 65534)"
-    // Where the folder is the user's own and only its rights open it: the command that closes
-    // it (e.g. "chmod go-w '/home/me'"). Empty where the user cannot change it.
-    std::string command;
-    uid_t owner = 0;
+    std::string why;      // every cause, e.g. "it belongs to another user, \"nobody\" (user id 65534)"
+    // With Fix::Commands: the shell commands that close it, in the order they must run (e.g.
+    // "chmod go-w '/home/me'"); names and paths are quoted for the shell.
+    std::vector<std::string> commands;
+    Fix fix = Fix::Commands;
+    // false: at that name stands a link or a file that another user put in a sticky folder
+    // (with Fix::Commands where the user may remove it)
+    bool isFolder = true;
 };
 // A folder of the user's own, walked (and made) name by name from open folder handles.
 struct OwnFolder {
@@ -225,19 +239,31 @@ struct OwnFolder {
     ForeignFolder foreign;   // set when another user could change it or a folder on its way
     int error = 0;           // else why it could not be had (errno), at failedAt
     std::string failedAt;    // the path that could not be opened or made
+    bool failedToMake = false;  // the error is that of making failedAt
     bool missing = false;    // looked only: a name on the way is not there; nothing is judged
                              // beyond it, and path is where the folder will be once made
+    bool made = false;       // the folder itself was made by this walk
 };
 // Walks an absolute path from "/" name by name (openat with O_NOFOLLOW): every folder opened is
 // judged before the next step, a link's way is walked the same (from "/", or from the link's
-// folder), ".." is taken on the real folder reached so far, and ".." after a missing name only
-// cancels that name. With make, a missing name is made for the user alone (mode 0700) and what
-// then stands there is judged like the rest (another user may have made it first). Nothing is
-// made on a way that is refused. A relative path is never walked: it fails with EINVAL.
+// folder; at most 40 links), ".." is taken on the real folder reached so far, and ".." after a
+// missing name only cancels that name. With make, a missing name is made for the user alone
+// (mode 0700), after the folder it is made in is judged by its default access control list,
+// and what then stands there is judged like the rest (another user may have made it first).
+// Nothing is made on a way that is refused, nor for a path longer than the system takes. A
+// relative path is never walked: it fails with EINVAL.
 OwnFolder openOwnFolder(const std::string& path, bool make);
 // The first folder of path and the folders above it that another user could change; looks
 // only, and judges nothing beyond a missing name (see openOwnFolder for who makes it).
 ForeignFolder foreignFolderOn(const std::string& path);
+// Why a walk did not end in a folder of the user's own, naming the folder at fault: "the folder
+// \"/a\" is not yours alone: <why>", "\"/a/b\" is not a folder", "\"/a\" cannot be entered:
+// Permission denied"... Empty for a folder that was had (or is only missing).
+std::string folderProblem(const OwnFolder& folder);
+// What the player can do about it, in whole sentences: the commands to run, the owner's start,
+// or a folder of the user's own named by variable (the environment variable of the folder's
+// base, e.g. "XDG_DATA_HOME").
+std::string folderAdvice(const OwnFolder& folder, const char* variable);
 
 // ---- Single instance --------------------------------------------------------------------
 // Takes the user's lock named name (a file held with flock, at singleInstanceLockPath). When
@@ -252,17 +278,17 @@ ForeignFolder foreignFolderOn(const std::string& path);
 // and is not the user's own lock file (a link, another user's file, a second name of a file) is
 // never written to: the start says so (singleInstanceWarning, for the caller to tell) and takes
 // the lock at singleInstanceFallbackLockPath; when that cannot be had either (its folder is not
-// the user's own, or another user could change it or a folder on its way: foreignFolderOn), it
+// the user's own, or another user could change it or a folder on its way: openOwnFolder), it
 // says so and starts without a lock.
 bool acquireSingleInstance(const std::string& name);
 void releaseSingleInstance();
 // The lock file's path for a name: in $XDG_RUNTIME_DIR when that is the user's private folder
-// (an absolute path to a folder of the user's that nobody else may write to, on a way that no
-// other user can change), else in the
-// user's data folder ($XDG_DATA_HOME, else ~/.local/share), beside the save's folder.
+// (a folder of the user's own, as openOwnFolder judges it, that belongs to the user), else in
+// the user's data folder ($XDG_DATA_HOME, else ~/.local/share), beside the save's folder; empty
+// when neither is known (no home).
 std::string singleInstanceLockPath(const std::string& name);
 // Where the lock is taken when its first place holds what is not the user's own: the user's
-// data folder, made for the user alone where it is missing.
+// data folder, made for the user alone where it is missing; empty when no home is known.
 std::string singleInstanceFallbackLockPath(const std::string& name);
 
 }  // namespace platform

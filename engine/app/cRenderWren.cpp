@@ -311,6 +311,13 @@ cStringA firstCommandWord(const cStringA& commandLine) {
 }
 
 int WinMain(const char* commandLine, const char* dataFolder) {
+    // A start its folders end takes no lock and makes nothing anywhere: the lock may live in the
+    // data folder, and the report goes to the box and standard error only.
+    if (const cStringA refused = foldersRefusalFor(cStringA(dataFolder ? dataFolder : "")); !refused.empty()) {
+        keepNoReportsOnDisk();
+        guardedStep(SIG_WINMAIN, [&] { throw refused; });
+        return 1;
+    }
     if (!checkSingleInstance()) return platform::singleInstanceHandedOver() ? 0 : 1;
     const unsigned reportsBefore = fatalReportCount();
     setUnsavedDataNotice(cStringA());

@@ -7,9 +7,9 @@
 bool writeCallStackLog(const cStringA& text) { return logText("call_stack", text); }
 
 void writeCallStackFile(const cStringA& text) {
-    // A folder another user could change holds no report: standard error and the box carry it.
-    // Otherwise reportFolder has made it where it was missing.
-    if (reportFolder().empty()) return;
+    // Without a folder of the user's own (another user could change it, or the start ended for
+    // its folders) nothing is kept on disk: standard error and the box carry the report.
+    if (makeReportFolder().empty()) return;
     cLogChannel(cStringA("call_stack"), false).writeText(text);
 }
 

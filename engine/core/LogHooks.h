@@ -8,7 +8,7 @@
 // May throw when the channel's file cannot be written.
 bool writeCallStackLog(const cStringA& text);
 // The same without a log manager (a failure before it exists, or after it is gone): one entry
-// of "call_stack.log" in reportFolder(), made for it when missing; nothing when there is none.
+// of "call_stack.log" in makeReportFolder(), made for it when missing; nothing when there is none.
 // May throw as above.
 void writeCallStackFile(const cStringA& text);
 

@@ -184,23 +184,27 @@ cStringA getFullPath(const cStringA& path) {
 
 namespace {
 
-cStringA g_reportFolder;
+cStringA g_reportFolder;        // where reports made without a log manager go; empty: the default
+bool g_noReportFolder = false;  // a start its folders ended: reports stay off the disk
 
-// What the player reads when the game may not keep its files in folder: the folder another
-// user could change, why, and the fix for that cause.
-cStringA refusalText(const cStringA& folder, const platform::ForeignFolder& foreign, const char* variable) {
-    std::string advice;
-    if (!foreign.command.empty())
-        advice = "Close it to other users with this command, then start the game again:\n\n    " + foreign.command;
-    else if (foreign.owner != ::geteuid() && foreign.owner != 0)
-        advice = std::string("Start the game as the user that folder belongs to, or set ") + variable +
-                 " to a folder of your own that no other user may write to.";
-    else
-        advice = std::string("Set ") + variable + " to a folder of your own that no other user may write to, or ask "
-                 "the system's administrator to close \"" + foreign.folder + "\" to other users.";
-    return cStringA("The game cannot keep its files in \"" + folder + "\": another user could change or replace them "
-                    "there. The folder \"" + foreign.folder + "\" is not yours alone: " + foreign.why +
-                    ". Nothing was written there.\n\n" + advice + "\n");
+// What the player reads when the game may not keep its files in folder (an application folder
+// that could not be had: walked is its walk): the folder at fault, why, and the fix for that
+// cause. The walk's own words: nothing is opened by that path to compose them.
+cStringA refusalText(const cStringA& folder, const platform::OwnFolder& walked, const char* variable) {
+    std::string problem = platform::folderProblem(walked);
+    if (!problem.empty()) problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    const bool foreign = !walked.foreign.folder.empty();
+    return cStringA("The game cannot keep its files in \"" + folder + "\": " +
+                    (foreign ? "another user could change or replace them there. " : "") + problem +
+                    ". Nothing was written there.\n\n" + platform::folderAdvice(walked, variable) + "\n");
+}
+
+// The same where no home is known to put the folder in.
+cStringA noHomeText(const char* variable) {
+    return cStringA(std::string("The game has no folder to keep its files in: HOME is not set, and the user list "
+                                "gives no home folder for your user. Nothing was written.\n\nSet HOME to your own home "
+                                "folder, or ") +
+                    variable + " to a folder of your own that no other user may write to.\n");
 }
 
 // A real folder's path as the file manager keeps it: with a trailing "/".
@@ -208,28 +212,33 @@ cStringA asFolder(const std::string& real) { return cStringA(real == "/" ? real 
 
 // Makes folder (an application folder) for the user alone where it is missing, judging every
 // folder of its way as it is opened or made, and names it by its real path from then on (links
-// and ".." resolved, with a trailing "/"). Returns 0 or the errno of what failed; throws
-// refusalText where another user could change it.
-int makeOwnFolder(cStringA& folder, const char* variable) {
+// and ".." resolved, with a trailing "/"). True when this walk made the folder itself. Throws
+// refusalText where it cannot be had: another user could change it, or the walk failed
+// (nothing is then opened by that path).
+bool makeOwnFolder(cStringA& folder, const char* variable) {
+    if (folder.empty()) throw noHomeText(variable);
     const platform::OwnFolder made = platform::openOwnFolder(folder, true);
-    if (!made.foreign.folder.empty()) throw refusalText(folder, made.foreign, variable);
-    if (made.fd < 0) return made.error;
+    if (made.fd < 0) throw refusalText(folder, made, variable);
     ::close(made.fd);
     folder = asFolder(made.path);
-    return 0;
+    return made.made;
 }
 
-// The real path of an application folder that may not be there yet (links and ".." resolved),
-// with a trailing "/"; the folder as it is given where its way cannot be walked.
-cStringA realFolderPath(const cStringA& folder) {
+// What refuses an application folder, looking only (nothing is made); empty where it is the
+// user's own or only missing so far. *real: its real path, or where it will be once made.
+cStringA lookAtOwnFolder(const cStringA& folder, const char* variable, cStringA* real = nullptr) {
+    if (folder.empty()) return noHomeText(variable);
     const platform::OwnFolder look = platform::openOwnFolder(folder, false);
     if (look.fd >= 0) ::close(look.fd);
-    return look.path.empty() ? folder : asFolder(look.path);
+    if (look.fd < 0 && !look.missing) return refusalText(folder, look, variable);
+    if (real) *real = asFolder(look.path);
+    return cStringA();
 }
 
 }  // namespace
 
-cStringA reportFolder() {
+cStringA makeReportFolder() {
+    if (g_noReportFolder) return cStringA();
     cStringA folder = g_reportFolder.empty() ? commonFolderFor(cStringA()) : g_reportFolder;
     try {
         makeOwnFolder(folder, "XDG_DATA_HOME");
@@ -239,26 +248,25 @@ cStringA reportFolder() {
     }
 }
 
-cStringA foreignFolderText(const cStringA& folder, const char* variable) {
-    const platform::ForeignFolder foreign = platform::foreignFolderOn(folder);
-    return foreign.folder.empty() ? cStringA() : refusalText(folder, foreign, variable);
-}
+void keepNoReportsOnDisk() { g_noReportFolder = true; }
 
 cStringA foldersRefusalFor(const cStringA& root) {
     std::vector<uint8_t> bytes;
     cStringA appFolder;
     if (readWholeFile(resolveUnder(dataFolderPath(root), "config/config.ini"), bytes, size_t(1) << 20) == 0)
         appFolder = appFolderIn(bytes);
-    cStringA refused = foreignFolderText(commonFolderFor(appFolder), "XDG_DATA_HOME");
-    return refused.empty() ? foreignFolderText(userFolderFor(appFolder), "XDG_CONFIG_HOME") : refused;
+    cStringA refused = lookAtOwnFolder(commonFolderFor(appFolder), "XDG_DATA_HOME");
+    return refused.empty() ? lookAtOwnFolder(userFolderFor(appFolder), "XDG_CONFIG_HOME") : refused;
 }
 
 cStringA commonFolderFor(const cStringA& appFolder) {
-    return cStringA(platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share") + "/" + sanitiseAppFolder(appFolder) + "/");
+    const std::string base = platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share");
+    return base.empty() ? cStringA() : cStringA(base + "/" + sanitiseAppFolder(appFolder) + "/");
 }
 
 cStringA userFolderFor(const cStringA& appFolder) {
-    return cStringA(platform::xdgBaseFolder("XDG_CONFIG_HOME", "/.config") + "/" + sanitiseAppFolder(appFolder) + "/");
+    const std::string base = platform::xdgBaseFolder("XDG_CONFIG_HOME", "/.config");
+    return base.empty() ? cStringA() : cStringA(base + "/" + sanitiseAppFolder(appFolder) + "/");
 }
 
 // ---- cFileManager ---------------------------------------------------------------------------
@@ -268,6 +276,7 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
     m_root_path = dataFolderPath(root);
 
     g_reportFolder.clear();
+    g_noReportFolder = false;
     try {
         mountFolder(m_root_path, cStringA());
         mergeArchives();
@@ -285,21 +294,21 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
     m_app_folder = readAppFolder();
     m_common_path = commonFolderFor(m_app_folder);
     m_user_path = userFolderFor(m_app_folder);
-    // Nothing is made, read or written where another user could change it: both folders are
-    // looked at before either is made, and each is judged again as it is made.
-    for (const cStringA& refused : {foreignFolderText(m_common_path, "XDG_DATA_HOME"),
-                                    foreignFolderText(m_user_path, "XDG_CONFIG_HOME")})
-        if (!refused.empty()) throw refused;
-    g_reportFolder = m_common_path;  // refused as it is made, it keeps no report either
-    {
-        const platform::OwnFolder look = platform::openOwnFolder(m_common_path, false);
-        if (look.fd >= 0) ::close(look.fd);
-        m_common_new = look.missing;
+    // Nothing is made, read or written where another user could change it, nor by a path whose
+    // walk failed: both folders are looked at before either is made, and the common folder is
+    // judged again as it is made. A start they end keeps its report off the disk.
+    try {
+        cStringA userReal;
+        for (const cStringA& refused : {lookAtOwnFolder(m_common_path, "XDG_DATA_HOME"),
+                                        lookAtOwnFolder(m_user_path, "XDG_CONFIG_HOME", &userReal)})
+            if (!refused.empty()) throw refused;
+        m_user_path = userReal;  // made when a file is first written there
+        m_common_new = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
+    } catch (...) {
+        g_noReportFolder = true;
+        throw;
     }
-    m_common_failure = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
     g_reportFolder = m_common_path;
-    // The user folder is made when a file is first written there.
-    m_user_path = realFolderPath(m_user_path);
     mountFolder(m_common_path, cStringA("$common$/"));
     mountFolder(m_user_path, cStringA("$user$/"));
 }
@@ -360,9 +369,10 @@ void cFileManager::rescan() {
     m_archives.clear();
     mountFolder(m_root_path, cStringA());
     mergeArchives();
-    m_common_failure = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
+    // The common folder is made again where it went missing; the user folder only ever when a
+    // file is first written there.
+    makeOwnFolder(m_common_path, "XDG_DATA_HOME");
     mountFolder(m_common_path, cStringA("$common$/"));
-    makeOwnFolder(m_user_path, "XDG_CONFIG_HOME");
     mountFolder(m_user_path, cStringA("$user$/"));
 }
 

@@ -28,11 +28,13 @@ public:
 
     // root: the data folder ("Data": relative to the executable's folder; absolute paths are
     // used as they are). archiveExtension: "kbf". Throws an archive's error text when an
-    // archive under the roots cannot be read, and foreignFolderText's text, before anything
-    // is made or read there, when another user could change the common or the user folder.
-    // The common folder is made where missing, for the user alone, each folder of its way
-    // judged as it is opened or made (platform::openOwnFolder); the user folder is made so when
-    // a file is first written there. Both are named by their real paths.
+    // archive under the roots cannot be read. Throws the refusal's text (see foldersRefusalFor),
+    // before anything is made or read there, when the common or the user folder cannot be had:
+    // another user could change it or a folder on its way, a walk to it failed, or no home is
+    // known; such a start keeps its fatal report off the disk. The common folder is made where
+    // missing, for the user alone, each folder of its way judged as it is opened or made
+    // (platform::openOwnFolder); the user folder is made so when a file is first written there.
+    // Both are named by their real paths.
     cFileManager(const cStringA& root, const cStringA& archiveExtension);
     // Logs "  free pack files" on the channel "game" and closes every archive.
     ~cFileManager() override;
@@ -42,8 +44,6 @@ public:
     // Real folders, each with a trailing "/".
     virtual const cStringA& getRootPath() const { return m_root_path; }
     virtual const cStringA& getCommonPath() const { return m_common_path; }
-    // 0, or the errno with which the last attempt to make the common folder failed.
-    int getCommonFolderFailure() const { return m_common_failure; }
     // True when this start made the common folder: the game's first start for this user.
     bool isCommonFolderNew() const { return m_common_new; }
     virtual const cStringA& getUserPath() const { return m_user_path; }
@@ -104,7 +104,6 @@ private:
     cStringA m_root_path;
     cStringA m_user_path;
     cStringA m_common_path;
-    int m_common_failure = 0;
     bool m_common_new = false;
     cStringA m_app_folder;
 };
@@ -125,25 +124,23 @@ size_t skipSeparators(const cStringA& text, size_t position);
 // The absolute, normalised form of a path ("/" separators, no "." or ".." parts).
 cStringA getFullPath(const cStringA& path);
 // The folder behind "$common$/" or "$user$/" for an app folder, from the environment
-// (XDG_DATA_HOME / XDG_CONFIG_HOME, else HOME), with a trailing "/".
+// (XDG_DATA_HOME / XDG_CONFIG_HOME, else HOME), with a trailing "/"; empty when no home is known.
 cStringA commonFolderFor(const cStringA& appFolder);
 cStringA userFolderFor(const cStringA& appFolder);
-// The common folder of the file manager that exists or was being made when its making failed
-// (a damaged archive: found from the data read until then); before any, and after the file
-// manager is gone, the common folder of the default app folder. Fatal reports made without
-// a log manager are kept there: it is made where missing, as the file manager makes it. Empty
-// when another user could change that folder (see foreignFolderText): such reports go to
-// standard error and the box only.
-cStringA reportFolder();
-// What foreignFolderText says of the common or the user folder that the data folder root
-// (as cFileManager takes it) points to; empty when the game may keep its files in both. Looks
-// only, and reads only a loose "config/config.ini" of it: for a start that ends before its file
-// manager is made.
+// The folder that fatal reports made without a log manager are kept in, made for them where
+// missing as the file manager makes its common folder, with a trailing "/": the file manager's
+// common folder, or the one being made when its making failed (a damaged archive: found from
+// the data read until then); before any, and after the file manager is gone, the common folder
+// of the default app folder. Empty where there is none: a start its folders ended (see
+// keepNoReportsOnDisk) keeps its report in the box and on standard error only.
+cStringA makeReportFolder();
+// From now until the next file manager is made, makeReportFolder has no folder: for a start
+// that its folders end before its file manager.
+void keepNoReportsOnDisk();
+// What refuses the game's folders (the common, then the user folder) for the data folder root
+// as cFileManager takes it: the folder another user could change, or the one a walk could not
+// pass, or that no home is known; why, and the fix for that cause. Empty when the game may
+// keep its files in both.
+// Looks only (nothing is made), and reads only a loose "config/config.ini" of the data folder:
+// for a start that ends before its file manager is made.
 cStringA foldersRefusalFor(const cStringA& root);
-// Empty when the game may keep files in folder: it and every folder above it belong to the
-// user or root and no other user may write to them (see platform::foreignFolderOn). Otherwise
-// the text that tells the player so, naming the folder another user could change, why, and
-// the fix for that cause: the command that closes the user's own folder, else the owner's
-// start or a folder of the user's own; variable is the environment variable that names the
-// folder's base. Looks only.
-cStringA foreignFolderText(const cStringA& folder, const char* variable);

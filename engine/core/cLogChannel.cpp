@@ -41,16 +41,12 @@ std::string formatV(const char* format, va_list args) {
 
 // The failure of a channel's file, with the system's reason (a read-only or missing folder,
 // a full disk). A missing folder is named, and given the reason it could not be made where
-// that is known: the common folder's making failed, or its parent cannot be written. Only
-// looks: composing the text makes nothing.
+// its parent cannot be written. Only looks: composing the text makes nothing.
 cStringA unableToOpen(const cStringA& path, int error) {
     cStringA missing;
     if (error == ENOENT) {
         missing = firstMissingFolder(path);
-        const cFileManager* files = getFileManager();
-        if (files && files->getCommonFolderFailure() && isPathUnder(path, files->getCommonPath())) {
-            error = files->getCommonFolderFailure();
-        } else if (!missing.empty()) {
+        if (!missing.empty()) {
             const size_t slash = missing.rfind('/');
             const std::string parent = slash == 0 ? std::string("/") : missing.substr(0, slash);
             if (::access(parent.c_str(), W_OK | X_OK) != 0) error = errno;
@@ -70,9 +66,10 @@ std::tm cLogChannel::now() {
     return platform::localTime();
 }
 
-cStringA cLogChannel::pathOf(const cStringA& name) {
+cStringA cLogChannel::preparePath(const cStringA& name) {
     cFileManager* files = getFileManager();
-    return cStringA((files ? files->getCommonPath() : reportFolder()) + name + ".log");
+    const cStringA folder = files ? files->getCommonPath() : makeReportFolder();
+    return folder.empty() ? cStringA() : cStringA(folder + name + ".log");
 }
 
 // Drops the oldest entries once the file is longer than the bound. What is kept starts at an
@@ -106,10 +103,13 @@ void cLogChannel::keepWithinLimit() const {
     ::replaceFile(m_path, m_path + ".tmp", kept.data(), kept.size(), &failure);
 }
 
-cLogChannel::cLogChannel(const cStringA& name, Silent) : m_path(pathOf(name)), m_silent(true) {}
+cLogChannel::cLogChannel(const cStringA& name, Silent) : m_path(preparePath(name)), m_silent(true) {}
 
 cLogChannel::cLogChannel(const cStringA& name, bool truncate)
-    : m_path(pathOf(name)), m_limit(name == "call_stack" ? kCallStackLogLimit : 0) {
+    : m_path(preparePath(name)), m_limit(name == "call_stack" ? kCallStackLogLimit : 0) {
+    if (m_path.empty())
+        throw cStringA(getErrorCallStack() + "Unable to open [" + name + ".log] log file.\nThe game has no folder of the "
+                       "user's own to keep it in.\n");
     FILE* f = std::fopen(m_path.c_str(), truncate ? "w" : "a");
     if (!f) throw cStringA(getErrorCallStack() + unableToOpen(m_path, errno));
     std::tm t = now();

@@ -41,9 +41,9 @@ public:
     void writeText(const cStringA& text);
 
     const cStringA& getPath() const { return m_path; }
-    // "<common folder><name>.log": the file manager's common folder, or reportFolder() when
-    // there is no file manager.
-    static cStringA pathOf(const cStringA& name);
+    // "<common folder><name>.log": the file manager's common folder; without a file manager,
+    // the report folder, which makeReportFolder makes where missing. Empty where there is none.
+    static cStringA preparePath(const cStringA& name);
     // True once the file could not be opened: writes do nothing.
     bool isSilent() const { return m_silent; }
 

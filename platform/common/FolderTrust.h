@@ -1,7 +1,8 @@
 #pragma once
 // Whether another user could change what the program keeps in a folder: the facts the check
 // judges by, apart from the system's user and group lists and the folders themselves, so that
-// they can be judged alone.
+// they can be judged alone. The rules themselves are stated in platform/Platform.h, beside
+// openOwnFolder.
 
 #include <sys/types.h>
 
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Platform.h"
 
 namespace platform::detail {
 
@@ -22,20 +25,26 @@ struct Account {
 
 // The user id of an account name; none where the name has no account.
 using AccountLookup = std::function<std::optional<uid_t>(const std::string& name)>;
+// The system's whole account list, asked for only when the listed members do not tell enough.
+using AccountList = std::function<const std::vector<Account>&()>;
 
-// The users other than user who belong to a group, by name: its listed members (each looked up
-// by name, as the list of all accounts may leave out accounts of a directory service; a name
-// with no account counts as another user), then the accounts of that list whose primary group
-// it is. Empty when the group is the user's alone.
+// Up to enough users other than user and root who belong to a group, by name: its listed
+// members first (each looked up by name, as the list of all accounts may leave out accounts of
+// a directory service; a name with no account counts as another user), then the accounts whose
+// primary group it is. Empty when the group is the user's alone (or root's). Stops once enough
+// are found: a group of thousands costs no more than the few names a refusal shows.
 std::vector<std::string> otherUsersInGroup(gid_t group, const std::vector<std::string>& listed, uid_t user,
-                                           const AccountLookup& uidOf, const std::vector<Account>& accounts);
+                                           const AccountLookup& uidOf, const AccountList& accounts, size_t enough);
 
-// Who may write to a folder by its access control list (the bytes of the attribute
-// "system.posix_acl_access"), its mask applied: the owning group's entry, and the named users
-// and groups. Users and groups are those of the entries, whoever they are.
+// Who may write by an access control list (the bytes of the attribute
+// "system.posix_acl_access" or "system.posix_acl_default"), its mask applied: the owning
+// group's entry, the named users and groups, and others. Users and groups are those of the
+// entries, whoever they are.
 struct AclWriters {
     bool readable = true;      // false: not an access control list this program knows
     bool owningGroup = false;  // the owning group's entry may write
+    bool others = false;       // the entry for everyone else may write
+    unsigned owningGroupPerm = 0, othersPerm = 0;  // those two entries' own permissions (rwx: 7)
     std::vector<uid_t> users;
     std::vector<gid_t> groups;
 };
@@ -43,6 +52,10 @@ AclWriters aclWriters(const void* bytes, size_t size);
 
 // "another user, \"name\" (user id N)", the name left out where the user list has none.
 std::string anotherUser(uid_t uid);
+
+// openOwnFolder for the user with the given id (tests judge folders of root's as an ordinary
+// user would, and as root).
+OwnFolder openOwnFolderAs(const std::string& path, bool make, uid_t user);
 
 // Called with the path of each folder just before the walk makes it; tests make what another
 // user could make in that moment. Null: none.

@@ -32,24 +32,27 @@ int g_listenFd = -1;
 std::string g_lockedName;
 std::string g_lockWarning;  // what the last start said of its lock's place; empty: nothing
 
-// $XDG_RUNTIME_DIR when it is the user's private folder: an absolute path to a folder of the
-// user's own that nobody else may write to, on a way that nobody else can change; empty
-// otherwise (unset, or inherited from another user as in a `su` shell). It is never made.
+// $XDG_RUNTIME_DIR when it is the user's private folder: a folder of the user's own (judged as
+// every folder the program keeps files in) that belongs to the user, as the system makes it for
+// each login; empty otherwise (unset, or inherited from another user as in a `su` shell, where
+// the lock could not be made). It is never made.
 std::string privateRuntimeFolder() {
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
     if (!dir || dir[0] != '/') return {};
     const OwnFolder folder = openOwnFolder(dir, false);
     if (folder.fd < 0) return {};
     struct stat st {};
-    const bool mine = fstat(folder.fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+    const bool users = fstat(folder.fd, &st) == 0 && st.st_uid == geteuid();
     close(folder.fd);
-    return mine ? dir : std::string();
+    return users ? dir : std::string();
 }
 
-// The user's data folder, where the save's folder lives.
+// The user's data folder, where the save's folder lives; empty when no home is known.
 std::string userDataFolder() { return xdgBaseFolder("XDG_DATA_HOME", "/.local/share"); }
 
+// name in folder; empty where there is no folder.
 std::string inFolder(std::string folder, const std::string& name) {
+    if (folder.empty()) return {};
     if (folder.back() != '/') folder += '/';
     return folder + name;
 }
@@ -86,19 +89,17 @@ int openOwnLock(int folder, const char* path, std::string* why) {
 // folder on its way. Nothing is made on a way another user could change.
 int openLockFolder(const std::string& path, std::string* why) {
     const OwnFolder folder = openOwnFolder(path, true);
-    if (folder.fd >= 0) return folder.fd;
-    const ForeignFolder& foreign = folder.foreign;
-    const std::string& at = foreign.folder.empty() ? folder.failedAt : foreign.folder;
-    const std::string reason = !foreign.folder.empty()  ? foreign.why
-                               : folder.error == ENOTDIR ? std::string("it is not a folder")
-                                                         : std::string(std::strerror(folder.error));
-    *why = at == path ? reason : "the folder \"" + at + "\" on its way: " + reason;
-    return -1;
+    if (folder.fd < 0) *why = folderProblem(folder);
+    return folder.fd;
 }
 
 // Takes the lock's file at path in a folder of the user's own; -1 with the reason, which names
 // the folder when it is the folder that is not the user's own.
 int openLockAt(const std::string& path, std::string* why) {
+    if (path.empty()) {
+        *why = "no home folder is known to keep it in";
+        return -1;
+    }
     const std::string folderPath = path.substr(0, path.rfind('/'));
     std::string folderWhy;
     int folder = openLockFolder(folderPath, &folderWhy);

@@ -58,18 +58,24 @@ void sleepMs(uint32_t ms) {
 
 namespace {
 // $HOME when it holds an absolute path; a relative one would name a folder wherever the program
-// was started, so it is ignored as a relative XDG folder is.
+// was started, so it is ignored as a relative XDG folder is. Else the user's entry in the user
+// list; empty when neither tells (never a folder every user shares, such as /tmp).
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return home;
-    if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
-    return "/tmp";
+    if (passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return {};
 }
 }  // namespace
 
 std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome) {
     const char* value = std::getenv(variable);
-    std::string base = (value && value[0] == '/') ? std::string(value) : homeFolder() + fallbackUnderHome;
+    std::string base = value && value[0] == '/' ? std::string(value) : std::string();
+    if (base.empty()) {
+        const std::string home = homeFolder();
+        if (home.empty()) return {};
+        base = home + fallbackUnderHome;
+    }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     return base;
 }

@@ -1,6 +1,7 @@
 // Whether a folder is the user's own: nobody but the user (or root) can change it or any
 // folder on its way, links followed; and the walk that makes such folders, judging each as it
 // is made.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -9,9 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,14 +34,15 @@ TEST(FolderTrust, AGroupHasOtherUsersWhenItListsThemOrIsTheirPrimaryGroup) {
     const uid_t me = 1000;
     // The whole account list; "dir-user" is an account of a directory service that the list
     // leaves out, found only when looked up by name.
-    const std::vector<Account> accounts = {
-        {"me", me, 1000}, {"alias-of-me", me, 1000}, {"sam", 1001, 1001}, {"kim", 1002, 100}, {"root", 0, 0}};
-    const std::map<std::string, uid_t> byName = {
-        {"me", me}, {"alias-of-me", me}, {"sam", 1001}, {"kim", 1002}, {"root", 0}, {"dir-user", me}, {"dir-other", 1003}};
+    const std::vector<Account> accounts = {{"me", me, 1000}, {"alias-of-me", me, 1000}, {"sam", 1001, 1001},
+                                           {"kim", 1002, 100}, {"root", 0, 0},          {"toor", 0, 0}};
+    const std::map<std::string, uid_t> byName = {{"me", me},     {"alias-of-me", me}, {"sam", 1001},  {"kim", 1002},
+                                                 {"root", 0},    {"toor", 0},         {"dir-user", me}, {"dir-other", 1003}};
     const platform::detail::AccountLookup lookup = [&](const std::string& name) -> std::optional<uid_t> {
         auto it = byName.find(name);
         return it == byName.end() ? std::nullopt : std::optional<uid_t>(it->second);
     };
+    const platform::detail::AccountList all = [&]() -> const std::vector<Account>& { return accounts; };
     const struct Case {
         const char* what;
         gid_t group;
@@ -56,11 +60,39 @@ TEST(FolderTrust, AGroupHasOtherUsersWhenItListsThemOrIsTheirPrimaryGroup) {
         {"another user's primary group, listing them too", 100, {"kim"}, {"kim"}},
         {"a group listing a name with no account", 1234, {"ghost"}, {"ghost"}},
         {"a group nobody has", 1234, {}, {}},
+        {"root's group, root its only member: root is never another user", 0, {"root"}, {}},
+        {"root's group, listing the user and root's second name", 0, {"me", "toor"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(platform::detail::otherUsersInGroup(c.group, c.listed, me, lookup, accounts), c.others);
+        EXPECT_EQ(platform::detail::otherUsersInGroup(c.group, c.listed, me, lookup, all, 4), c.others);
     }
+}
+
+// A refusal needs a few names only: a group of thousands is looked through until enough other
+// users are found, and the list of all accounts is not read where the listed members tell.
+TEST(FolderTrust, AGroupOfManyMembersIsLookedThroughOnlyUntilEnoughAreFound) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < 20000; ++i) listed.push_back("member" + std::to_string(i));
+    size_t lookups = 0, listsRead = 0;
+    const std::vector<Account> accounts = {{"extra", 7, 1234}};
+    const platform::detail::AccountLookup lookup = [&](const std::string& name) -> std::optional<uid_t> {
+        ++lookups;
+        return name == "member0" ? 1000u : 2000u + uid_t(name.size());  // the user first, then others
+    };
+    const platform::detail::AccountList all = [&]() -> const std::vector<Account>& {
+        ++listsRead;
+        return accounts;
+    };
+    const std::vector<std::string> others = platform::detail::otherUsersInGroup(1234, listed, 1000, lookup, all, 4);
+    EXPECT_EQ(others, (std::vector<std::string>{"member1", "member2", "member3", "member4"}));
+    EXPECT_EQ(lookups, 5u);
+    EXPECT_EQ(listsRead, 0u);
+    // Too few listed: the primary members count too.
+    lookups = 0;
+    EXPECT_EQ(platform::detail::otherUsersInGroup(1234, {"member0", "member1"}, 1000, lookup, all, 4),
+              (std::vector<std::string>{"member1", "extra"}));
+    EXPECT_EQ(listsRead, 1u);
 }
 
 // An access control list's attribute as the kernel stores it.
@@ -139,7 +171,11 @@ TEST(FolderTrust, RelativeHomeAndXdgFoldersAreIgnored) {
     EXPECT_FALSE(fs::exists("rel")) << "a relative path was walked";
 }
 
-// Real folders made as root, some given to the user "nobody".
+// The user a test judges folders for: an ordinary user, whatever runs the tests (root), so that
+// what only root may do (close a folder of root's) is told apart from what the user may do.
+constexpr uid_t kMe = 4242;
+
+// Real folders made as root, given to the judged user or to the user "nobody".
 class FolderTrustOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -152,17 +188,19 @@ protected:
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    fs::path folder(const std::string& name, mode_t mode, uid_t owner = 0, gid_t group = 0) {
+    fs::path folder(const std::string& name, mode_t mode, uid_t owner = kMe, gid_t group = kMe) {
         const fs::path path = root / name;
         fs::create_directories(path);
         EXPECT_EQ(chown(path.c_str(), owner, group), 0);
         EXPECT_EQ(chmod(path.c_str(), mode), 0);
         return path;
     }
-    // Gives the folder an access control list; false where the file system keeps none.
-    bool giveAcl(const fs::path& path, const std::vector<AclEntry>& entries) {
+    // Gives the folder an access control list (the default one, with inherited); false where
+    // the file system keeps none.
+    bool giveAcl(const fs::path& path, const std::vector<AclEntry>& entries, bool inherited = false) {
         const std::string bytes = aclBytes(entries);
-        if (setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0) return true;
+        const char* name = inherited ? "system.posix_acl_default" : "system.posix_acl_access";
+        if (setxattr(path.c_str(), name, bytes.data(), bytes.size(), 0) == 0) return true;
         EXPECT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << std::strerror(errno);
         aclMissing = true;
         return false;
@@ -182,7 +220,8 @@ protected:
 };
 
 TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay) {
-    if (geteuid() != 0) GTEST_SKIP() << "folders of another user need root to make";
+    if (geteuid() != 0) GTEST_SKIP() << "folders of other users need root to make";
+    using Fix = platform::ForeignFolder::Fix;
     const std::string theirs = "it belongs to another user, \"nobody\" (user id 65534)";
     const std::string open = "other users may write to it";
     const std::string byEntry = "an entry of its access control list lets another user, \"nobody\" (user id 65534) write";
@@ -191,34 +230,39 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
         std::function<fs::path()> make;  // the place judged
         std::string foreign;             // relative to root; empty: none
         std::string why;                 // part of the reason
-        std::string command;             // what closes it, before the folder's quoted path
+        std::vector<std::string> commands;  // what closes it, each before the quoted path of foreign
+        Fix fix = Fix::Commands;
     };
     const Case cases[] = {
-        {"the user's own folders, a missing one below", [&] { return folder("mine/data", 0700) / "game"; }, "", "", ""},
-        {"in a folder of another user", [&] { return folder("theirs", 0755, kNobody) / "data"; }, "theirs", theirs, ""},
+        {"the user's own folders, a missing one below", [&] { return folder("mine/data", 0700) / "game"; }, "", "", {}},
+        {"in a folder of another user", [&] { return folder("theirs", 0755, kNobody) / "data"; }, "theirs", theirs, {},
+         Fix::OwnersStart},
         {"a folder of the user's, closed to all, inside one of another user's",
          [&] {
              folder("theirs", 0755, kNobody);
              return folder("theirs/mine", 0700);
          },
-         "theirs", theirs, ""},
+         "theirs", theirs, {}, Fix::OwnersStart},
         {"a folder anyone may write to on the way", [&] { return folder("open", 0777) / "data"; }, "open", open,
-         "chmod go-w"},
-        {"a sticky folder anyone may write to on the way", [&] { return folder("tmp", 01777) / "data"; }, "", "", ""},
+         {"chmod go-w"}},
+        {"a folder of root's anyone may write to: only root can close it", [&] { return folder("open", 0777, 0, 0) / "data"; },
+         "open", open, {}, Fix::Administrator},
+        {"a sticky folder anyone may write to on the way", [&] { return folder("tmp", 01777, 0, 0) / "data"; }, "", "", {}},
         {"a sticky folder anyone may write to as the place", [&] { return folder("tmp", 01777); }, "tmp", open,
-         "chmod go-w"},
+         {"chmod go-w"}},
         {"a folder another user's group may write to",
-         [&] { return folder("shared", 0775, 0, kNobody) / "data"; }, "shared",
-         "its group \"nogroup\" may, and has other users in it (\"", "chmod g-w"},
-        {"a folder only root's group may write to", [&] { return folder("roots", 0775, 0, 0) / "data"; }, "", "", ""},
+         [&] { return folder("shared", 0775, kMe, kNobody) / "data"; }, "shared",
+         "its group \"nogroup\" may, and has other users in it (\"", {"chmod g-w"}},
+        {"a folder of root's that only root's group may write to: root is never another user",
+         [&] { return folder("roots", 0775, 0, 0) / "data"; }, "", "", {}},
         {"a link on the way to a folder of another user",
          [&] {
              folder("theirs/data", 0755, kNobody);
-             fs::create_directories(root / "mine");
+             folder("mine", 0700);
              fs::create_directory_symlink(root / "theirs/data", root / "mine/data");
              return root / "mine/data/game";
          },
-         "theirs/data", theirs, ""},
+         "theirs/data", theirs, {}, Fix::OwnersStart},
         {"a relative link in a folder of another user, to the user's own",
          [&] {
              folder("mine/data", 0700);
@@ -226,15 +270,24 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
              fs::create_directory_symlink("../mine/data", root / "theirs/data");
              return root / "theirs/data";
          },
-         "theirs", theirs, ""},
+         "theirs", theirs, {}, Fix::OwnersStart},
         {"a link the user keeps, to a folder of the user's own",
          [&] {
              folder("mine/data", 0700);
              fs::create_directory_symlink("data", root / "mine/link");
              return root / "mine/link/game";
          },
-         "", "", ""},
-        {"another user's link in a sticky folder, to a folder of the user's own",
+         "", "", {}},
+        {"another user's link in a sticky folder of root's, to a folder of the user's own",
+         [&] {
+             folder("mine/data", 0700);
+             folder("tmp", 01777, 0, 0);
+             fs::create_directory_symlink(root / "mine/data", root / "tmp/data");
+             lchown((root / "tmp/data").c_str(), kNobody, kNobody);
+             return root / "tmp/data/game";
+         },
+         "tmp/data", "it is a link of another user, \"nobody\" (user id 65534)", {}, Fix::Planted},
+        {"another user's link in a sticky folder of the user's own: the user may remove it",
          [&] {
              folder("mine/data", 0700);
              folder("tmp", 01777);
@@ -242,69 +295,120 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
              lchown((root / "tmp/data").c_str(), kNobody, kNobody);
              return root / "tmp/data/game";
          },
-         "tmp/data", "it is a link of another user, \"nobody\" (user id 65534)", ""},
+         "tmp/data", "it is a link of another user", {"rm"}},
+        {"another user's file at the folder's name in a sticky folder",
+         [&] {
+             folder("tmp", 01777, 0, 0);
+             std::ofstream(root / "tmp/data") << "theirs";
+             chown((root / "tmp/data").c_str(), kNobody, kNobody);
+             return root / "tmp/data/game";
+         },
+         "tmp/data", "it is a file of another user, \"nobody\" (user id 65534)", {}, Fix::Planted},
         {"\"..\" after a missing name, into another user's folder",
          [&] {
              folder("mine", 0700);
              folder("theirs", 0755, kNobody);
              return fs::path(root.string() + "/mine/new/../../theirs/data");
          },
-         "theirs", theirs, ""},
+         "theirs", theirs, {}, Fix::OwnersStart},
         {"\"..\" after two missing names, back in the user's own folder",
-         [&] { return fs::path(folder("mine", 0700).string() + "/new/more/../../game"); }, "", "", ""},
+         [&] { return fs::path(folder("mine", 0700).string() + "/new/more/../../game"); }, "", "", {}},
         {"\"..\" from a folder reached by a link is taken where the link leads",
          [&] {
+             folder("sticky", 01777);
              folder("sticky/mine", 0700);
-             chmod((root / "sticky").c_str(), 01777);
              folder("home", 0700);
              fs::create_directory_symlink(root / "sticky/mine", root / "home/link");
              return fs::path(root.string() + "/home/link/..");
          },
-         "sticky", open, "chmod go-w"},
+         "sticky", open, {"chmod go-w"}},
         {"an entry of its access control list lets another user write",
          [&] {
              const fs::path p = folder("mine/data", 0700);
              giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}});
              return p / "game";
          },
-         "mine/data", byEntry, "setfacl -x u:nobody"},
+         "mine/data", byEntry, {"setfacl -x 'u:nobody'"}},
         {"an entry for another user on a folder above, the mask taking write away",
          [&] {
              const fs::path p = folder("mine", 0755);
              giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 5, kNoId}, {32, 5, kNoId}});
              return p / "data";
          },
-         "", "", ""},
+         "", "", {}},
+        {"an entry for root, and one for the user: neither is another user",
+         [&] {
+             const fs::path p = folder("mine", 0755);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, 0}, {2, 7, kMe}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}});
+             return p / "data";
+         },
+         "", "", {}},
         {"an entry lets a group with another user in it write",
          [&] {
              const fs::path p = folder("mine", 0755);
              giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kNobody}, {16, 7, kNoId}, {32, 5, kNoId}});
              return p / "data";
          },
-         "mine", "lets the group \"nogroup\" write to it, which has other users in it (\"",
-         "setfacl -x g:nogroup"},
+         "mine", "lets the group \"nogroup\" write to it, which has other users in it (\"", {"setfacl -x 'g:nogroup'"}},
         {"the mask lets its group write, the owning group's own entry does not",
          [&] {
-             const fs::path p = folder("mine", 0750, 0, kNobody);
+             const fs::path p = folder("mine", 0750, kMe, kNobody);
              giveAcl(p, {{1, 7, kNoId}, {2, 7, 0}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}});
              return p / "data";
          },
-         "", "", ""},
+         "", "", {}},
+        {"several causes at once are told together, closed in one round",
+         [&] {
+             const fs::path p = folder("mine/data", 0777, kMe, kNobody);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 7, kNoId}, {8, 7, kNobody}, {16, 7, kNoId}, {32, 7, kNoId}});
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}}, true);
+             return p;
+         },
+         "mine/data", open + "; other users may write to it: its group \"nogroup\" may",
+         {"setfacl -x 'u:nobody,g:nogroup' -d -x 'u:nobody'", "chmod go-w"}},
+        {"a default entry on the place lets another user write to what is made there",
+         [&] {
+             const fs::path p = folder("mine/data", 0700);
+             giveAcl(p, {{1, 7, kNoId}, {2, 5, kNobody}, {4, 5, kNoId}, {16, 5, kNoId}, {32, 0, kNoId}});
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 0, kNoId}}, true);
+             return p;
+         },
+         "mine/data",
+         "other users may write to what is made in it: an entry of its default access control list lets another "
+         "user, \"nobody\" (user id 65534) write to what is made in it",
+         {"setfacl -d -x 'u:nobody'"}},
+        {"a default list that lets everyone write to what is made in the place",
+         [&] {
+             const fs::path p = folder("mine/data", 0700);
+             giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {32, 7, kNoId}}, true);
+             return p;
+         },
+         "mine/data", "its default access control list lets everyone", {"setfacl -d -m 'o::r-x'"}},
+        {"a default entry on a folder on the way: what the walk makes is the user's alone",
+         [&] {
+             const fs::path p = folder("mine", 0700);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 7, kNoId}, {16, 7, kNoId}, {32, 7, kNoId}}, true);
+             return p / "new" / "data";
+         },
+         "", "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
         const fs::path place = c.make();
-        const platform::ForeignFolder found = platform::foreignFolderOn(place.string());
+        const platform::OwnFolder looked = platform::detail::openOwnFolderAs(place.string(), false, kMe);
+        if (looked.fd >= 0) close(looked.fd);
+        const platform::ForeignFolder& found = looked.foreign;
         const std::string foreign = c.foreign.empty() ? std::string() : (root / c.foreign).string();
         EXPECT_EQ(found.folder, foreign);
         EXPECT_NE(found.why.find(c.why), std::string::npos) << found.why;
-        EXPECT_EQ(found.command, c.command.empty() ? std::string() : c.command + " '" + foreign + "'");
+        std::vector<std::string> commands;
+        for (const std::string& command : c.commands) commands.push_back(command + " '" + foreign + "'");
+        EXPECT_EQ(found.commands, commands);
+        if (!foreign.empty()) EXPECT_EQ(found.fix, c.fix);
         // Made where missing, the same is found, and nothing is made on a way that is refused.
-        const platform::OwnFolder looked = platform::openOwnFolder(place.string(), false);
-        if (looked.fd >= 0) close(looked.fd);
         const std::string before = listing();
-        const platform::OwnFolder made = platform::openOwnFolder(place.string(), true);
+        const platform::OwnFolder made = platform::detail::openOwnFolderAs(place.string(), true, kMe);
         EXPECT_EQ(made.foreign.folder, foreign);
         if (!foreign.empty()) {
             EXPECT_EQ(made.fd, -1);
@@ -312,15 +416,82 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
             continue;
         }
         ASSERT_GE(made.fd, 0) << made.failedAt << ": " << std::strerror(made.error);
+        // Never handed to a program the game starts.
+        EXPECT_EQ(fcntl(made.fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
         struct stat st {};
         EXPECT_EQ(fstat(made.fd, &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         const ino_t opened = st.st_ino;
         EXPECT_EQ(stat(made.path.c_str(), &st) == 0 ? st.st_ino : 0, opened) << made.path;
         EXPECT_EQ(looked.path, made.path) << "where the folder was to be made is not where it was made";
+        EXPECT_EQ(made.made, !looked.path.empty() && looked.missing);
+        // What the walk made inherited nothing from the lists above it.
+        if (made.made) {
+            char bytes[64];
+            for (const char* list : {"system.posix_acl_access", "system.posix_acl_default"})
+                EXPECT_LT(getxattr(made.path.c_str(), list, bytes, sizeof bytes), 0) << list << " stayed on " << made.path;
+        }
         close(made.fd);
     }
     if (aclMissing) GTEST_SKIP() << "the temporary folder's file system keeps no access control lists";
+}
+
+// A walk that cannot pass a name ends there, naming it and the system's reason; nothing is made
+// for a path the system could not take, and names made are not links followed.
+TEST_F(FolderTrustOnDisk, AWalkThatFailsNamesWhereAndWhyAndMakesNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "the judged folders are made as root";
+    std::string longName(NAME_MAX + 1, 'n'), deep;
+    for (int i = 0; i < 60; ++i) deep += "/d" + std::to_string(i);
+    std::string tooLong;
+    while (tooLong.size() < PATH_MAX) tooLong += "/" + std::string(200, 'x');
+    const struct Case {
+        const char* what;
+        std::function<std::string()> make;  // the path walked
+        std::string failedAt;               // relative to root; "PATH": the path itself
+        int error;
+        std::string problem;                // folderProblem's words, after the quoted path
+    } cases[] = {
+        {"a file of the user's on the way, after the first folder",
+         [&] {
+             folder("mine", 0700);
+             std::ofstream(root / "mine/file") << "x";
+             return (root / "mine/file/game").string();
+         },
+         "mine/file", ENOTDIR, " is not a folder"},
+        {"a loop of links", [&] {
+             folder("mine", 0700);
+             fs::create_directory_symlink(root / "mine/b", root / "mine/a");
+             fs::create_directory_symlink(root / "mine/a", root / "mine/b");
+             return (root / "mine/a/game").string();
+         },
+         "", ELOOP, ""},
+        {"a name longer than the system takes", [&] { return (folder("mine", 0700) / longName / "game").string(); },
+         "PATH", ENAMETOOLONG, " is longer than the system takes"},
+        {"a path longer than the system takes", [&] { return folder("mine", 0700).string() + tooLong; }, "PATH",
+         ENAMETOOLONG, " is longer than the system takes"},
+        {"sixty missing names: made, no links among them", [&] { return folder("mine", 0700).string() + deep; }, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+        const std::string path = c.make();
+        const std::string before = listing();
+        const platform::OwnFolder made = platform::detail::openOwnFolderAs(path, true, kMe);
+        if (c.error == 0) {
+            EXPECT_GE(made.fd, 0) << made.failedAt << ": " << std::strerror(made.error);
+            EXPECT_TRUE(made.made);
+            if (made.fd >= 0) close(made.fd);
+            continue;
+        }
+        EXPECT_EQ(made.fd, -1);
+        EXPECT_EQ(made.error, c.error) << std::strerror(made.error);
+        if (!c.failedAt.empty()) {
+            const std::string at = c.failedAt == "PATH" ? path : (root / c.failedAt).string();
+            EXPECT_EQ(made.failedAt, at);
+            EXPECT_EQ(platform::folderProblem(made), "\"" + at + "\"" + c.problem);
+        }
+        EXPECT_EQ(listing(), before) << "something was made";
+    }
 }
 
 // A folder is made for the user alone, and what stands at its name once it is made is judged
@@ -357,13 +528,13 @@ TEST_F(FolderTrustOnDisk, AFolderIsJudgedAsItIsMadeNeverTrustedBecauseItWasMissi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
-        folder("tmp", 01777);
+        folder("tmp", 01777, 0, 0);
         std::vector<std::string> makes;
         platform::detail::setBeforeMakeHook([&](const std::string& path) {
             makes.push_back(path);
             if (makes.size() == 1) c.before(path);
         });
-        const platform::OwnFolder made = platform::openOwnFolder((root / "tmp/game/data").string(), true);
+        const platform::OwnFolder made = platform::detail::openOwnFolderAs((root / "tmp/game/data").string(), true, kMe);
         platform::detail::setBeforeMakeHook(nullptr);
         ASSERT_FALSE(makes.empty());
         EXPECT_EQ(makes[0], (root / "tmp/game").string());

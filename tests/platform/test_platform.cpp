@@ -623,13 +623,13 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
              fs::create_symlink(home / "notes", fallback);
          }},
         {"a link, and another user's data folder", true, "it is a symbolic link",
-         "cannot hold it: it belongs to another user, \"nobody\" (user id 65534)",
+         "cannot hold it: the folder \"DATA\" is not yours alone: it belongs to another user, \"nobody\" (user id 65534)",
          [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
              link(first, fallback, home);
              ASSERT_TRUE(theirs(fallback.parent_path()));
          }},
         {"a link, and a data folder of the user's inside one of another user's", true, "it is a symbolic link",
-         "cannot hold it: the folder \"ROOT/theirs\" on its way: it belongs to another user, \"nobody\" (user id 65534)",
+         "cannot hold it: the folder \"ROOT/theirs\" is not yours alone: it belongs to another user, \"nobody\" (user id 65534)",
          [&](const fs::path& first, const fs::path&, const fs::path& home) {
              link(first, {}, home);
              fs::create_directory(root / "theirs");
@@ -637,13 +637,14 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
              setenv("XDG_DATA_HOME", (root / "theirs" / "data").c_str(), 1);
          }},
         {"a link, and a data folder anyone may write to", false, "it is a symbolic link",
-         "cannot hold it: other users may write to it",
+         "is not yours alone: other users may write to it",
          [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
              link(first, fallback, home);
              chmod(fallback.parent_path().c_str(), 0777);
          }},
         {"no private runtime folder, and a data folder anyone may write to", false,
-         "its folder \"DATA\" cannot hold it: other users may write to it. It is left as it is, and the game starts "
+         "its folder \"DATA\" cannot hold it: the folder \"DATA\" is not yours alone: other users may write to it. It is "
+         "left as it is, and the game starts "
          "without the lock",
          "",
          [](const fs::path&, const fs::path& fallback, const fs::path&) {
@@ -651,7 +652,7 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
              unsetenv("XDG_RUNTIME_DIR");
          }},
         {"a link, and a data folder another group may write to", true, "it is a symbolic link",
-         "cannot hold it: other users may write to it",
+         "is not yours alone: other users may write to it",
          [&](const fs::path& first, const fs::path& fallback, const fs::path& home) {
              link(first, fallback, home);
              chmod(fallback.parent_path().c_str(), 0770);
@@ -694,8 +695,7 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
         EXPECT_EQ(describe(first), planted);
         EXPECT_EQ(describe(home), homeBefore);
         std::string reason = c.reason;
-        if (const size_t at = reason.find("DATA"); at != std::string::npos)
-            reason.replace(at, 4, fallback.parent_path().string());
+        for (size_t at; (at = reason.find("DATA")) != std::string::npos;) reason.replace(at, 4, fallback.parent_path().string());
         EXPECT_NE(errors.find("\"" + first.string() + "\" is not used: " + reason), std::string::npos) << errors;
 
         openWindow();
@@ -714,8 +714,10 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
                 EXPECT_NE(nor, std::string::npos) << errors;
                 std::string also = c.also;
                 if (const size_t at = also.find("ROOT"); at != std::string::npos) also.replace(at, 4, root.string());
+                if (const size_t at = also.find("DATA"); at != std::string::npos)
+                    also.replace(at, 4, dataLock.parent_path().string());
                 EXPECT_NE(errors.find(also, nor), std::string::npos) << errors;
-                if (also.find("on its way") != std::string::npos) {
+                if (also.find("theirs") != std::string::npos) {
                     EXPECT_FALSE(fs::exists(dataLock.parent_path())) << "a folder was made on another user's way";
                 }
             }

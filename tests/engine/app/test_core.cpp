@@ -439,38 +439,47 @@ TEST_F(CoreTest, AFailingReleaseStepDoesNotSkipTheOthers) {
     EXPECT_EQ(log.lines[log.lines.size() - 2], "Release file manager...");
 }
 
-TEST_F(CoreTest, AnUnwritableLogFolderIsReportedOnceAndReleaseGoesOn) {
-    setenv("XDG_DATA_HOME", "/dev/null", 1);   // "$common$" can never be made
-    EXPECT_EQ(WinMain("", builtDataFolder()), 1);
-    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
-    // With the system's reason: the folder cannot be made inside a file.
-    EXPECT_NE(platform::shownMessageBoxes()[0].find("game.log] log file.\nThe system reports: " +
-                                                    std::string(std::strerror(ENOTDIR))),
-              std::string::npos)
-        << platform::shownMessageBoxes()[0];
-    EXPECT_EQ(getErrorCallStack().find("~cRenderWren"), std::string::npos) << getErrorCallStack();
-    // Every release step ran, although none of its lines reached a file.
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Release file manager..."), log.lines.end());
-    EXPECT_EQ(getFileManager(), nullptr);
-    EXPECT_EQ(getLogManager(), nullptr);
-}
-
-// Where the user folder cannot be made, the report gives the reason its making failed, not
-// that the log's folder is missing. (A folder in /sys cannot be made, whoever asks.)
-TEST_F(CoreTest, AUserFolderThatCannotBeMadeIsReportedWithItsReason) {
-    const std::string parent = "/sys/rw-core-test";
-    if (::mkdir(parent.c_str(), 0700) == 0) {
-        ::rmdir(parent.c_str());
-        GTEST_SKIP() << parent << " can be made here";
+// A data folder the walk cannot reach or make ends the start at once with one report, in the
+// walk's own words: the folder at fault and the system's reason. Nothing is opened by that path
+// (no log, no report file); what a look finds ends the start before its lock is taken. (A
+// folder in /sys cannot be made, whoever asks.)
+TEST_F(CoreTest, ADataFolderTheWalkCannotHaveEndsTheStartNamingItAndWhy) {
+    namespace fs = std::filesystem;
+    const std::string sys = "/sys/rw-core-test";
+    int sysWhy = 0;
+    if (::mkdir(sys.c_str(), 0700) == 0)
+        ::rmdir(sys.c_str());
+    else
+        sysWhy = errno;
+    const struct Case {
+        const char* what;
+        std::string base;  // XDG_DATA_HOME
+        std::string told;
+        bool foundByLooking;
+    } cases[] = {
+        {"a device on the way", "/dev/null", "\"/dev/null\" is not a folder", true},
+        {"a folder that cannot be made", sys, "\"" + sys + "\" cannot be made: " + std::strerror(sysWhy), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.base == sys && (sysWhy == 0 || sysWhy == ENOENT)) continue;  // no such /sys here
+        platform::clearShownMessageBoxes();
+        log.lines.clear();
+        setenv("XDG_DATA_HOME", c.base.c_str(), 1);
+        EXPECT_EQ(WinMain("", builtDataFolder()), 1);
+        ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
+        const std::string& box = platform::shownMessageBoxes()[0];
+        EXPECT_NE(box.find("The game cannot keep its files in \"" + c.base + "/sandwich-restaurant/\": " + c.told +
+                           ". Nothing was written there."),
+                  std::string::npos)
+            << box;
+        EXPECT_NE(box.find("Set HOME to your own home folder, or XDG_DATA_HOME to a folder of your own"), std::string::npos)
+            << box;
+        EXPECT_EQ(std::find(log.lines.begin(), log.lines.end(), "Check DirectX version..."), log.lines.end())
+            << "the start went on";
+        if (c.foundByLooking) EXPECT_TRUE(fs::is_empty(env.root() / "run")) << "a lock was taken";
+        EXPECT_EQ(getFileManager(), nullptr);
     }
-    const int why = errno;
-    if (why == ENOENT) GTEST_SKIP() << "no /sys here";
-    setenv("XDG_DATA_HOME", parent.c_str(), 1);
-    EXPECT_EQ(WinMain("", builtDataFolder()), 1);
-    ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
-    EXPECT_NE(platform::shownMessageBoxes()[0].find("game.log] log file.\nThe system reports: " + std::string(std::strerror(why))),
-              std::string::npos)
-        << platform::shownMessageBoxes()[0];
 }
 
 TEST_F(CoreTest, EntryRunsTheGameUntilTheWindowCloses) {

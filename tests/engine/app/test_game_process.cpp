@@ -9,6 +9,8 @@
 #include <mutex>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "platform/Lifetime.h"
 #include "tests/engine/core/test_file_env.h"
 
@@ -22,8 +24,9 @@ struct ProcessRun {
 };
 
 // Runs the game and waits for its end (killed after the time allowed).
-ProcessRun runGame(const fs::path& root, const std::map<std::string, std::string>& changes, int seconds) {
-    pid_t child = startGame(root, changes);
+ProcessRun runGame(const fs::path& root, const std::map<std::string, std::string>& changes, int seconds,
+                   const std::optional<uid_t>& asUser = std::nullopt) {
+    pid_t child = startGame(root, changes, {}, std::nullopt, asUser);
     ProcessRun run;
     run.exitCode = waitForEnd(child, seconds * 1000);
     if (run.exitCode == -1) {
@@ -40,14 +43,61 @@ size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-TEST(GameProcessFailure, AnUnwritableDataFolderGivesOneReportAndTheGameEnds) {
+// A start its folders end gives one report, on standard error and in the box only, that names
+// the folder and why; it makes nothing anywhere (no data folder, no lock, no report file) and
+// says nothing of a lock. Some rows run the game as an ordinary user, where this test is root:
+// "nobody", or a user id with no account (and so no home).
+TEST(GameProcessFailure, AStartItsFoldersEndMakesNothingAndNamesTheFolder) {
     if (!fs::exists(GAME)) GTEST_SKIP() << "the game is not built: " << GAME;
-    TempEnvironment env;
-    ProcessRun run = runGame(env.root(),
-                      {{"RW_BACKEND", "headless"}, {"SDL_VIDEODRIVER", "offscreen"}, {"XDG_DATA_HOME", "/dev/null"}}, 60);
-    EXPECT_EQ(run.exitCode, 1) << run.errors;  // a failure, never reported as success
-    EXPECT_EQ(count(run.errors, "Error call stack:"), 1u) << run.errors;
-    EXPECT_EQ(count(run.errors, "log file."), 1u) << run.errors;
+    const bool root = geteuid() == 0;
+    const uid_t kNoAccount = 4242;
+    const struct Case {
+        const char* what;
+        std::map<std::string, std::string> changes;  // "ROOT" stands for the test's folder
+        std::optional<uid_t> asUser;
+        std::string told;   // "ROOT" as above
+        const char* watched;  // a folder of the test's that must not be made
+    } cases[] = {
+        {"a device at the data folder's place", {{"XDG_DATA_HOME", "/dev/null"}}, std::nullopt,
+         "\"/dev/null\" is not a folder", "run/Kestrelgate-restaurant"},
+        {"a config folder anyone may write to, the lock and the data folder not there yet",
+         {{"XDG_CONFIG_HOME", "ROOT/open"}, {"XDG_DATA_HOME", "ROOT/new-data"}, {"XDG_RUNTIME_DIR", ""}}, std::nullopt,
+         "The folder \"ROOT/open\" is not yours alone: other users may write to it", "new-data"},
+        {"a home the user cannot enter", {{"HOME", "/root"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""},
+                                          {"XDG_RUNTIME_DIR", ""}},
+         65534u, "\"/root\" cannot be entered: Permission denied", "new-data"},
+        {"no home at all", {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"XDG_RUNTIME_DIR", ""}},
+         kNoAccount, "HOME is not set, and the user list gives no home folder for your user", "new-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asUser && !root) continue;  // another user needs root to become
+        TempEnvironment env;
+        auto rooted = [&](std::string text) {
+            for (size_t at; (at = text.find("ROOT")) != std::string::npos;) text.replace(at, 4, env.root().string());
+            return text;
+        };
+        fs::create_directory(env.root() / "open");
+        fs::permissions(env.root() / "open", fs::perms::all);
+        fs::permissions(env.root(), fs::perms::all | fs::perms::sticky_bit);  // the ordinary user writes stderr.txt
+        std::map<std::string, std::string> changes = {{"RW_BACKEND", "headless"}, {"SDL_VIDEODRIVER", "offscreen"}};
+        for (const auto& [name, value] : c.changes) changes[name] = rooted(value);
+        std::set<std::string> tmpBefore;
+        for (const auto& entry : fs::directory_iterator("/tmp")) tmpBefore.insert(entry.path().string());
+        const ProcessRun run = runGame(env.root(), changes, 60, c.asUser);
+        EXPECT_EQ(run.exitCode, 1) << run.errors;  // a failure, never reported as success
+        EXPECT_EQ(count(run.errors, "Error call stack:"), 1u) << run.errors;
+        EXPECT_NE(run.errors.find(rooted(c.told)), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("lock"), std::string::npos) << "a refused start spoke of its lock:\n" << run.errors;
+        EXPECT_FALSE(fs::exists(env.root() / c.watched)) << c.watched << " was made";
+        EXPECT_TRUE(fs::is_empty(env.root() / "data")) << "something was written in the default data folder";
+        EXPECT_TRUE(fs::is_empty(env.root() / "run")) << "a lock was taken";
+        for (const auto& entry : fs::directory_iterator("/tmp")) {
+            struct stat st {};
+            if (!tmpBefore.count(entry.path().string()) && ::lstat(entry.path().c_str(), &st) == 0 && c.asUser)
+                EXPECT_NE(st.st_uid, *c.asUser) << entry.path() << " was made in /tmp";
+        }
+    }
 }
 
 TEST(GameProcessFailure, TheSdlBackendWithoutADisplayStopsAtOnce) {
@@ -61,18 +111,21 @@ TEST(GameProcessFailure, TheSdlBackendWithoutADisplayStopsAtOnce) {
     // Nothing was started: no log was written.
     EXPECT_TRUE(fs::is_empty(env.root() / "data"));
 
-    // A data folder the game may not use is named all the same: without a display the start
-    // would otherwise never tell it. Nothing is made there.
+    // A data or config folder the game may not use is named all the same: without a display the
+    // start would otherwise never tell it. Nothing is made there.
     const fs::path open = env.root() / "open";
     fs::create_directory(open);
     fs::permissions(open, fs::perms::all);
-    run = runGame(env.root(), {{"RW_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
-                               {"XDG_DATA_HOME", open.string()}}, 30);
-    EXPECT_EQ(run.exitCode, 1) << run.errors;
-    EXPECT_NE(run.errors.find("The folder \"" + open.string() + "\" is not yours alone: other users may write to it"),
-              std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
-    EXPECT_TRUE(fs::is_empty(open));
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        SCOPED_TRACE(variable);
+        run = runGame(env.root(), {{"RW_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""},
+                                   {"WAYLAND_DISPLAY", ""}, {variable, open.string()}}, 30);
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_NE(run.errors.find("The folder \"" + open.string() + "\" is not yours alone: other users may write to it"),
+                  std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
+        EXPECT_TRUE(fs::is_empty(open));
+    }
 }
 
 // The bytes of ASCII text in UTF-16LE, as the settings file holds it (without the file's mark).

@@ -3,6 +3,7 @@
 // the player's desktop, and what that server then shows, as a client of its own sees it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,10 +35,12 @@ inline const std::string GAME = RW_DIST_DIR "/restaurant";
 
 // Starts the game with the environment changed as given (an empty value removes the
 // variable) and the command-line words given; its standard error goes to root/stderr.txt. Its
-// standard input is the test's own, or input when given.
+// standard input is the test's own, or input when given. asUser: the user id it runs as (with
+// the group "nogroup"), where this process is root.
 inline pid_t startGame(const fs::path& root, const std::map<std::string, std::string>& changes,
                        const std::vector<std::string>& words = {},
-                       const std::optional<std::string>& input = std::nullopt) {
+                       const std::optional<std::string>& input = std::nullopt,
+                       const std::optional<uid_t>& asUser = std::nullopt) {
     fs::path errorFile = root / "stderr.txt", inputFile = root / "stdin.bin";
     if (input) std::ofstream(inputFile, std::ios::binary | std::ios::trunc) << *input;
     std::vector<const char*> argv{GAME.c_str()};
@@ -64,6 +67,9 @@ inline pid_t startGame(const fs::path& root, const std::map<std::string, std::st
             fd = open(inputFile.c_str(), O_RDONLY);
             if (fd < 0 || dup2(fd, 0) < 0) _exit(127);
         }
+        if (asUser && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                       setresuid(*asUser, *asUser, *asUser) != 0))
+            _exit(126);
         execv(GAME.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }

@@ -209,7 +209,7 @@ TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
          (root / "acl").string(), root / "acl",
          "other users may write to it: an entry of its access control list lets another user, \"nobody\" (user id "
          "65534) write to it",
-         "Close it to other users with this command, then start the game again:\n\n    setfacl -x u:nobody '" +
+         "Close it to other users with this command, then start the game again:\n\n    setfacl -x 'u:nobody' '" +
              (root / "acl").string() + "'",
          root / "acl",
          [&] {
