@@ -70,6 +70,13 @@ bool isKeptName(const std::string& name) {
     return false;
 }
 
+std::function<void(const std::string&)> g_emptyFolderHook;
+
+// Runs the test hook before a step of the reset that touches the entry name.
+void beforeStep(const std::string& name) {
+    if (g_emptyFolderHook) g_emptyFolderHook(name);
+}
+
 // Handles of folders are opened so: never through a symbolic link at the name opened.
 constexpr int kFolderOpen = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -160,6 +167,7 @@ struct Restored {
 Restored restoreKeptFiles(int common) {
     Restored result;
     {
+        beforeStep(kKeptFolder);
         const int fd = ::openat(common, kKeptFolder, kFolderOpen);
         if (fd < 0 && errno == ENOENT) return result;
         const Handle kept(fd);
@@ -209,7 +217,10 @@ void setKeptFilesAside(int common, const cStringA& path, bool keepSettingsFile) 
                             "\" cannot be kept: " + why + ". Nothing was deleted.");
         };
         if (kept.get() < 0) {
+            beforeStep(kKeptFolder);
             if (::mkdirat(common, kKeptFolder, 0700) != 0 && errno != EEXIST) throw cannotKeep(getSystemErrorText());
+            // What stands there now (another link in its place) is never moved into.
+            beforeStep(kKeptFolder);
             kept = Handle(::openat(common, kKeptFolder, kFolderOpen));
             if (kept.get() < 0) throw cannotKeep(getSystemErrorText());
         }
@@ -217,13 +228,6 @@ void setKeptFilesAside(int common, const cStringA& path, bool keepSettingsFile) 
         int error = moveToFreeName(common, name, kept.get(), name, &used);
         if (error != 0) throw cannotKeep(cStringA(std::strerror(error)));
     }
-}
-
-std::function<void(const std::string&)> g_emptyFolderHook;
-
-// Runs the test hook before a step of the walk that touches the entry name.
-void beforeStep(const std::string& name) {
-    if (g_emptyFolderHook) g_emptyFolderHook(name);
 }
 
 // How many folders the walk holds open at once, the one it empties among them: one handle for

@@ -55,7 +55,8 @@ bool deleteFolder(const cStringA& path);
 void emptyFolder(const cStringA& path);
 // Test hook: called with an entry's name just before each step of that walk (the reset's
 // too) that touches the entry: the look at it, then for a folder its opening, its listing and
-// its removal, for anything else its removal. Null removes it.
+// its removal, for anything else its removal; and with ".kept-by-reset" before the reset opens
+// or makes its kept folder. Null removes it.
 void setEmptyFolderHook(std::function<void(const std::string& name)> hook);
 
 // The system's message for the last error of a system call (errno), as the C library words it.
