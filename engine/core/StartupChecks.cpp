@@ -219,7 +219,7 @@ void setKeptFilesAside(int common, const cStringA& path, bool keepSettingsFile) 
         if (kept.get() < 0) {
             beforeStep(kKeptFolder);
             if (::mkdirat(common, kKeptFolder, 0700) != 0 && errno != EEXIST) throw cannotKeep(getSystemErrorText());
-            // What stands there now (another link in its place) is never moved into.
+            // Opened without following: a link put in its place is never moved into.
             beforeStep(kKeptFolder);
             kept = Handle(::openat(common, kKeptFolder, kFolderOpen));
             if (kept.get() < 0) throw cannotKeep(getSystemErrorText());

@@ -22,12 +22,13 @@ void setGraphicsTest(GraphicsTest test);
 
 // Compares key version of section UserData of "Config/version.ini" and "$common$/version.ini"
 // ignoring case; a missing or unreadable working file or another version resets "$common$/":
-// its contents are deleted (entries whose names begin with "." stay) except the kept files
-// (see setUserFilesKeptByReset), which are set aside first and come back under their own names
-// (a damaged "config.ini" is kept as a copy first; "call_stack.log" is kept as well); the file
-// manager rescans, the version file is copied and the reset is logged with what was kept. A
-// kept file that cannot be set aside stops the reset with a thrown text before anything is
-// deleted.
+// its contents are deleted as emptyFolder deletes them (entries whose names begin with "."
+// stay) except the kept files (see setUserFilesKeptByReset), which are set aside first and
+// come back under their own names (a damaged "config.ini" is kept as a copy first;
+// "call_stack.log" is kept as well); the file manager rescans, the version file is copied and
+// the reset is logged with what was kept (a start that made the folder logs instead that it
+// set the user data folder up). A kept file that cannot be set aside stops the reset with a
+// thrown text before anything is deleted.
 // First, always, whatever an earlier reset left in the kept folder comes back: under its own
 // name, or beside it as name + ".kept" (".kept_2", ...) when the name is taken; what cannot
 // come back stays, and the folder then goes aside as ".kept-by-reset.kept" (...). Nothing is
