@@ -99,9 +99,24 @@ void removeUnforeseenLeftovers(const std::string& temp) {
 }  // namespace
 
 std::vector<std::string> listFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::vector<std::string> names = listFolderAt(fd);
+    ::close(fd);
+    return names;
+}
+
+std::vector<std::string> listFolderAt(int folder) {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return names;
+    // closedir closes the handle it was given: it gets a copy.
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return names;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return names;
+    }
+    ::rewinddir(dir);
     while (dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         names.emplace_back(entry->d_name);
@@ -293,16 +308,28 @@ bool sameFileContents(const std::string& a, const std::string& b) {
     return same && compared == sa.st_size;   // a read that failed midway compares nothing
 }
 
-int moveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        syncFolder(folderOf(to));
-        return 0;
-    }
+namespace {
+
+// The move of moveWithoutReplacing(At), not yet made durable. Returns 0 or the errno.
+int moveUnlessTaken(int fromFolder, const char* from, int toFolder, const char* to) {
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // A file system that cannot refuse a replacing move: look first.
     struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-    if (::rename(from.c_str(), to.c_str()) != 0) return errno;
-    syncFolder(folderOf(to));
-    return 0;
+    if (::fstatat(toFolder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(fromFolder, from, toFolder, to) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int moveWithoutReplacing(const std::string& from, const std::string& to) {
+    const int error = moveUnlessTaken(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
+    if (error == 0) syncFolder(folderOf(to));
+    return error;
+}
+
+int moveWithoutReplacingAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName) {
+    const int error = moveUnlessTaken(fromFolder, fromName.c_str(), toFolder, toName.c_str());
+    if (error == 0) ::fsync(toFolder);   // the move is durable once the folder is on disk
+    return error;
 }

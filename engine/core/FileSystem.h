@@ -12,6 +12,9 @@
 // The entry names of a folder ("." and ".." left out), sorted by their bytes; empty when the
 // folder cannot be listed. An empty folder name lists the current folder.
 std::vector<std::string> listFolder(const std::string& folder);
+// The same for the open folder handle folder, listed from its start through a copy of the
+// handle; folder stays open (its file offset is shared with the copy and moves).
+std::vector<std::string> listFolderAt(int folder);
 
 // Writes size bytes, going on after short writes and interrupts; returns the bytes written
 // (fewer only on an error, with errno telling which).
@@ -79,6 +82,10 @@ bool sameFileContents(const std::string& a, const std::string& b);
 // Moves from to to unless something already stands at to. Returns 0, or the errno of the
 // failure (EEXIST when to is taken).
 int moveWithoutReplacing(const std::string& from, const std::string& to);
+// The same between open folder handles: fromName in fromFolder becomes toName in toFolder.
+// Neither name is followed when it is a link (the link itself moves), and nothing is opened by
+// a path.
+int moveWithoutReplacingAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName);
 
 // Why a copy could not be kept when every one of its numbered names is taken.
 inline constexpr const char* kEveryKeptNameTaken = "every name for a kept copy is taken";

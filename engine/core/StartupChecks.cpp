@@ -1,6 +1,7 @@
 #include "engine/core/LogHooks.h"
 #include "engine/core/StartupChecks.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <climits>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/DamagedCopy.h"
 #include "engine/core/ErrorCallStack.h"
@@ -68,26 +70,83 @@ bool isKeptName(const std::string& name) {
     return false;
 }
 
+std::function<void(const std::string&)> g_emptyFolderHook;
+
+// Runs the test hook before a step of the reset that touches the entry name.
+void beforeStep(const std::string& name) {
+    if (g_emptyFolderHook) g_emptyFolderHook(name);
+}
+
+// Handles of folders are opened so: never through a symbolic link at the name opened.
+constexpr int kFolderOpen = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// An open handle, closed with its owner.
+class Handle {
+public:
+    explicit Handle(int fd = -1) : m_fd(fd) {}
+    Handle(Handle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    ~Handle() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The path without its trailing "/" characters ("/" itself stays): opened with one, its last
+// name would be followed even through a link.
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// A path as the folder above it and its last name: "." above a bare name, "/" above a name
+// at the root. named: the last name is a name ("/", "." and ".." are none).
+struct LastName {
+    std::string parent, name;
+    bool named = false;
+};
+LastName splitLastName(const std::string& path) {
+    const std::string trimmed = withoutTrailingSlashes(path);
+    const size_t slash = trimmed.rfind('/');
+    LastName split;
+    split.parent = slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
+    split.name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    split.named = !split.name.empty() && split.name != "/" && split.name != "." && split.name != "..";
+    return split;
+}
+
+// The common folder, opened by its real path (the file manager judged every folder of its
+// way); a link in its place is not followed. -1 when it cannot be opened.
+Handle openCommonFolder(const cStringA& common) {
+    return Handle(::open(withoutTrailingSlashes(common).c_str(), kFolderOpen));
+}
+
 // What stands at the settings file's place and is no plain file is the user's and is kept: a
 // symbolic link is where the user keeps the settings (a dotfiles folder, say), and a folder
 // is left for the settings manager to move aside and tell. A plain file is kept too when
 // keepFile says so (no copy of it could be kept), for the settings manager to tell.
-bool isUsersSettingsPlace(const std::string& common, const std::string& name, bool keepFile) {
+bool isUsersSettingsPlace(int common, const std::string& name, bool keepFile) {
     const std::string stored = cSettingsManager::STORED_PATH;
     struct stat st;
-    return name == stored.substr(stored.find('/') + 1) && ::lstat((common + name).c_str(), &st) == 0 &&
-           (keepFile || !S_ISREG(st.st_mode));
+    return name == stored.substr(stored.find('/') + 1) &&
+           ::fstatat(common, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (keepFile || !S_ISREG(st.st_mode));
 }
 
-// Moves from (a real path) to folder + name, or, when that name is taken, to the first free
-// name of name + ".kept", name + ".kept_2", ... Never replaces anything. Returns 0 and the name
-// used, or the errno of the failure.
-int moveToFreeName(const std::string& from, const std::string& folder, const std::string& name, std::string* used) {
-    int error = moveWithoutReplacing(from, folder + name);
+// Moves fromName of the folder from to name in the folder to, or, when that name is taken, to
+// the first free name of name + ".kept", name + ".kept_2", ... Never replaces anything and
+// never follows a link. Returns 0 and the name used, or the errno of the failure.
+int moveToFreeName(int from, const std::string& fromName, int to, const std::string& name, std::string* used) {
+    int error = moveWithoutReplacingAt(from, fromName, to, name);
     *used = name;
     for (int n = 1; error == EEXIST && n < 1000; ++n) {
         *used = name + (n == 1 ? std::string(".kept") : ".kept_" + std::to_string(n));
-        error = moveWithoutReplacing(from, folder + *used);
+        error = moveWithoutReplacingAt(from, fromName, to, *used);
     }
     return error;
 }
@@ -100,39 +159,42 @@ struct Restored {
     bool moved = false;   // something changed in "$common$/"
 };
 
-// Moves the entries waiting in the kept folder back: under their own names, or beside them
-// under a new name when the name is taken again (nothing is replaced). Whatever cannot be
-// brought back stays where it is, and the kept folder itself (or whatever stands in its
-// place) is then moved aside under a new dot name: a leftover never stops a reset. Also
-// finishes a reset that was interrupted between the two moves.
-Restored restoreKeptFiles(const std::string& common) {
+// Moves the entries waiting in the kept folder of common (an open handle) back: under their
+// own names, or beside them under a new name when the name is taken again (nothing is
+// replaced). Whatever cannot be brought back stays where it is, and the kept folder itself (or
+// whatever stands in its place) is then moved aside under a new dot name: a leftover never
+// stops a reset. Also finishes a reset that was interrupted between the two moves.
+Restored restoreKeptFiles(int common) {
     Restored result;
-    const std::string folder = common + kKeptFolder + "/";
-    struct stat st {};
-    if (::lstat((common + kKeptFolder).c_str(), &st) != 0) return result;
-    if (S_ISDIR(st.st_mode)) {
-        for (const std::string& name : listFolder(folder)) {
-            std::string used;
-            int error = moveToFreeName(folder + name, common, name, &used);
-            if (error != 0) {
-                result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "/" + cStringA(name) +
-                                       "\" cannot be moved back (" + cStringA(std::strerror(error)) + ")");
-                continue;
+    {
+        beforeStep(kKeptFolder);
+        const int fd = ::openat(common, kKeptFolder, kFolderOpen);
+        if (fd < 0 && errno == ENOENT) return result;
+        const Handle kept(fd);
+        if (kept.get() >= 0) {
+            for (const std::string& name : listFolderAt(kept.get())) {
+                std::string used;
+                int error = moveToFreeName(kept.get(), name, common, name, &used);
+                if (error != 0) {
+                    result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "/" + cStringA(name) +
+                                           "\" cannot be moved back (" + cStringA(std::strerror(error)) + ")");
+                    continue;
+                }
+                result.moved = true;
+                result.names.push_back(used);
+                if (used != name)
+                    result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "/" + cStringA(name) +
+                                           "\" was left by an earlier reset and \"" + cStringA(name) +
+                                           "\" is taken; it is kept as \"" + cStringA(used) + "\"");
             }
-            result.moved = true;
-            result.names.push_back(used);
-            if (used != name)
-                result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "/" + cStringA(name) +
-                                       "\" was left by an earlier reset and \"" + cStringA(name) +
-                                       "\" is taken; it is kept as \"" + cStringA(used) + "\"");
+            if (::unlinkat(common, kKeptFolder, AT_REMOVEDIR) == 0) return result;
         }
-        if (::rmdir(folder.c_str()) == 0) return result;
     }
     // Something stays in the kept folder's place (an entry that could not be moved back, a
-    // folder that cannot be listed, a file of that name): it goes aside, dot-named, so a reset
-    // never deletes it, and the reset gets a kept folder of its own.
+    // folder that cannot be listed, a file or a link of that name): it goes aside, dot-named,
+    // so a reset never deletes it, and the reset gets a kept folder of its own.
     std::string used;
-    int error = moveToFreeName(common + kKeptFolder, common, kKeptFolder, &used);
+    int error = moveToFreeName(common, kKeptFolder, common, kKeptFolder, &used);
     if (error == 0)
         result.notes.push_back("  warning: \"" + cStringA(kKeptFolder) + "\" could not be emptied; it is kept as \"" +
                                cStringA(used) + "\"");
@@ -142,22 +204,107 @@ Restored restoreKeptFiles(const std::string& common) {
     return result;
 }
 
-// Sets the kept files aside in the kept folder; a file that cannot be set aside stops the
-// reset (thrown text), since deleting the folder would take it with it. The kept folder is
-// new (restoreKeptFiles cleared its place). keepSettingsFile: the settings file is kept whole.
-void setKeptFilesAside(const std::string& common, bool keepSettingsFile) {
-    const std::string folder = common + kKeptFolder + "/";
-    for (const std::string& name : listFolder(common)) {
+// Sets the kept files of the folder common (an open handle; path names it in messages) aside in
+// the kept folder; a file that cannot be set aside stops the reset (thrown text), since
+// emptying the folder would take it with it. The kept folder is new (restoreKeptFiles cleared
+// its place). keepSettingsFile: the settings file is kept whole.
+void setKeptFilesAside(int common, const cStringA& path, bool keepSettingsFile) {
+    Handle kept;
+    for (const std::string& name : listFolderAt(common)) {
         if (!isKeptName(name) && !isUsersSettingsPlace(common, name, keepSettingsFile)) continue;
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            throw cStringA("The user data in \"" + cStringA(common) + "\" must be reset, but \"" + cStringA(name) +
-                           "\" cannot be kept: " + getSystemErrorText() + ". Nothing was deleted.");
+        auto cannotKeep = [&](const cStringA& why) {
+            return cStringA("The user data in \"" + path + "\" must be reset, but \"" + cStringA(name) +
+                            "\" cannot be kept: " + why + ". Nothing was deleted.");
+        };
+        if (kept.get() < 0) {
+            beforeStep(kKeptFolder);
+            if (::mkdirat(common, kKeptFolder, 0700) != 0 && errno != EEXIST) throw cannotKeep(getSystemErrorText());
+            // Opened without following: a link put in its place is never moved into.
+            beforeStep(kKeptFolder);
+            kept = Handle(::openat(common, kKeptFolder, kFolderOpen));
+            if (kept.get() < 0) throw cannotKeep(getSystemErrorText());
+        }
         std::string used;
-        int error = moveToFreeName(common + name, folder, name, &used);
-        if (error != 0)
-            throw cStringA("The user data in \"" + cStringA(common) + "\" must be reset, but \"" + cStringA(name) +
-                           "\" cannot be kept: " + cStringA(std::strerror(error)) + ". Nothing was deleted.");
+        int error = moveToFreeName(common, name, kept.get(), name, &used);
+        if (error != 0) throw cannotKeep(cStringA(std::strerror(error)));
     }
+}
+
+// How many folders the walk holds open at once, the one it empties among them: one handle for
+// each level it is down. Deeper folders stay, with the folders that lead to them.
+constexpr size_t kMaxOpenFolders = 64;
+
+// A folder the walk is in: its handle, its name in the folder above, the entries it held.
+struct OpenFolder {
+    Handle handle;
+    std::string name;
+    std::vector<std::string> entries;
+    size_t next = 0;
+};
+
+// Removes name of folder as it stands, never following it: a file, a link, a device.
+bool removeAsItStands(int folder, const std::string& name) {
+    beforeStep(name);
+    return ::unlinkat(folder, name.c_str(), 0) == 0;
+}
+
+// What became of an entry the walk met.
+enum class Met { GONE, STAYS, ENTERED };
+
+// Looks at name of the folder on top of entered: anything but a folder is removed at once; a
+// folder is opened from that folder's handle (never through a link: a link that took the
+// folder's place is removed as a link), listed through its own handle and entered.
+Met enter(std::vector<OpenFolder>& entered, const std::string& name) {
+    const int folder = entered.back().handle.get();
+    auto removed = [&] { return removeAsItStands(folder, name) ? Met::GONE : Met::STAYS; };
+    struct stat st;
+    beforeStep(name);
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Met::STAYS;
+    if (!S_ISDIR(st.st_mode)) return removed();
+    if (entered.size() >= kMaxOpenFolders) return Met::STAYS;
+    beforeStep(name);
+    Handle handle(::openat(folder, name.c_str(), kFolderOpen));
+    if (handle.get() < 0) return errno == ELOOP || errno == ENOTDIR ? removed() : Met::STAYS;
+    beforeStep(name);
+    std::vector<std::string> entries = listFolderAt(handle.get());
+    entered.push_back({std::move(handle), name, std::move(entries)});
+    return Met::ENTERED;
+}
+
+// Removes name of folder, a folder the walk emptied; what took its place meanwhile (a link, a
+// file) is removed as it stands. False when something stays.
+bool removeEmptied(int folder, const std::string& name) {
+    beforeStep(name);
+    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0) return true;
+    return errno == ENOTDIR && removeAsItStands(folder, name);
+}
+
+// Empties the folders entered, the deepest first, and every folder they hold, removing each
+// emptied folder from its parent's handle, up to the bottom folder, which stays open and in
+// place. Entries whose names begin with "." stay, at every depth. No path is ever composed,
+// and no recursion: the open folders are the stack. True when every removal made in the
+// bottom folder went.
+bool emptyEntered(std::vector<OpenFolder>& entered) {
+    bool allGone = true;
+    for (;;) {
+        OpenFolder& folder = entered.back();
+        if (folder.next < folder.entries.size()) {
+            const std::string name = folder.entries[folder.next++];
+            if (name[0] != '.' && enter(entered, name) == Met::STAYS && entered.size() == 1) allGone = false;
+            continue;
+        }
+        if (entered.size() == 1) return allGone;
+        const std::string name = std::move(folder.name);
+        entered.pop_back();
+        if (!removeEmptied(entered.back().handle.get(), name) && entered.size() == 1) allGone = false;
+    }
+}
+
+// Empties the open folder (see emptyFolder); the handle stays the caller's.
+void emptyOpenFolder(int folder) {
+    std::vector<OpenFolder> entered;
+    entered.push_back({Handle(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), std::string(), listFolderAt(folder)});
+    if (entered.back().handle.get() >= 0) emptyEntered(entered);
 }
 
 // A damaged settings copy would be deleted with the folder unseen: it is kept as the settings
@@ -191,20 +338,22 @@ void resetUserData(const cStringA& reason, Restored earlier) {
     cFileManager* files = getFileManager();
     const cStringA& common = files->getCommonPath();
     // What the folder holds goes: only ever a named sub-folder (the game's own), never a root.
-    std::string trimmed = common;
-    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
-    size_t slash = trimmed.rfind('/');
-    std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-    bool ownFolder = slash != std::string::npos && slash > 0 && !last.empty() && last != "." && last != "..";
+    const LastName place = splitLastName(common);
+    const bool ownFolder = place.named && place.parent != "." && place.parent != "/";
     std::vector<std::string> kept;
     if (ownFolder) {
-        const std::string folder = trimmed + "/";
-        setKeptFilesAside(folder, !keepDamagedSettings());
-        // The folder itself stays: made again, it could be another user's by then.
-        emptyFolder(common);
-        Restored restored = restoreKeptFiles(folder);
-        kept = restored.names;
-        earlier.notes.insert(earlier.notes.end(), restored.notes.begin(), restored.notes.end());
+        const Handle folder = openCommonFolder(common);
+        if (folder.get() >= 0) {
+            setKeptFilesAside(folder.get(), common, !keepDamagedSettings());
+            // The folder itself stays: made again, it could be another user's by then.
+            emptyOpenFolder(folder.get());
+            Restored restored = restoreKeptFiles(folder.get());
+            kept = restored.names;
+            earlier.notes.insert(earlier.notes.end(), restored.notes.begin(), restored.notes.end());
+        } else {
+            earlier.notes.push_back("  warning: the user data folder \"" + common + "\" cannot be opened (" +
+                                    getSystemErrorText() + "); nothing is deleted");
+        }
         files->rescan();
     } else {
         logGameQuietly("  warning: the user data folder \"" + common + "\" is not the game's own folder; nothing is deleted\n");
@@ -212,6 +361,11 @@ void resetUserData(const cStringA& reason, Restored earlier) {
     }
     copyVersionFile();
     for (const cStringA& note : earlier.notes) logGameQuietly(note);
+    // A folder this start made held nothing to reset.
+    if (files->isCommonFolderNew()) {
+        logGameQuietly("  the user data folder was set up for the first time");
+        return;
+    }
     cStringA keptText;
     for (const std::string& name : kept) keptText += (keptText.isEmpty() ? "" : ", ") + cStringA(name);
     logGameQuietly("  the user data was reset: " + reason + "; kept: " + (kept.empty() ? cStringA("nothing") : keptText));
@@ -250,10 +404,8 @@ void checkUserDataVersion() {
     // A reset that was cut short left the kept files aside: bring them back first. What that
     // says is logged after a reset (which deletes the log), or at once when none follows.
     Restored restored;
-    {
-        std::string common = files->getCommonPath();
-        if (!common.empty() && common.back() != '/') common += '/';
-        restored = restoreKeptFiles(common);
+    if (const Handle common = openCommonFolder(files->getCommonPath()); common.get() >= 0) {
+        restored = restoreKeptFiles(common.get());
         if (restored.moved) files->rescan();
     }
     auto reset = [&](const cStringA& reason) { resetUserData(reason, std::move(restored)); };
@@ -296,31 +448,26 @@ bool copyVersionFile() {
     return false;
 }
 
+void setEmptyFolderHook(std::function<void(const std::string& name)> hook) { g_emptyFolderHook = std::move(hook); }
+
 void emptyFolder(const cStringA& path) {
-    namespace fs = std::filesystem;
-    fs::path folder(static_cast<const std::string&>(path));
-    std::error_code ec;
-    std::vector<fs::path> entries;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        entries.push_back(it->path());
-    for (const auto& entry : entries) {
-        std::string name = entry.filename().string();
-        if (!name.empty() && name[0] == '.') continue;
-        std::error_code e;
-        // Links are removed as links, never followed.
-        auto status = fs::symlink_status(entry, e);
-        if (fs::is_directory(status)) deleteFolder(cStringA(entry.string() + "/"));
-        else fs::remove(entry, e);
-    }
+    const Handle folder = openCommonFolder(path);
+    if (folder.get() >= 0) emptyOpenFolder(folder.get());
 }
 
 bool deleteFolder(const cStringA& path) {
-    namespace fs = std::filesystem;
-    emptyFolder(path);
-    std::string target = path;
-    while (target.size() > 1 && target.back() == '/') target.pop_back();
-    std::error_code ec;
-    return fs::remove(fs::path(target), ec) && !ec;
+    const LastName place = splitLastName(path);
+    if (!place.named) return false;
+    // The walk starts in the folder above, which holds nothing else for it to walk.
+    std::vector<OpenFolder> entered;
+    entered.push_back({Handle(::open(place.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), std::string(), {}});
+    if (entered.back().handle.get() < 0) return false;
+    switch (enter(entered, place.name)) {
+    case Met::GONE: return true;
+    case Met::STAYS: return false;
+    case Met::ENTERED: break;
+    }
+    return emptyEntered(entered);
 }
 
 cStringA getSystemErrorText() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/ErrorCallStack.h"
+#include "engine/core/StartupChecks.h"
 #include "engine/app/cRenderWren.h"
 #include "engine/core/cSettingsManager.h"
 
@@ -280,6 +281,57 @@ TEST_F(DamagedStart, TheFirstStartsResetKeepsTheGamesFolderItself) {
     EXPECT_EQ(after.st_mode & 07777, 0750u) << "the folder was removed and made again";
     EXPECT_FALSE(fs::exists(common / "old")) << "the reset did not empty the folder";
     EXPECT_TRUE(fs::exists(common / "version.ini"));
+}
+
+// A folder of the game's folder that is swapped for a symbolic link while the first start's
+// reset empties it (at its look, its opening, its listing, its removal) is removed as a link:
+// the user's folder the link leads to keeps everything.
+TEST_F(DamagedStart, AFolderSwappedForALinkDuringTheResetIsRemovedAsALink) {
+    const fs::path common = root / "xdg-data" / "sandwich-restaurant", old = common / "old", mine = root / "mine";
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE("swapped at step " + std::to_string(step));
+        fs::remove_all(common);
+        fs::remove_all(mine);
+        file_test::writeDiskFile(old / "stats.log", "old");
+        file_test::writeDiskFile(old / "inner" / "level.log", "old");
+        file_test::writeDiskFile(mine / "notes.txt", "mine");
+        file_test::writeDiskFile(mine / "sub" / "letter.txt", "mine");
+        ::chmod(mine.c_str(), 0700);
+        const std::string before = listing(mine);
+        int seen = 0;
+        setEmptyFolderHook([&](const std::string& name) {
+            if (name != "old" || ++seen != step) return;
+            fs::remove_all(old);
+            fs::create_directory_symlink(mine, old);
+        });
+        core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+        const bool started = core->isStarted();
+        core.reset();
+        setEmptyFolderHook(nullptr);
+        ASSERT_TRUE(started) << getErrorCallStack();
+        ASSERT_GE(seen, step) << "the reset never reached that step";
+        EXPECT_EQ(listing(mine), before) << "the link's target was changed";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(old))) << "the link stays";
+    }
+}
+
+// Only a start that made the game's folder says it set the folder up; a folder that is there
+// without its version file was reset.
+TEST_F(DamagedStart, TheLogTellsAFirstSetUpFromAReset) {
+    const fs::path common = root / "xdg-data" / "sandwich-restaurant";
+    const std::string setUp = "  the user data folder was set up for the first time";
+    const std::string reset = "  the user data was reset: \"$common$/version.ini\" is missing; kept: nothing";
+    for (const bool folderThere : {false, true}) {
+        SCOPED_TRACE(folderThere ? "a folder without version.ini" : "a brand-new start");
+        fs::remove_all(root / "xdg-data");
+        if (folderThere) fs::create_directories(common);
+        core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+        ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
+        core.reset();
+        const std::string log = file_test::readDiskFile(common / "game.log");
+        EXPECT_EQ(log.find(folderThere ? setUp : reset), std::string::npos) << log;
+        EXPECT_NE(log.find(folderThere ? reset : setUp), std::string::npos) << log;
+    }
 }
 
 // A start that goes on without the single-instance lock, or with it in its second place, says

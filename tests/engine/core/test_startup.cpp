@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -330,6 +331,96 @@ TEST_F(Startup, DeleteFolderKeepsDotNamesAndNeverFollowsLinks) {
     EXPECT_TRUE(fs::exists(folder / ".dot" / "x"));
     EXPECT_FALSE(fs::exists(folder / "y"));
     EXPECT_FALSE(deleteFolder(cStringA((root / "nothing-here").string() + "/")));
+
+    // A link named as the folder itself, trailing "/" and all: emptying it deletes nothing,
+    // deleting it removes the link alone.
+    const fs::path alias = root / "alias";
+    fs::create_directory_symlink(outside, alias);
+    emptyFolder(cStringA(alias.string() + "/"));
+    EXPECT_EQ(readDiskFile(outside / "precious"), "keep");
+    EXPECT_TRUE(deleteFolder(cStringA(alias.string() + "/")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(alias)));
+    EXPECT_EQ(readDiskFile(outside / "precious"), "keep");
+}
+
+// The number of open file handles of this process.
+size_t openHandles() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A very deep tree: the walk holds at most 64 folders open at once and leaves what lies deeper
+// (with the folders that lead to it); every handle is closed when it is done.
+TEST_F(Startup, AVeryDeepTreeNeitherExhaustsNorLeaksHandles) {
+    const fs::path folder = root / "deep";
+    fs::path bottom = folder;
+    for (int level = 0; level < 100; ++level) bottom /= "d";
+    writeDiskFile(bottom / "bottom.txt", "deepest");
+    writeDiskFile(folder / "loose.txt", "goes");
+    const size_t before = openHandles();
+    size_t most = before;
+    setEmptyFolderHook([&](const std::string&) { most = std::max(most, openHandles()); });
+    const bool deleted = deleteFolder(cStringA(folder.string()));
+    setEmptyFolderHook(nullptr);
+    EXPECT_FALSE(deleted);
+    EXPECT_LE(most - before, 65u) << "folders held open at once, besides the one being opened";
+    EXPECT_EQ(openHandles(), before) << "handles were left open";
+    EXPECT_FALSE(fs::exists(folder / "loose.txt"));
+    EXPECT_EQ(readDiskFile(bottom / "bottom.txt"), "deepest");
+}
+
+// The reset's kept folder, swapped for a link to a folder of the user's as the reset opens
+// or makes it, is never listed or moved into: what was left there goes aside unread, or the
+// reset stops before anything is deleted; the link's target and the save stay whole.
+TEST_F(Startup, AKeptFolderSwappedForALinkIsNeverUsed) {
+    const fs::path kept = common / ".kept-by-reset", mine = root / "mine";
+    const struct Row {
+        const char* what;
+        int step;          // the hook's call for the kept folder at which it is swapped
+        bool leftBefore;   // an earlier reset left the kept folder
+        bool stops;
+    } rows[] = {
+        {"an earlier reset's kept folder, as it is opened", 1, true, false},
+        {"the reset's kept folder, as it is made", 2, false, true},
+        {"the reset's kept folder, as what was made is opened", 3, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        stop();
+        fs::remove_all(common);
+        fs::remove_all(mine);
+        writeDiskFile(mine / "notes.txt", "mine");
+        writeDiskFile(mine / "sub" / "letter.txt", "mine");
+        fs::permissions(mine, fs::perms::owner_all);
+        writeDiskFile(common / "data.ssp", "save");
+        if (row.leftBefore) writeDiskFile(kept / "waiting.txt", "left");
+        setUserFilesKeptByReset({"data.ssp"});
+        int seen = 0;
+        setEmptyFolderHook([&](const std::string& name) {
+            if (name != ".kept-by-reset" || ++seen != row.step) return;
+            fs::remove_all(kept);
+            fs::create_directory_symlink(mine, kept);
+        });
+        start(false);
+        std::string thrown;
+        try {
+            checkUserDataVersion();
+        } catch (const cStringA& text) {
+            thrown = text;
+        }
+        setEmptyFolderHook(nullptr);
+        ASSERT_GE(seen, row.step) << "the reset never reached that step";
+        EXPECT_EQ(readDiskFile(mine / "notes.txt"), "mine");
+        EXPECT_EQ(readDiskFile(mine / "sub" / "letter.txt"), "mine");
+        EXPECT_EQ(std::distance(fs::directory_iterator(mine), fs::directory_iterator()), 2);
+        EXPECT_EQ(readDiskFile(common / "data.ssp"), "save");
+        if (row.stops) {
+            EXPECT_NE(thrown.find("\"data.ssp\" cannot be kept: "), std::string::npos) << thrown;
+            EXPECT_NE(thrown.find(". Nothing was deleted."), std::string::npos) << thrown;
+        } else {
+            EXPECT_EQ(thrown, "");
+            EXPECT_TRUE(fs::is_symlink(common / ".kept-by-reset.kept")) << "the link was not kept aside";
+        }
+    }
 }
 
 TEST_F(Startup, VersionFileCopyFailsQuietlyWithoutTheShippedFile) {
