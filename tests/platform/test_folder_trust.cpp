@@ -17,11 +17,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
 #include "platform/common/FolderTrust.h"
+#include "tests/engine/core/test_ordinary_user.h"
 
 namespace {
 
@@ -554,6 +556,141 @@ TEST_F(FolderTrustOnDisk, AFolderIsJudgedAsItIsMadeNeverTrustedBecauseItWasMissi
             EXPECT_EQ(st.st_mode & 07777, 0700u) << name;
         }
     }
+}
+
+
+// The commands a refusal prints work when run as they stand, and one round of them is enough:
+// names and paths hold what the shell would split or end (a blank, a quote), and a folder with
+// several causes is closed by them all. A group named "domain users" (the usual name on
+// machines in a directory domain) is added to a copy of the group list that only this test's
+// child process sees.
+TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
+    if (geteuid() != 0) GTEST_SKIP() << "another group list needs root to mount";
+    if (std::system("command -v setfacl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setfacl here (Debian's acl)";
+    {
+        std::ofstream groups(root / "group");
+        groups << std::ifstream("/etc/group").rdbuf() << "domain users:x:5555:nobody\n";
+    }
+    const gid_t kDomainUsers = 5555;
+    auto enter = [&]() -> std::string {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount((root / "group").c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            return std::string("no group list of the test's own can be mounted: ") + std::strerror(errno);
+        return std::string();
+    };
+    const struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        std::vector<std::string> commands;  // each before the folder's quoted path
+    } cases[] = {
+        {"a quote in the folder's name", [&] { return folder("it's mine", 0777, 0, 0); }, {"chmod go-w"}},
+        {"an entry for a group whose name holds a blank",
+         [&] {
+             const fs::path p = folder("domain", 0700, 0, 0);
+             giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kDomainUsers}, {16, 7, kNoId}, {32, 5, kNoId}});
+             return p;
+         },
+         {"setfacl -x 'g:domain users'"}},
+        {"every cause at once, the default list's too",
+         [&] {
+             const fs::path p = folder("all of 'them'", 0777, 0, kNobody);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 7, kNoId}, {8, 7, kDomainUsers}, {16, 7, kNoId}, {32, 7, kNoId}});
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 7, kNoId}, {8, 6, kDomainUsers}, {16, 7, kNoId}, {32, 7, kNoId}},
+                     true);
+             return p;
+         },
+         {"setfacl -x 'u:nobody,g:domain users' -d -x 'u:nobody,g:domain users' -m 'o::r-x,g::r-x'", "chmod go-w"}},
+    };
+    auto body = [&]() -> std::vector<std::string> {
+        std::vector<std::string> faults;
+        for (const Case& c : cases) {
+            for (const auto& entry : fs::directory_iterator(root))
+                if (entry.path().filename() != "group") fs::remove_all(entry.path());
+            const fs::path place = c.make();
+            if (aclMissing) return {"no access control lists here"};
+            const std::string quoted = "'" + std::regex_replace(place.string(), std::regex("'"), "'\\''") + "'";
+            platform::OwnFolder look = platform::detail::openOwnFolderAs(place.string(), false, 0);
+            std::vector<std::string> expected;
+            for (const std::string& command : c.commands) expected.push_back(command + " " + quoted);
+            if (look.foreign.commands != expected) {
+                std::string got;
+                for (const std::string& command : look.foreign.commands) got += "\n    " + command;
+                faults.push_back(std::string(c.what) + ": the commands are" + got);
+                continue;
+            }
+            for (const std::string& command : look.foreign.commands)
+                if (std::system((command + " 2>&1").c_str()) != 0) faults.push_back(std::string(c.what) + ": " + command + " failed");
+            look = platform::detail::openOwnFolderAs(place.string(), false, 0);
+            if (look.fd >= 0) close(look.fd);
+            if (!look.foreign.folder.empty())
+                faults.push_back(std::string(c.what) + ": still refused after one round: " + look.foreign.why);
+        }
+        return faults;
+    };
+    std::string why;
+    const std::optional<std::vector<std::string>> faults = file_test::inChildProcess(enter, body, &why);
+    if (!faults) GTEST_SKIP() << why;
+    for (const std::string& fault : *faults) ADD_FAILURE() << fault;
+}
+
+// An access control list is read whole, however long: 600 entries (more than a first read of a
+// few kilobytes takes) that let nobody write are no refusal, and one more that does is found.
+// The list is kept on a small file system of the test's own (tmpfs keeps that many; ext4 does
+// not).
+TEST_F(FolderTrustOnDisk, ALongAccessControlListIsReadWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "a file system of the test's own needs root to mount";
+    auto body = [&]() -> std::vector<std::string> {
+        std::vector<std::string> results;
+        for (const bool lastWrites : {false, true}) {
+            const fs::path place = root / (lastWrites ? "writes" : "reads");
+            fs::create_directory(place);
+            std::vector<AclEntry> entries = {{1, 7, kNoId}};
+            for (uint32_t id = 20000; id < 20600; ++id) entries.push_back({2, 5, id});
+            entries.push_back({2, uint16_t(lastWrites ? 7 : 5), 20600});
+            entries.insert(entries.end(), {{4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}});
+            const std::string bytes = aclBytes(entries);
+            if (setxattr(place.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) != 0)
+                return {std::string("cannot keep the list: ") + std::strerror(errno)};
+            const platform::OwnFolder look = platform::detail::openOwnFolderAs(place.string(), false, 0);
+            if (look.fd >= 0) close(look.fd);
+            results.push_back(look.foreign.why);
+        }
+        return results;
+    };
+    std::string why;
+    const std::optional<std::vector<std::string>> results = file_test::onSmallDisk(root, size_t(1) << 20, body, &why);
+    if (!results) GTEST_SKIP() << why;
+    ASSERT_EQ(results->size(), 2u) << (*results)[0];
+    EXPECT_EQ((*results)[0], "") << "600 entries that only read refuse the folder";
+    EXPECT_NE((*results)[1].find("lets another user (user id 20600) write to it"), std::string::npos) << (*results)[1];
+}
+
+// A list that cannot be read at all (no /proc to read it through, and a folder the user may not
+// list) refuses the folder: it is never passed by its mode bits.
+TEST_F(FolderTrustOnDisk, AnAccessControlListThatCannotBeReadRefusesTheFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "hiding /proc and becoming another user need root";
+    chmod(root.c_str(), 0755);  // the way is readable to all: only the place is not
+    const fs::path place = folder("unlisted", 0300, kNobody, kNobody);
+    auto enter = [&]() -> std::string {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") != 0)
+            return std::string("/proc cannot be hidden: ") + std::strerror(errno);
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0)
+            return "this process cannot become the user \"nobody\"";
+        return std::string();
+    };
+    auto body = [&]() -> std::vector<std::string> {
+        const platform::OwnFolder look = platform::openOwnFolder(place.string(), false);
+        if (look.fd >= 0) close(look.fd);
+        return {look.foreign.why, look.foreign.commands.empty() ? "" : look.foreign.commands[0]};
+    };
+    std::string why;
+    const std::optional<std::vector<std::string>> found = file_test::inChildProcess(enter, body, &why);
+    if (!found) GTEST_SKIP() << why;
+    ASSERT_EQ(found->size(), 2u) << (*found)[0];
+    EXPECT_NE((*found)[0].find("its access control list cannot be read"), std::string::npos) << (*found)[0];
+    EXPECT_EQ((*found)[1], "chmod u+r '" + place.string() + "'");
 }
 
 }  // namespace

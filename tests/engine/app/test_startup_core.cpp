@@ -221,6 +221,14 @@ TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
              if (::setxattr((root / "acl").c_str(), "system.posix_acl_access", acl, sizeof acl, 0) != 0)
                  GTEST_SKIP() << "the temporary folder's file system keeps no access control lists";
          }},
+        {"another user's file at the data folder's name in a sticky folder", "XDG_DATA_HOME", (sticky / "data").string(),
+         sticky / "data", "it is a file of another user, \"nobody\" (user id 65534)",
+         "Remove it with this command, then start the game again:\n\n    rm '" + (sticky / "data").string() + "'", sticky,
+         [&] {
+             mine(sticky, 01777);
+             std::ofstream(sticky / "data") << "theirs";
+             ASSERT_EQ(::chown((sticky / "data").c_str(), 65534, 65534), 0);
+         }},
         {"the user's own data folder, open to anyone", "XDG_DATA_HOME", (root / "open").string(), root / "open",
          "other users may write to it",
          "Close it to other users with this command, then start the game again:\n\n    chmod go-w '" +
@@ -258,7 +266,10 @@ TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
         for (const std::string& told : {platform::shownMessageBoxes()[0], errors})
             for (const std::string& part :
                  {"The game cannot keep its files in \"" + c.base + "/sandwich-restaurant/\"",
-                  "The folder \"" + c.foreign.string() + "\" is not yours alone: " + c.why, advice})
+                  (c.why.rfind("it is a ", 0) == 0 ? "\"" + c.foreign.string() + "\" is not yours: "
+                                                    : "The folder \"" + c.foreign.string() + "\" is not yours alone: ") +
+                      c.why,
+                  advice})
                 EXPECT_NE(told.find(part), std::string::npos) << part << "\n" << told;
     }
 }
@@ -281,6 +292,8 @@ TEST_F(DamagedStart, TheFirstStartsResetKeepsTheGamesFolderItself) {
     EXPECT_EQ(after.st_mode & 07777, 0750u) << "the folder was removed and made again";
     EXPECT_FALSE(fs::exists(common / "old")) << "the reset did not empty the folder";
     EXPECT_TRUE(fs::exists(common / "version.ini"));
+    // The user folder is made when a file is first written there, never by the start or its reset.
+    EXPECT_FALSE(fs::exists(root / "xdg-config" / "sandwich-restaurant"));
 }
 
 // A folder of the game's folder that is swapped for a symbolic link while the first start's
