@@ -259,6 +259,9 @@ TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
         EXPECT_FALSE(started);
         EXPECT_EQ(listing(c.watched), before) << "something was written there";
         EXPECT_FALSE(fs::exists(root / "mine" / "new")) << "a folder was made on the refused way";
+        // Its report is in the box and on standard error only, nowhere on disk.
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            EXPECT_NE(entry.path().extension(), ".log") << entry.path() << " was written";
         EXPECT_EQ(errors.find("lock"), std::string::npos) << "the refused start spoke of its lock first:\n" << errors;
         ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
         std::string advice = c.advice;
