@@ -5,8 +5,9 @@
 // window taking the focus during a level, the report box over a full-screen game and over the
 // game's window clicked, and a new player made after the warning about a damaged save; and
 // Alt+Enter, that warning and a won level kept when a hang-up ends the game at its results panel
-// (and, where that save fails, an end by a hang-up or a kill that waits for nobody) on the same
-// server without a window manager.
+// (and, where that save fails, an end by a hang-up or a kill that waits for nobody), and the one
+// box of a quit at that panel where neither the save nor the settings can be stored, on the
+// same server without a window manager.
 //
 // The screens are told apart by a few points of the frame where the demo data draws flat
 // colours, read from the X server as the player sees them. Every key and click is made once,
