@@ -131,6 +131,9 @@ cRenderWren::cRenderWren(const char* dataFolder, void* instance, platform::Windo
 }
 
 cRenderWren::~cRenderWren() {
+    // What the end has to tell in a box (data not saved, settings not stored) is told in one,
+    // after the settings' store and while the window is still there.
+    holdEndWarnings();
     // Each release step is guarded on its own: a failure is reported and the remaining managers
     // are still released, so the settings are stored and the log manager closed.
     auto release = [](const char* text, auto&& action) {
@@ -144,6 +147,7 @@ cRenderWren::~cRenderWren() {
     release("Release sound...", [&] { delete m_sound; m_sound = nullptr; });
     release("Release graphics...", [&] { delete m_graphics; m_graphics = nullptr; });
     release("Release settings manager...", [&] { delete m_settings; m_settings = nullptr; });
+    showHeldEndWarnings();
     release("Release resource manager...", [&] { delete m_resources; m_resources = nullptr; });
     release("Release file manager...", [&] { delete m_files; m_files = nullptr; });
     // The log manager last, without a line.
@@ -340,7 +344,9 @@ int WinMain(const char* commandLine, const char* dataFolder) {
         }
         core->setMessageHook(nullptr);
         guardedStep(SIG_WINMAIN, [&] { entry.destroy(game); });
-        // Data that could not be stored is told once more, while the window is still there.
+        // Data that could not be stored is told once more, in the box the core's release shows
+        // with the settings' failure, if any.
+        holdEndWarnings();
         const cStringA unsaved = unsavedDataNotice();
         if (!unsaved.isEmpty()) {
             std::fprintf(stderr, "Warning\n%s\n", unsaved.c_str());

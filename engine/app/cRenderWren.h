@@ -29,6 +29,9 @@ public:
     // dataFolder: the folder beside the executable that holds the game's data ("Data").
     // window: an existing window, or null to let the core create its own.
     cRenderWren(const char* dataFolder, void* instance, platform::Window* window);
+    // Releases the managers in their fixed order, then the window. What the end has to tell in a
+    // box (showEndWarning: the notice of unsaved data, settings that cannot be stored) is held
+    // and shown in one box once the settings are released, before the window goes.
     ~cRenderWren();
 
     virtual MessageHook getMessageHook();
@@ -90,8 +93,9 @@ constexpr int EXIT_DATA_NOT_SAVED = 3;
 // after a normal end and after handing over to a running copy; 1 after a fatal report, and
 // when a running copy holds the lock but cannot be asked to come forward (no window, nobody
 // listening, no request possible); EXIT_DATA_NOT_SAVED when the game ends with data it could
-// not store, which is then told once more: on standard error and in a warning box, unless a
-// signal asked for the end (nobody would answer the box: the game log says so instead).
+// not store, which is then told once more: on standard error and in the end's one warning box
+// (with the settings, when they cannot be stored either), unless a signal asked for the end
+// (nobody would answer the box: the game log says so instead).
 // dataFolder: "Data" (beside the executable) or an absolute folder.
 constexpr const char* DEFAULT_DATA_FOLDER = "Data";
 int WinMain(const char* commandLine, const char* dataFolder = DEFAULT_DATA_FOLDER);

@@ -1,5 +1,7 @@
 #include "engine/core/UnsavedData.h"
 
+#include <optional>
+
 #include "engine/core/LogHooks.h"
 #include "platform/Platform.h"
 
@@ -10,13 +12,13 @@ cStringA& notice() {
     return text;
 }
 
-}  // namespace
+// The end warnings held for one box; none while they are shown at once.
+std::optional<std::string>& held() {
+    static std::optional<std::string> texts;
+    return texts;
+}
 
-void setUnsavedDataNotice(const cStringA& text) { notice() = text; }
-
-const cStringA& unsavedDataNotice() { return notice(); }
-
-void showEndWarning(const std::string& text) {
+void showWarningBox(const std::string& text) {
     try {
         if (platform::endAskedBySignal())
             writeGameLog("  a signal asked for the end: no box tells it");
@@ -25,4 +27,33 @@ void showEndWarning(const std::string& text) {
     } catch (...) {
         // The caller has written the text to standard error: nothing more can be done.
     }
+}
+
+}  // namespace
+
+void setUnsavedDataNotice(const cStringA& text) { notice() = text; }
+
+const cStringA& unsavedDataNotice() { return notice(); }
+
+void showEndWarning(const std::string& text) {
+    std::optional<std::string>& texts = held();
+    if (!texts) {
+        showWarningBox(text);
+        return;
+    }
+    try {
+        *texts += (texts->empty() ? "" : "\n\n") + text;
+    } catch (...) {
+        // As a box that cannot be shown: standard error has the text.
+    }
+}
+
+void holdEndWarnings() {
+    if (!held()) held().emplace();
+}
+
+void showHeldEndWarnings() {
+    std::optional<std::string> texts;
+    texts.swap(held());
+    if (texts && !texts->empty()) showWarningBox(*texts);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/LogHooks.h"
+#include "engine/core/UnsavedData.h"
 #include "engine/core/cFileManager.h"
 #include "engine/core/cLogManager.h"
 #include "engine/app/cLogic.h"
@@ -101,6 +102,31 @@ protected:
         const std::string gameLog = findFile(env.root() / "data", "game.log");
         EXPECT_FALSE(gameLog.empty()) << "the start made no game.log";
         return rc != 0 ? std::filesystem::path() : std::filesystem::path(gameLog).parent_path();
+    }
+
+    // A save of many players (Anna first, selected) in common: its bytes. A run whose files may
+    // not be larger than half of them cannot write any of its saves whole.
+    static std::vector<uint8_t> storeALargeSave(const std::filesystem::path& common) {
+        SaveImage image;
+        image.currentProfile = 0;
+        cProfile anna;
+        anna.setName(L"Anna");
+        anna.level = 1;
+        anna.reachedLevel = 3;
+        image.profiles.assign(12, anna);
+        const std::vector<uint8_t> bytes = encodeSaveFile(image);
+        std::ofstream out(common / "data.ssp", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return bytes;
+    }
+    // Makes the settings file in common a link into a folder that is not there, so that no
+    // store of the settings succeeds: what the end then tells of them.
+    std::string linkTheSettingsIntoNowhere(const std::filesystem::path& common) {
+        const std::filesystem::path missing = env.root() / "missing";
+        std::filesystem::remove(common / "config.ini");
+        std::filesystem::create_symlink(missing / "config.ini", common / "config.ini");
+        return "Your settings could not be stored.\n\nFile \"" + (missing / ".config.ini.tmp").string() +
+               "\" cannot be created: " + std::strerror(ENOENT) + ".\n\nWhat was changed in them in this run is lost.";
     }
 
     TempEnvironment env;
@@ -506,20 +532,9 @@ TEST_F(CoreTest, AFailedSaveIsToldAndEndsTheRunWithItsOwnCode) {
     const fs::path common = startOnce(data);
     ASSERT_FALSE(common.empty());
 
-    // A save of many players (Anna first), larger than the files the run may write: none of
-    // its saves can be written whole. The start selects Anna, which saves.
-    SaveImage image;
-    image.currentProfile = 0;
-    cProfile anna;
-    anna.setName(L"Anna");
-    anna.level = 1;
-    anna.reachedLevel = 3;
-    image.profiles.assign(12, anna);
-    const std::vector<uint8_t> bytes = encodeSaveFile(image);
-    {
-        std::ofstream out(common / "data.ssp", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    // A save larger than the files the run may write: none of its saves can be written whole.
+    // The start selects Anna, which saves.
+    const std::vector<uint8_t> bytes = storeALargeSave(common);
     std::unique_ptr<file_test::LoweredLimit> noRoom = std::make_unique<file_test::LoweredLimit>(RLIMIT_FSIZE, bytes.size() / 2);
     ASSERT_TRUE(noRoom->lowered());
     platform::clearShownMessageBoxes();
@@ -592,12 +607,7 @@ TEST_F(CoreTest, SettingsThatCannotBeStoredAtTheEndAreToldInABoxUnlessASignalEnd
     game_test::DataFolder data(env.root());
     const fs::path common = startOnce(data);
     ASSERT_FALSE(common.empty());
-    const fs::path missing = env.root() / "missing";
-    fs::remove(common / "config.ini");
-    fs::create_symlink(missing / "config.ini", common / "config.ini");
-    const std::string text = "Your settings could not be stored.\n\nFile \"" + (missing / ".config.ini.tmp").string() +
-                             "\" cannot be created: " + std::strerror(ENOENT) +
-                             ".\n\nWhat was changed in them in this run is lost.";
+    const std::string text = linkTheSettingsIntoNowhere(common);
 
     platform::clearShownMessageBoxes();
     platform::postMessage(platform::MSG_CLOSE);
@@ -623,6 +633,43 @@ TEST_F(CoreTest, SettingsThatCannotBeStoredAtTheEndAreToldInABoxUnlessASignalEnd
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "  a signal asked for the end: no box tells it"),
               log.lines.end());
     EXPECT_TRUE(fs::is_symlink(common / "config.ini"));
+}
+
+// A run whose save fails all along (no file may be as large as the save) and whose settings
+// cannot be stored either ends with one box that tells both, the progress first and then the
+// settings, a blank line between them; standard error and the game log tell both as well.
+TEST_F(CoreTest, AnEndWithTheSaveAndTheSettingsUnstoredTellsBothInOneBox) {
+    namespace fs = std::filesystem;
+    game_test::DataFolder data(env.root());
+    const fs::path common = startOnce(data);
+    ASSERT_FALSE(common.empty());
+    const std::vector<uint8_t> bytes = storeALargeSave(common);
+    const std::string settingsText = linkTheSettingsIntoNowhere(common);
+
+    platform::clearShownMessageBoxes();
+    platform::postMessage(platform::MSG_CLOSE);
+    testing::internal::CaptureStderr();
+    int rc = -1;
+    {
+        file_test::LoweredLimit noRoom(RLIMIT_FSIZE, bytes.size() / 2);
+        ASSERT_TRUE(noRoom.lowered());
+        rc = WinMain("", data.path().c_str());
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, EXIT_DATA_NOT_SAVED);
+    const std::string notice(unsavedDataNotice());
+    ASSERT_EQ(notice.find("Your progress could not be saved before the game ended.\n\n"), 0u) << notice;
+    // The first box is the failed save's as the player was selected, during the run.
+    const auto& boxes = platform::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u) << getErrorCallStack();
+    EXPECT_EQ(boxes[0].find("Warning\nYour progress could not be saved.\n\n"), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1], "Warning\n" + notice + "\n\n" + settingsText);
+    EXPECT_NE(errors.find("Warning\n" + notice + "\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Warning\n" + settingsText + "\n"), std::string::npos) << errors;
+    const std::string gameLog = readAll((common / "game.log").string());
+    EXPECT_NE(gameLog.find("the game ends with data that is not saved"), std::string::npos) << gameLog;
+    EXPECT_NE(gameLog.find("cannot store the settings: "), std::string::npos) << gameLog;
+    EXPECT_EQ(readAll((common / "data.ssp").string()), std::string(bytes.begin(), bytes.end()));
 }
 
 // A run that ended as it made the first save leaves its temporary file; a start that resets the

@@ -5,8 +5,9 @@
 // window taking the focus during a level, the report box over a full-screen game and over the
 // game's window clicked, and a new player made after the warning about a damaged save; and
 // Alt+Enter, that warning and a won level kept when a hang-up ends the game at its results panel
-// (and, where that save fails, an end by a hang-up or a kill that waits for nobody) on the same
-// server without a window manager.
+// (and, where that save fails, an end by a hang-up or a kill that waits for nobody), and the one
+// box of a quit at that panel where neither the save nor the settings can be stored, on the
+// same server without a window manager.
 //
 // The screens are told apart by a few points of the frame where the demo data draws flat
 // colours, read from the X server as the player sees them. Every key and click is made once,
@@ -405,6 +406,43 @@ protected:
         return happened;
     }
 
+    // One player in hard mode who has passed level 1 and is at level 2, started with the
+    // settings stored (the debug cheats on, for the debug words) and played to the won results
+    // panel of level 2: *game. The save as the level started with it goes to *before; with
+    // saveFails it is then moved to kSaveAway and a folder stands in its place, so that no save
+    // of the win can be stored. False, the failure told, when a step did not happen.
+    bool winLevelTwo(bool saveFails, pid_t* game, std::string* before) {
+        SaveImage save;
+        save.currentProfile = 0;
+        save.soundVolume = save.musicVolume = 80;
+        save.profiles.resize(1);
+        save.profiles[0].setName(L"Ann");
+        save.profiles[0].difficulty = 1;
+        save.profiles[0].level = save.profiles[0].reachedLevel = 2;
+        const std::vector<uint8_t> bytes = encodeSaveFile(save);
+        std::ofstream(commonFolder() / "data.ssp", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fs::remove(commonFolder() / "temp_data.ssp");
+        fs::remove(commonFolder() / "game.log");
+
+        *game = start();
+        if (!clickAtRest(kMainMenu, kMainMenuRest, kPlayButton, [&] { return shows(kPlayScreen); },
+                         "Play does not open the play screen") ||
+            !clickAtRest(kPlayScreen, kPlayScreenRest, kPlayStart, [&] { return !shows(kPlayScreen); },
+                         "Start does not start the level") ||
+            !clickAtRest(kLevelStart, kLevelStartRest, kStartLevel, [&] { return !shows(kLevelStart); },
+                         "the level does not start"))
+            return false;
+        *before = readText(commonFolder() / "data.ssp");
+        if (saveFails) {
+            fs::rename(commonFolder() / "data.ssp", commonFolder() / kSaveAway);
+            fs::create_directory(commonFolder() / "data.ssp");
+        }
+        type("gt");  // the debug words: the goal reached, the time up
+        return waitForRest(kResults, kResultsRest, "the results panel");
+    }
+    static constexpr const char* kSaveAway = "away.ssp";
+
     // The game, with full screen stored or not, stopped at a fatal report with its window open
     // and the report's box up: the box (0 when the window or the box is missing).
     ::Window startToTheReportBox(bool fullScreen, pid_t* game) {
@@ -620,34 +658,10 @@ TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenASignalEndsTheGame) {
         std::string settings = readText(commonFolder() / "config.ini");
         ASSERT_TRUE(replaceSetting(&settings, "width", "800", "0"));
         std::ofstream(commonFolder() / "config.ini", std::ios::binary | std::ios::trunc) << settings;
-        SaveImage save;
-        save.currentProfile = 0;
-        save.soundVolume = save.musicVolume = 80;
-        save.profiles.resize(1);
-        save.profiles[0].setName(L"Ann");
-        save.profiles[0].difficulty = 1;
-        save.profiles[0].level = save.profiles[0].reachedLevel = 2;
-        const std::vector<uint8_t> bytes = encodeSaveFile(save);
-        std::ofstream(commonFolder() / "data.ssp", std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        fs::remove(commonFolder() / "temp_data.ssp");
-        fs::remove(commonFolder() / "game.log");
-
-        pid_t game = start();
-        ASSERT_TRUE(clickAtRest(kMainMenu, kMainMenuRest, kPlayButton, [&] { return shows(kPlayScreen); },
-                                "Play does not open the play screen"));
-        ASSERT_TRUE(clickAtRest(kPlayScreen, kPlayScreenRest, kPlayStart, [&] { return !shows(kPlayScreen); },
-                                "Start does not start the level"));
-        ASSERT_TRUE(clickAtRest(kLevelStart, kLevelStartRest, kStartLevel, [&] { return !shows(kLevelStart); },
-                                "the level does not start"));
-        const std::string before = readText(commonFolder() / "data.ssp");
-        const fs::path away = commonFolder() / "away.ssp";
-        if (c.saveFails) {
-            fs::rename(commonFolder() / "data.ssp", away);
-            fs::create_directory(commonFolder() / "data.ssp");
-        }
-        type("gt");  // the debug words: the goal reached, the time up
-        ASSERT_TRUE(waitForRest(kResults, kResultsRest, "the results panel"));
+        pid_t game = -1;
+        std::string before;
+        ASSERT_TRUE(winLevelTwo(c.saveFails, &game, &before));
+        const fs::path away = commonFolder() / kSaveAway;
         kill(game, c.signal);
         // The end, looked at as it comes: a box would show meanwhile.
         int code = -1;
@@ -687,6 +701,56 @@ TEST_F(GameOnABareServer, AWinOnTheResultsPanelIsKeptWhenASignalEndsTheGame) {
             EXPECT_EQ(back.profiles[0].level, 3);
         }
     }
+}
+
+// A player wins a level and quits at its results panel (the window's close request, the quit
+// question's Yes) where neither the win's save nor the settings can be stored (a folder stands
+// where the save goes; the settings file links into a folder that is not there): one "Warning"
+// box tells both, over the game's window. Once it is answered the game ends with exit code 3
+// and no other box, the old save whole, both failures on standard error.
+TEST_F(GameOnABareServer, QuittingWithTheSaveAndTheSettingsUnstoredShowsOneBox) {
+    storeSettings(false, true);
+    pid_t game = -1;
+    std::string before;
+    ASSERT_TRUE(winLevelTwo(true, &game, &before));
+    const fs::path config = commonFolder() / "config.ini", missing = env.root() / "missing" / "config.ini";
+    fs::remove(config);
+    fs::create_symlink(missing, config);
+
+    view->close(window);
+    ASSERT_TRUE(clickAtRest(kConfirmExit, kConfirmExitRest, kQuitYes, [&] { return !shows(kConfirmExit); },
+                            "Yes does nothing"));
+    ::Window box = 0;
+    ASSERT_TRUE(waitUntil([&] { return (box = view->titled("Warning")) != 0 || waitForEnd(game, 0) != -1; }) && box)
+        << "no box tells what is not stored: " << errors();
+    EXPECT_NE(view->ofProcess(game), 0u) << "the game's window is gone under its box";
+    // Every box that comes up until the game ends is answered, and counted. A box is a process
+    // of its own, whose window may get the number of the one before: a box is told from the
+    // next by the moment between them when none is up.
+    int boxes = 1, code = -1;
+    bool up = true;
+    view->close(box);
+    waitUntil([&] {
+        const ::Window shown = view->titled("Warning");
+        if (shown && !up) {
+            ++boxes;
+            view->close(shown);
+        }
+        up = shown != 0;
+        return (code = waitForEnd(game, 0)) != -1;
+    }, 30000);
+    if (code == -1) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+    }
+    EXPECT_EQ(boxes, 1) << "the end asks the player more than once";
+    EXPECT_EQ(code, EXIT_DATA_NOT_SAVED) << errors();
+    EXPECT_NE(errors().find("Your progress could not be saved before the game ended."), std::string::npos) << errors();
+    EXPECT_NE(errors().find("Your settings could not be stored.\n\nFile \"" + missing.parent_path().string()),
+              std::string::npos)
+        << errors();
+    EXPECT_TRUE(fs::is_symlink(config));
+    EXPECT_TRUE(readText(commonFolder() / kSaveAway) == before) << "the old save changed";
 }
 
 // The fatal report of a full-screen game under the window manager: the game leaves full
