@@ -235,17 +235,7 @@ public:
     // The folder's mode and access control list: who may write to it.
     void judgeAccess(int folder, const struct stat& st) {
         const FolderAcl acl = readAcl(folder, "system.posix_acl_access");
-        if (acl.state == FolderAcl::Unreadable) {
-            add("its access control list cannot be read (" + std::string(std::strerror(acl.error)) +
-                "), so other users may write to it");
-            m_readRight = true;
-            return;
-        }
-        if (acl.state == FolderAcl::Read && !acl.writers.readable) {
-            add("its access control list is not one the game can read, so other users may write to it");
-            m_removeAll = true;
-            return;
-        }
+        if (unknown(acl, "", "write to it")) return;
         if (st.st_mode & S_IWOTH) {
             add("other users may write to it");
             m_closeOthers = true;
@@ -265,20 +255,8 @@ public:
     // The default list, which every file and folder made in the folder inherits.
     void judgeDefault(int folder, const struct stat& st) {
         const FolderAcl acl = readAcl(folder, "system.posix_acl_default");
-        if (acl.state == FolderAcl::Unreadable) {
-            add("its default access control list cannot be read (" + std::string(std::strerror(acl.error)) +
-                "), so other users may write to what is made in it");
-            m_readRight = true;
-            return;
-        }
-        if (acl.state != FolderAcl::Read) return;
-        if (!acl.writers.readable) {
-            add("its default access control list is not one the game can read, so other users may write to what "
-                "is made in it");
-            m_removeAll = true;
-            return;
-        }
         const std::string what = "write to what is made in it";
+        if (unknown(acl, "default ", what) || acl.state != FolderAcl::Read) return;  // none, or told
         if (acl.writers.others) {
             add("other users may " + what + ": its default access control list lets everyone");
             m_defaultModes.push_back("o::" + withoutWrite(acl.writers.othersPerm));
@@ -314,6 +292,23 @@ public:
 
 private:
     void add(const std::string& why) { m_why.push_back(why); }
+
+    // A list that cannot be read, or is not one this program knows, counts as letting other
+    // users do what (nothing more of it is judged); true when so.
+    bool unknown(const FolderAcl& acl, const std::string& kind, const std::string& what) {
+        if (acl.state == FolderAcl::Unreadable) {
+            add("its " + kind + "access control list cannot be read (" + std::strerror(acl.error) +
+                "), so other users may " + what);
+            m_readRight = true;
+            return true;
+        }
+        if (acl.state == FolderAcl::Read && !acl.writers.readable) {
+            add("its " + kind + "access control list is not one the game can read, so other users may " + what);
+            m_removeAll = true;
+            return true;
+        }
+        return false;
+    }
 
     // The named users and groups of a list who may write.
     void judgeNamed(const detail::AclWriters& writers, const std::string& kind, const std::string& what,
