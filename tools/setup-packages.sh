@@ -9,12 +9,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # The fuzz targets need clang with its sanitizer runtimes, the message-box tests an X server
-# (Xvfb) with the core fonts the box draws with, and the desktop tests a window manager (openbox)
-# and the XTest library that presses keys and clicks; only the test command asks for them.
+# (Xvfb) with the core fonts the box draws with, the desktop tests a window manager (openbox)
+# and the XTest library that presses keys and clicks, and the folder tests the access control
+# tools (acl) to run the commands a refusal prints; only the test command asks for them.
 if [ "${1:-}" = "--test" ]; then
   # The sanitizer runtimes carry the version of the distribution's default clang (14 on Debian 12).
   clang_version=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1)
-  packages+=(clang "libclang-rt-${clang_version:-14}-dev" xvfb xfonts-base openbox libxtst-dev)
+  packages+=(clang "libclang-rt-${clang_version:-14}-dev" xvfb xfonts-base openbox libxtst-dev acl)
 fi
 missing=()
 for p in "${packages[@]}"; do

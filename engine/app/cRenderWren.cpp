@@ -316,10 +316,12 @@ cStringA firstCommandWord(const cStringA& commandLine) {
 
 int WinMain(const char* commandLine, const char* dataFolder) {
     // A start its folders end takes no lock and makes nothing anywhere: the lock may live in the
-    // data folder, and the report goes to the box and standard error only.
+    // data folder, and the report goes to the box and standard error only. The look stands for
+    // the core's first step, its file manager, which judges the same folders again as it makes
+    // them, and is reported as that step's failure.
     if (const cStringA refused = foldersRefusalFor(cStringA(dataFolder ? dataFolder : "")); !refused.empty()) {
         keepNoReportsOnDisk();
-        guardedStep(SIG_WINMAIN, [&] { throw refused; });
+        guardedStep(SIG_CONSTRUCTOR, [&] { throw refused; });
         return 1;
     }
     if (!checkSingleInstance()) return platform::singleInstanceHandedOver() ? 0 : 1;

@@ -249,7 +249,7 @@ public:
                     listOf(others));
                 m_closeGroup = true;
             }
-        if (acl.state == FolderAcl::Read) judgeNamed(acl.writers, "", "write to it", m_accessEntries);
+        if (acl.state == FolderAcl::Read) judgeNamed(acl.writers, "", "write to it", "write to it", m_accessEntries);
     }
 
     // The default list, which every file and folder made in the folder inherits.
@@ -267,7 +267,7 @@ public:
                     groupName(st.st_gid) + ", which has other users in it " + listOf(others));
                 m_defaultModes.push_back("g::" + withoutWrite(acl.writers.owningGroupPerm));
             }
-        judgeNamed(acl.writers, "default ", what, m_defaultEntries);
+        judgeNamed(acl.writers, "default ", what, "do so", m_defaultEntries);
     }
 
     bool any() const { return !m_why.empty(); }
@@ -310,19 +310,20 @@ private:
         return false;
     }
 
-    // The named users and groups of a list who may write.
+    // The named users and groups of a list who may write. what: what they may write to; does:
+    // the same, said again after the entry.
     void judgeNamed(const detail::AclWriters& writers, const std::string& kind, const std::string& what,
-                    std::vector<std::string>& entries) {
+                    const std::string& does, std::vector<std::string>& entries) {
         for (uid_t uid : writers.users) {
             if (uid == m_me || uid == 0) continue;
             add("other users may " + what + ": an entry of its " + kind + "access control list lets " +
-                detail::anotherUser(uid) + " " + what);
+                detail::anotherUser(uid) + " " + does);
             entries.push_back(userEntry(uid));
         }
         for (gid_t gid : writers.groups) {
             if (const std::vector<std::string> others = othersInGroup(gid, m_me); !others.empty()) {
                 add("other users may " + what + ": an entry of its " + kind + "access control list lets the group " +
-                    groupName(gid) + " " + what + ", which has other users in it " + listOf(others));
+                    groupName(gid) + " " + does + ", which has other users in it " + listOf(others));
                 entries.push_back(groupEntry(gid));
             }
         }

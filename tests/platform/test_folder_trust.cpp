@@ -377,7 +377,7 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
          },
          "mine/data",
          "other users may write to what is made in it: an entry of its default access control list lets another "
-         "user, \"nobody\" (user id 65534) write to what is made in it",
+         "user, \"nobody\" (user id 65534) do so",
          {"setfacl -d -x 'u:nobody'"}},
         {"a default list that lets everyone write to what is made in the place",
          [&] {
