@@ -248,14 +248,11 @@ struct OwnFolder {
 // judged before the next step, a link's way is walked the same (from "/", or from the link's
 // folder; at most 40 links), ".." is taken on the real folder reached so far, and ".." after a
 // missing name only cancels that name. With make, a missing name is made for the user alone
-// (mode 0700), after the folder it is made in is judged by its default access control list,
-// and what then stands there is judged like the rest (another user may have made it first).
+// (mode 0700, keeping nothing a default access control list above it hands down), and what then
+// stands there is judged like the rest (another user may have made it first).
 // Nothing is made on a way that is refused, nor for a path longer than the system takes. A
 // relative path is never walked: it fails with EINVAL.
 OwnFolder openOwnFolder(const std::string& path, bool make);
-// The first folder of path and the folders above it that another user could change; looks
-// only, and judges nothing beyond a missing name (see openOwnFolder for who makes it).
-ForeignFolder foreignFolderOn(const std::string& path);
 // Why a walk did not end in a folder of the user's own, naming the folder at fault: "the folder
 // \"/a\" is not yours alone: <why>", "\"/a/b\" is not a folder", "\"/a\" cannot be entered:
 // Permission denied"... Empty for a folder that was had (or is only missing).

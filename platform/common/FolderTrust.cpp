@@ -601,12 +601,6 @@ OwnFolder openOwnFolderAs(const std::string& path, bool make, uid_t user) { retu
 
 OwnFolder openOwnFolder(const std::string& path, bool make) { return detail::openOwnFolderAs(path, make, geteuid()); }
 
-ForeignFolder foreignFolderOn(const std::string& path) {
-    OwnFolder folder = openOwnFolder(path, false);
-    if (folder.fd >= 0) close(folder.fd);
-    return folder.foreign;
-}
-
 std::string folderProblem(const OwnFolder& folder) {
     const ForeignFolder& foreign = folder.foreign;
     if (!foreign.folder.empty())
