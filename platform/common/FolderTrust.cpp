@@ -426,6 +426,8 @@ private:
     // One name in the current folder: a folder to enter, a link to follow, or a name to make.
     bool step(const std::string& name) {
         const std::string at = realPath(name);
+        const bool madeNow = name == m_madeName;  // just made: what stands there now is entered
+        m_madeName.clear();
         struct stat st {};
         if (fstatat(m_current, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             // No right to pass through: the folder reached is the one at fault.
@@ -439,8 +441,6 @@ private:
             return refuse(planted(st, at, m_currentStat, m_me));
         if (S_ISLNK(st.st_mode)) return followLink(name, at);
         if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR, at);
-        const bool madeNow = name == m_madeName;
-        m_madeName.clear();
         if (!enter(m_current, name.c_str(), at, madeNow)) return false;
         m_real.push_back(name);
         m_madeLast = madeNow;
@@ -457,6 +457,7 @@ private:
     // Where a link leads is walked like the rest: from the root, or from the link's folder.
     bool followLink(const std::string& name, const std::string& at) {
         if (++m_links > kMaxLinks) return fail(ELOOP, at);
+        m_madeLast = false;
         char target[PATH_MAX];
         const ssize_t n = readlinkat(m_current, name.c_str(), target, sizeof target);
         if (n < 0) return fail(errno, at);
