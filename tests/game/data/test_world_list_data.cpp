@@ -5,6 +5,7 @@
 // reach: every picture that a tier for sale puts in place of the one in force is drawn apart
 // from it, and a station nobody bought up wears no upgrade's mark.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,7 +135,8 @@ std::vector<Reached> walkReachedStates() {
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         packs[file] = cXmlNode::fromBytes(bytes.data(), bytes.size(), cStringA(file));
     }
-    const fs::path folder = fs::path(RW_TEST_OUTPUT_DIR) / "world_list_data";
+    // The walk's saves go to a folder of this process's own: the tests that walk run side by side.
+    const fs::path folder = fs::path(RW_TEST_OUTPUT_DIR) / ("world_list_data-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const cGameData::Services saved = cGameData::services();
@@ -176,6 +178,7 @@ std::vector<Reached> walkReachedStates() {
         }
     }
     cGameData::services() = saved;
+    fs::remove_all(folder);
     return reached;
 }
 const std::vector<Reached>& reachedStates() {
