@@ -230,7 +230,7 @@ std::string withoutWrite(unsigned perm) {
 // what closes each.
 class Causes {
 public:
-    Causes(uid_t me) : m_me(me) {}
+    explicit Causes(uid_t me) : m_me(me) {}
 
     // The folder's mode and access control list: who may write to it.
     void judgeAccess(int folder, const struct stat& st) {
@@ -335,12 +335,16 @@ private:
     bool m_closeOthers = false, m_closeGroup = false, m_readRight = false, m_removeAll = false;
 };
 
+// A folder of another user's: only they may keep files there.
+ForeignFolder theirs(const std::string& path, uid_t owner) {
+    return ForeignFolder{path, "it belongs to " + detail::anotherUser(owner), {}, ForeignFolder::Fix::OwnersStart};
+}
+
 // Why another user could change what is kept in the folder st describes (open as folder, at
 // path); none when nobody can. place: the folder the files go in, where a sticky bit does not
 // help (others could take a name before the program does) and the default list counts.
 std::optional<ForeignFolder> judge(int folder, const struct stat& st, const std::string& path, bool place, uid_t me) {
-    if (st.st_uid != me && st.st_uid != 0)
-        return ForeignFolder{path, "it belongs to " + detail::anotherUser(st.st_uid), {}, ForeignFolder::Fix::OwnersStart};
+    if (st.st_uid != me && st.st_uid != 0) return theirs(path, st.st_uid);
     if (!place && (st.st_mode & S_ISVTX)) return std::nullopt;
     Causes causes(me);
     causes.judgeAccess(folder, st);
@@ -353,8 +357,7 @@ std::optional<ForeignFolder> judge(int folder, const struct stat& st, const std:
 
 // What another user put at a name in a sticky folder: they may replace it at any time.
 ForeignFolder planted(const struct stat& st, const std::string& at, const struct stat& sticky, uid_t me) {
-    if (S_ISDIR(st.st_mode))
-        return ForeignFolder{at, "it belongs to " + detail::anotherUser(st.st_uid), {}, ForeignFolder::Fix::OwnersStart};
+    if (S_ISDIR(st.st_mode)) return theirs(at, st.st_uid);
     ForeignFolder foreign{at, std::string("it is ") + (S_ISLNK(st.st_mode) ? "a link" : "a file") + " of " +
                                   detail::anotherUser(st.st_uid),
                           {}, ForeignFolder::Fix::Planted};
