@@ -198,7 +198,8 @@ std::string executablePath();       // absolute path of the running program
 std::string executableDir();        // its folder, with a trailing '/'
 // The user's base folder that the XDG variable names when it holds an absolute path, else the
 // home folder ($HOME when it holds an absolute path, else the user's entry in the user list) +
-// fallbackUnderHome (such as "/.local/share"); without a trailing '/'. Relative values are
+// fallbackUnderHome (such as "/.local/share"); with one '/' between names and none at its end
+// (but "/" itself). Relative values are
 // ignored: they would name folders wherever the program happens to be started. Empty when no
 // home is known either: the program then has no folder of the user's to keep files in.
 std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome);
@@ -231,21 +232,27 @@ struct ForeignFolder {
     // false: at that name stands a link or a file that another user put in a sticky folder
     // (with Fix::Commands where the user may remove it)
     bool isFolder = true;
+    std::string via;      // the link the walk came through last to reach it; empty: none
 };
 // A folder of the user's own, walked (and made) name by name from open folder handles.
 struct OwnFolder {
     int fd = -1;             // the folder, open for openat (the caller closes it); -1: not had
     std::string path;        // the real folder, links and ".." resolved ("/a/b")
-    ForeignFolder foreign;   // set when another user could change it or a folder on its way
+    ForeignFolder foreign;   // set when another user could change it or a folder on its way:
+                             // the first such folder
+    std::vector<ForeignFolder> further;  // the folders at fault beyond it (a folder only open
+                             // to others is walked on, so that every folder at fault is told)
     int error = 0;           // else why it could not be had (errno), at failedAt
     std::string failedAt;    // the path that could not be opened or made
+    std::string longName;    // with ENAMETOOLONG for one of its names: that name
     bool failedToMake = false;  // the error is that of making failedAt
     bool missing = false;    // looked only: a name on the way is not there; nothing is judged
                              // beyond it, and path is where the folder will be once made
     bool made = false;       // the folder itself was made by this walk
 };
 // Walks an absolute path from "/" name by name (openat with O_NOFOLLOW): every folder opened is
-// judged before the next step, a link's way is walked the same (from "/", or from the link's
+// judged before the next step (the walk ends at a refused folder, unless it is the user's or
+// root's and only open to others: then it goes on, making nothing, to find the rest), a link's way is walked the same (from "/", or from the link's
 // folder; at most 40 links), ".." is taken on the real folder reached so far, and ".." after a
 // missing name only cancels that name. With make, a missing name is made for the user alone
 // (mode 0700, keeping nothing a default access control list above it hands down), and what then
@@ -253,14 +260,24 @@ struct OwnFolder {
 // Nothing is made on a way that is refused, nor for a path longer than the system takes. A
 // relative path is never walked: it fails with EINVAL.
 OwnFolder openOwnFolder(const std::string& path, bool make);
-// Why a walk did not end in a folder of the user's own, naming the folder at fault: "the folder
-// \"/a\" is not yours alone: <why>", "\"/a/b\" is not a folder", "\"/a\" cannot be entered:
-// Permission denied"... Empty for a folder that was had (or is only missing).
+// Why a walk did not end in a folder of the user's own, naming every folder at fault: "the
+// folder \"/a\" is not yours alone: <why>", "\"/a/b\" is not a folder", "\"/a\" cannot be
+// entered: Permission denied"..., joined by "; ". Empty for a folder that was had (or is only
+// missing).
 std::string folderProblem(const OwnFolder& folder);
-// What the player can do about it, in whole sentences: the commands to run, the owner's start,
-// or a folder of the user's own named by variable (the environment variable of the folder's
-// base, e.g. "XDG_DATA_HOME").
-std::string folderAdvice(const OwnFolder& folder, const char* variable);
+// A folder the program needs (its data or its settings folder), as a start looks at it.
+struct NeededFolder {
+    std::string path;            // as asked for; empty: no home is known to put it in
+    const char* variable = "";   // the environment variable that names its base ("XDG_DATA_HOME")
+    OwnFolder walk;              // its walk (looked at or made); none where path is empty
+    size_t room = 0;             // the longest path the program makes inside it
+};
+// What the player reads when any of the folders cannot be had, empty when all can: every
+// folder at fault on their ways once, why, and what to do about all of it in one round: the
+// commands that close the user's own folders, in the order they must run, and every variable
+// to set where no command helps (and HOME, where it names another user's home). A folder whose
+// files' paths would be longer than the system takes (room) is refused too.
+std::string foldersRefusal(const std::vector<NeededFolder>& folders);
 
 // ---- Single instance --------------------------------------------------------------------
 // Takes the user's lock named name (a file held with flock, at singleInstanceLockPath). When

@@ -187,24 +187,29 @@ namespace {
 cStringA g_reportFolder;        // where reports made without a log manager go; empty: the default
 bool g_noReportFolder = false;  // a start its folders ended: reports stay off the disk
 
-// What the player reads when the game may not keep its files in folder (an application folder
-// that could not be had: walked is its walk): the folder at fault, why, and the fix for that
-// cause. The walk's own words: nothing is opened by that path to compose them.
-cStringA refusalText(const cStringA& folder, const platform::OwnFolder& walked, const char* variable) {
-    std::string problem = platform::folderProblem(walked);
-    if (!problem.empty()) problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
-    const bool foreign = !walked.foreign.folder.empty();
-    return cStringA("The game cannot keep its files in \"" + folder + "\": " +
-                    (foreign ? "another user could change or replace them there. " : "") + problem +
-                    ". Nothing was written there.\n\n" + platform::folderAdvice(walked, variable) + "\n");
+// The longest path the game makes inside its folders, with room to spare: its files' names
+// are short (the longest, a kept copy of damaged settings with a reset's numbering and a
+// temporary name, stays under 64 characters). A folder whose path leaves less is refused
+// before anything is made there.
+constexpr size_t kRoomInside = 128;
+
+// An application folder as the start needs it: the variable naming its base, and its walk.
+platform::NeededFolder neededFolder(const cStringA& folder, const char* variable, bool make) {
+    platform::NeededFolder needed;
+    needed.path = folder;
+    needed.variable = variable;
+    needed.room = kRoomInside;
+    if (!folder.empty()) needed.walk = platform::openOwnFolder(folder, make);
+    return needed;
 }
 
-// The same where no home is known to put the folder in.
-cStringA noHomeText(const char* variable) {
-    return cStringA(std::string("The game has no folder to keep its files in: HOME is not set, and the user list "
-                                "gives no home folder for your user. Nothing was written.\n\nSet HOME to your own home "
-                                "folder, or ") +
-                    variable + " to a folder of your own that no other user may write to.\n");
+// The walk's folder handle, closed.
+void closeWalks(std::vector<platform::NeededFolder>& folders) {
+    for (platform::NeededFolder& folder : folders)
+        if (folder.walk.fd >= 0) {
+            ::close(folder.walk.fd);
+            folder.walk.fd = -1;
+        }
 }
 
 // A real folder's path as the file manager keeps it: with a trailing "/".
@@ -213,26 +218,27 @@ cStringA asFolder(const std::string& real) { return cStringA(real == "/" ? real 
 // Makes folder (an application folder) for the user alone where it is missing, judging every
 // folder of its way as it is opened or made, and names it by its real path from then on (links
 // and ".." resolved, with a trailing "/"). True when this walk made the folder itself. Throws
-// refusalText where it cannot be had: another user could change it, or the walk failed
-// (nothing is then opened by that path).
+// the refusal (platform::foldersRefusal) where it cannot be had: another user could change it,
+// or the walk failed (nothing is then opened by that path).
 bool makeOwnFolder(cStringA& folder, const char* variable) {
-    if (folder.empty()) throw noHomeText(variable);
-    const platform::OwnFolder made = platform::openOwnFolder(folder, true);
-    if (made.fd < 0) throw refusalText(folder, made, variable);
-    ::close(made.fd);
-    folder = asFolder(made.path);
-    return made.made;
+    std::vector<platform::NeededFolder> made{neededFolder(folder, variable, true)};
+    const platform::OwnFolder walk = made[0].walk;
+    closeWalks(made);
+    if (const std::string refused = platform::foldersRefusal(made); !refused.empty()) throw cStringA(refused);
+    folder = asFolder(walk.path);
+    return walk.made;
 }
 
-// What refuses an application folder, looking only (nothing is made); empty where it is the
-// user's own or only missing so far. *real: its real path, or where it will be once made.
-cStringA lookAtOwnFolder(const cStringA& folder, const char* variable, cStringA* real = nullptr) {
-    if (folder.empty()) return noHomeText(variable);
-    const platform::OwnFolder look = platform::openOwnFolder(folder, false);
-    if (look.fd >= 0) ::close(look.fd);
-    if (look.fd < 0 && !look.missing) return refusalText(folder, look, variable);
-    if (real) *real = asFolder(look.path);
-    return cStringA();
+// What refuses the common and the user folder, looking only (nothing is made): every folder at
+// fault on both ways at once; empty where both are the user's own or only missing so far.
+// *userReal: the user folder's real path, or where it will be once made.
+cStringA lookAtOwnFolders(const cStringA& common, const cStringA& user, cStringA* userReal = nullptr) {
+    std::vector<platform::NeededFolder> looks{neededFolder(common, "XDG_DATA_HOME", false),
+                                              neededFolder(user, "XDG_CONFIG_HOME", false)};
+    closeWalks(looks);
+    const std::string refused = platform::foldersRefusal(looks);
+    if (refused.empty() && userReal) *userReal = asFolder(looks[1].walk.path);
+    return cStringA(refused);
 }
 
 }  // namespace
@@ -255,18 +261,23 @@ cStringA foldersRefusalFor(const cStringA& root) {
     cStringA appFolder;
     if (readWholeFile(resolveUnder(dataFolderPath(root), "config/config.ini"), bytes, size_t(1) << 20) == 0)
         appFolder = appFolderIn(bytes);
-    cStringA refused = lookAtOwnFolder(commonFolderFor(appFolder), "XDG_DATA_HOME");
-    return refused.empty() ? lookAtOwnFolder(userFolderFor(appFolder), "XDG_CONFIG_HOME") : refused;
+    return lookAtOwnFolders(commonFolderFor(appFolder), userFolderFor(appFolder));
 }
 
+namespace {
+// The app folder in base (empty: none, where no home is known), with a trailing "/".
+cStringA appFolderUnder(const std::string& base, const cStringA& appFolder) {
+    if (base.empty()) return cStringA();
+    return cStringA((base == "/" ? std::string() : base) + "/" + sanitiseAppFolder(appFolder) + "/");
+}
+}  // namespace
+
 cStringA commonFolderFor(const cStringA& appFolder) {
-    const std::string base = platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share");
-    return base.empty() ? cStringA() : cStringA(base + "/" + sanitiseAppFolder(appFolder) + "/");
+    return appFolderUnder(platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share"), appFolder);
 }
 
 cStringA userFolderFor(const cStringA& appFolder) {
-    const std::string base = platform::xdgBaseFolder("XDG_CONFIG_HOME", "/.config");
-    return base.empty() ? cStringA() : cStringA(base + "/" + sanitiseAppFolder(appFolder) + "/");
+    return appFolderUnder(platform::xdgBaseFolder("XDG_CONFIG_HOME", "/.config"), appFolder);
 }
 
 // ---- cFileManager ---------------------------------------------------------------------------
@@ -299,9 +310,7 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
     // judged again as it is made. A start they end keeps its report off the disk.
     try {
         cStringA userReal;
-        for (const cStringA& refused : {lookAtOwnFolder(m_common_path, "XDG_DATA_HOME"),
-                                        lookAtOwnFolder(m_user_path, "XDG_CONFIG_HOME", &userReal)})
-            if (!refused.empty()) throw refused;
+        if (const cStringA refused = lookAtOwnFolders(m_common_path, m_user_path, &userReal); !refused.empty()) throw refused;
         m_user_path = userReal;  // made when a file is first written there
         m_common_new = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
     } catch (...) {

@@ -137,10 +137,11 @@ cStringA makeReportFolder();
 // From now until the next file manager is made, makeReportFolder has no folder: for a start
 // that its folders end before its file manager.
 void keepNoReportsOnDisk();
-// What refuses the game's folders (the common, then the user folder) for the data folder root
-// as cFileManager takes it: the folder another user could change, or the one a walk could not
-// pass, or that no home is known; why, and the fix for that cause. Empty when the game may
-// keep its files in both.
+// What refuses the game's folders (the common and the user folder) for the data folder root
+// as cFileManager takes it, both ways looked at whole before it is told: every folder another
+// user could change, the one a walk could not pass, a path too long for the game's files, or
+// that no home is known; why, and what to do about all of it in one round
+// (platform::foldersRefusal). Empty when the game may keep its files in both.
 // Looks only (nothing is made), and reads only a loose "config/config.ini" of the data folder:
 // for a start that ends before its file manager is made.
 cStringA foldersRefusalFor(const cStringA& root);

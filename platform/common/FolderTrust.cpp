@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,7 +42,7 @@ std::vector<std::string> otherUsersInGroup(gid_t group, const std::vector<std::s
     return others;
 }
 
-AclWriters aclWriters(const void* bytes, size_t size) {
+AclWriters aclWriters(const void* bytes, size_t size, bool masked) {
     // The attribute as the kernel hands it out: a version (2), then entries of a tag, the
     // permissions and an id, all little-endian.
     const auto* b = static_cast<const unsigned char*>(bytes);
@@ -54,7 +56,7 @@ AclWriters aclWriters(const void* bytes, size_t size) {
         return writers;
     }
     unsigned mask = 7;  // without a mask entry nothing narrows the group class
-    for (size_t at = 4; at < size; at += 8)
+    for (size_t at = 4; masked && at < size; at += 8)
         if (u16(at) == MASK) mask = u16(at + 2) & 7;
     for (size_t at = 4; at < size; at += 8) {
         const unsigned tag = u16(at);
@@ -139,11 +141,19 @@ std::string groupName(gid_t gid) {
     return g && g->gr_name ? "\"" + std::string(g->gr_name) + "\"" : "with id " + std::to_string(gid);
 }
 
-// How the access control tools name a user or a group in an entry: its name, else its id. A
-// name the entry's text cannot hold (the tools split entries at "," and ":") goes by its id.
+// How the access control tools name a user or a group in an entry: its name where they can
+// read it back as that name only, else its id. A name of digits alone would be read as an id
+// (another user's or group's), the tools split entries at "," and ":" and drop blanks at an
+// entry's ends, and a byte of another character set may not survive the way to the player; so
+// only the portable name characters (letters, digits, ".", "_", "-") and blanks between them
+// are taken ("domain users" stays a name).
 std::string entryName(const char* name, unsigned id) {
-    if (!name || !*name || std::strpbrk(name, ",:\n\\")) return std::to_string(id);
-    return name;
+    const std::string text = name ? name : "";
+    const bool digitsOnly = text.find_first_not_of("0123456789") == std::string::npos;
+    const bool portable =
+        text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- ") == std::string::npos;
+    if (digitsOnly || !portable || text.front() == ' ' || text.back() == ' ') return std::to_string(id);
+    return text;
 }
 std::string userEntry(uid_t uid) {
     const passwd* p = getpwuid(uid);
@@ -154,11 +164,43 @@ std::string groupEntry(gid_t gid) {
     return "g:" + entryName(g ? g->gr_name : nullptr, gid);
 }
 
-// A word as the shell reads it whatever it holds: in single quotes.
+// The length of the well-formed UTF-8 character at text[at]; 0 for a byte that begins none.
+size_t utf8Length(const std::string& text, size_t at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return 1;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
+    // Overlong forms and what lies beyond U+10FFFF or among the surrogates are no characters.
+    const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+// A word as the shell reads it whatever it holds: in single quotes. Bytes that are no UTF-8
+// character are written as the octal escapes of printf, run by the shell in their place
+// ('caf'"$(printf '\351')"), so that a command reads the same in a message box (which shows
+// only characters) as on standard error, and runs as it stands in any POSIX shell.
 std::string shellQuoted(const std::string& word) {
     std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+    bool printed = false;  // inside "$(printf '...')"
+    for (size_t at = 0; at < word.size();) {
+        const size_t length = utf8Length(word, at);
+        if (printed != (length == 0)) out += printed ? "')\"'" : "'\"$(printf '";
+        printed = length == 0;
+        if (printed) {
+            const unsigned char byte = static_cast<unsigned char>(word[at++]);
+            out += {'\\', char('0' + (byte >> 6)), char('0' + ((byte >> 3) & 7)), char('0' + (byte & 7))};
+            continue;
+        }
+        if (word[at] == '\'') out += "'\\''";
+        else out.append(word, at, length);
+        at += length;
+    }
+    return out + (printed ? "')\"''" : "'");
 }
 
 std::string joined(const std::vector<std::string>& parts, const char* between) {
@@ -195,7 +237,8 @@ FolderAcl readAcl(int folder, const char* attribute) {
         }
         if (size >= 0) {
             acl.state = FolderAcl::Read;
-            acl.writers = detail::aclWriters(bytes.data(), static_cast<size_t>(size));
+            acl.writers = detail::aclWriters(bytes.data(), static_cast<size_t>(size),
+                                             std::strcmp(attribute, "system.posix_acl_default") != 0);
             break;
         }
         if (errno == ERANGE && attempt < 8) continue;  // it grew between the two reads
@@ -227,51 +270,64 @@ std::string withoutWrite(unsigned perm) {
 // ---- Judging one folder -----------------------------------------------------------------------
 
 // Every reason another user could change what is kept in a folder of the user's or root's, and
-// what closes each.
+// what closes each. The reasons are told as two clauses at most, each once: who may write to the
+// folder, and who may write to what is made in it, each followed by every way they may.
 class Causes {
 public:
     explicit Causes(uid_t me) : m_me(me) {}
 
-    // The folder's mode and access control list: who may write to it.
+    // The folder's mode and access control list: who may write to it. A list that cannot be
+    // judged counts as letting anyone; the mode is judged all the same.
     void judgeAccess(int folder, const struct stat& st) {
         const FolderAcl acl = readAcl(folder, "system.posix_acl_access");
-        if (unknown(acl, "", "write to it")) return;
+        const bool known = !unknown(acl, "", m_access);
         if (st.st_mode & S_IWOTH) {
-            add("other users may write to it");
+            m_access.push_back("its mode lets everyone");
             m_closeOthers = true;
         }
         // With an access control list the group bits of the mode are its mask: the owning
         // group's own entry says what that group may do.
-        const bool groupWrites = acl.state == FolderAcl::Read ? acl.writers.owningGroup : (st.st_mode & S_IWGRP) != 0;
+        const bool listed = known && acl.state == FolderAcl::Read;
+        const bool groupWrites = listed ? acl.writers.owningGroup : (st.st_mode & S_IWGRP) != 0;
         if (groupWrites)
             if (const std::vector<std::string> others = othersInGroup(st.st_gid, m_me); !others.empty()) {
-                add("other users may write to it: its group " + groupName(st.st_gid) + " may, and has other users in it " +
-                    listOf(others));
+                m_access.push_back("its group " + groupName(st.st_gid) + " may, and has other users in it " +
+                                   listOf(others));
                 m_closeGroup = true;
             }
-        if (acl.state == FolderAcl::Read) judgeNamed(acl.writers, "", "write to it", "write to it", m_accessEntries);
+        if (listed) judgeNamed(acl.writers, "", m_access, m_accessEntries);
     }
 
-    // The default list, which every file and folder made in the folder inherits.
+    // The default list, which every file and folder made in the folder inherits. Its entries
+    // count whatever its mask: the mask of what is made follows the mode it is given, and a
+    // file's mode set anew (as a replaced file takes its old one) opens them.
     void judgeDefault(int folder, const struct stat& st) {
         const FolderAcl acl = readAcl(folder, "system.posix_acl_default");
-        const std::string what = "write to what is made in it";
-        if (unknown(acl, "default ", what) || acl.state != FolderAcl::Read) return;  // none, or told
+        if (unknown(acl, "default ", m_default) || acl.state != FolderAcl::Read) return;  // none, or told
         if (acl.writers.others) {
-            add("other users may " + what + ": its default access control list lets everyone");
+            m_default.push_back("its default access control list lets everyone");
             m_defaultModes.push_back("o::" + withoutWrite(acl.writers.othersPerm));
         }
         if (acl.writers.owningGroup)
             if (const std::vector<std::string> others = othersInGroup(st.st_gid, m_me); !others.empty()) {
-                add("other users may " + what + ": its default access control list lets its group " +
-                    groupName(st.st_gid) + ", which has other users in it " + listOf(others));
+                m_default.push_back("its default access control list lets its group " + groupName(st.st_gid) +
+                                    ", which has other users in it " + listOf(others));
                 m_defaultModes.push_back("g::" + withoutWrite(acl.writers.owningGroupPerm));
             }
-        judgeNamed(acl.writers, "default ", what, "do so", m_defaultEntries);
+        judgeNamed(acl.writers, "default ", m_default, m_defaultEntries);
     }
 
-    bool any() const { return !m_why.empty(); }
-    std::string why() const { return joined(m_why, "; "); }
+    bool any() const { return !m_access.empty() || !m_default.empty(); }
+    // "other users may write to it: <way>; <way>. Other users may also write to what is made
+    // in it: <way>"
+    std::string why() const {
+        std::string text;
+        if (!m_access.empty()) text = "other users may write to it: " + joined(m_access, "; ");
+        if (!m_default.empty())
+            text += (text.empty() ? "other users may" : ". Other users may also") + std::string(" write to what is made in it: ") +
+                    joined(m_default, "; ");
+        return text;
+    }
 
     // The commands that close the folder at path, in the order they must run: entries go first,
     // since removing one sets the mask anew, which the mode's group bits then narrow again.
@@ -291,53 +347,59 @@ public:
     }
 
 private:
-    void add(const std::string& why) { m_why.push_back(why); }
-
-    // A list that cannot be read, or is not one this program knows, counts as letting other
-    // users do what (nothing more of it is judged); true when so.
-    bool unknown(const FolderAcl& acl, const std::string& kind, const std::string& what) {
+    // A list that cannot be read, or is not one this program knows, counts as letting anyone
+    // (nothing more of it is judged); true when so.
+    bool unknown(const FolderAcl& acl, const std::string& kind, std::vector<std::string>& ways) {
         if (acl.state == FolderAcl::Unreadable) {
-            add("its " + kind + "access control list cannot be read (" + std::strerror(acl.error) +
-                "), so other users may " + what);
+            ways.push_back("its " + kind + "access control list cannot be read (" + std::strerror(acl.error) +
+                           "), so it may let anyone");
             m_readRight = true;
             return true;
         }
         if (acl.state == FolderAcl::Read && !acl.writers.readable) {
-            add("its " + kind + "access control list is not one the game can read, so other users may " + what);
+            ways.push_back("its " + kind + "access control list is not one the game can read, so it may let anyone");
             m_removeAll = true;
             return true;
         }
         return false;
     }
 
-    // The named users and groups of a list who may write. what: what they may write to; does:
-    // the same, said again after the entry.
-    void judgeNamed(const detail::AclWriters& writers, const std::string& kind, const std::string& what,
-                    const std::string& does, std::vector<std::string>& entries) {
+    // The named users and groups of a list who may write.
+    void judgeNamed(const detail::AclWriters& writers, const std::string& kind, std::vector<std::string>& ways,
+                    std::vector<std::string>& entries) {
         for (uid_t uid : writers.users) {
             if (uid == m_me || uid == 0) continue;
-            add("other users may " + what + ": an entry of its " + kind + "access control list lets " +
-                detail::anotherUser(uid) + " " + does);
+            ways.push_back("an entry of its " + kind + "access control list lets " + detail::anotherUser(uid));
             entries.push_back(userEntry(uid));
         }
         for (gid_t gid : writers.groups) {
             if (const std::vector<std::string> others = othersInGroup(gid, m_me); !others.empty()) {
-                add("other users may " + what + ": an entry of its " + kind + "access control list lets the group " +
-                    groupName(gid) + " " + does + ", which has other users in it " + listOf(others));
+                ways.push_back("an entry of its " + kind + "access control list lets the group " + groupName(gid) +
+                               ", which has other users in it " + listOf(others));
                 entries.push_back(groupEntry(gid));
             }
         }
     }
 
     uid_t m_me;
-    std::vector<std::string> m_why;
+    std::vector<std::string> m_access, m_default;  // the ways other users may write to it, to what is made in it
     std::vector<std::string> m_accessEntries, m_defaultEntries, m_defaultModes;
     bool m_closeOthers = false, m_closeGroup = false, m_readRight = false, m_removeAll = false;
 };
 
+ForeignFolder atFault(const std::string& folder, const std::string& why, std::vector<std::string> commands,
+                      ForeignFolder::Fix fix) {
+    ForeignFolder foreign;
+    foreign.folder = folder;
+    foreign.why = why;
+    foreign.commands = std::move(commands);
+    foreign.fix = fix;
+    return foreign;
+}
+
 // A folder of another user's: only they may keep files there.
 ForeignFolder theirs(const std::string& path, uid_t owner) {
-    return ForeignFolder{path, "it belongs to " + detail::anotherUser(owner), {}, ForeignFolder::Fix::OwnersStart};
+    return atFault(path, "it belongs to " + detail::anotherUser(owner), {}, ForeignFolder::Fix::OwnersStart);
 }
 
 // Why another user could change what is kept in the folder st describes (open as folder, at
@@ -351,16 +413,17 @@ std::optional<ForeignFolder> judge(int folder, const struct stat& st, const std:
     if (place) causes.judgeDefault(folder, st);
     if (!causes.any()) return std::nullopt;
     // Only the owner can close it.
-    if (st.st_uid == me) return ForeignFolder{path, causes.why(), causes.commands(path), ForeignFolder::Fix::Commands};
-    return ForeignFolder{path, causes.why(), {}, ForeignFolder::Fix::Administrator};
+    if (st.st_uid == me) return atFault(path, causes.why(), causes.commands(path), ForeignFolder::Fix::Commands);
+    return atFault(path, causes.why(), {}, ForeignFolder::Fix::Administrator);
 }
 
 // What another user put at a name in a sticky folder: they may replace it at any time.
 ForeignFolder planted(const struct stat& st, const std::string& at, const struct stat& sticky, uid_t me) {
     if (S_ISDIR(st.st_mode)) return theirs(at, st.st_uid);
-    ForeignFolder foreign{at, std::string("it is ") + (S_ISLNK(st.st_mode) ? "a link" : "a file") + " of " +
-                                  detail::anotherUser(st.st_uid),
-                          {}, ForeignFolder::Fix::Planted};
+    ForeignFolder foreign = atFault(at,
+                                    std::string("it is ") + (S_ISLNK(st.st_mode) ? "a link" : "a file") + " put there by " +
+                                        detail::anotherUser(st.st_uid),
+                                    {}, ForeignFolder::Fix::Planted);
     foreign.isFolder = false;
     // The sticky folder's owner may remove what anyone put there.
     if (sticky.st_uid == me || me == 0) {
@@ -407,6 +470,7 @@ public:
             if (!(name == ".." ? stepUp() : step(name))) return m_result;
             if (m_stopped) return m_result;
         }
+        if (refused()) return m_result;
         m_result.fd = m_current;
         m_current = -1;
         m_result.path = realPath();
@@ -420,7 +484,10 @@ private:
         if (path.empty() || path[0] != '/') return fail(EINVAL, path);
         if (path.size() >= PATH_MAX) return fail(ENAMETOOLONG, path);
         for (const std::string& name : partsOf(path))
-            if (name.size() > NAME_MAX) return fail(ENAMETOOLONG, path);
+            if (name.size() > NAME_MAX) {
+                m_result.longName = name;
+                return fail(ENAMETOOLONG, path);
+            }
         m_pending = partsOf(path);
         std::reverse(m_pending.begin(), m_pending.end());
         return enter(AT_FDCWD, "/", "/");
@@ -437,7 +504,8 @@ private:
             if (errno == EACCES) return fail(errno, realPath());
             if (errno != ENOENT) return fail(errno, at);
             if (cancelledByDotDot()) return true;
-            return m_make ? makeMissing(name, at) : stopAtMissing(name);
+            // Nothing is made on a way that is refused.
+            return m_make && !refused() ? makeMissing(name, at) : stopAtMissing(name);
         }
         // In a sticky folder whoever put a name there may replace what stands at it.
         if ((m_currentStat.st_mode & S_ISVTX) && st.st_uid != m_me && st.st_uid != 0)
@@ -461,6 +529,7 @@ private:
     bool followLink(const std::string& name, const std::string& at) {
         if (++m_links > kMaxLinks) return fail(ELOOP, at);
         m_madeLast = false;
+        m_lastLink = at;
         char target[PATH_MAX];
         const ssize_t n = readlinkat(m_current, name.c_str(), target, sizeof target);
         if (n < 0) return fail(errno, at);
@@ -495,9 +564,10 @@ private:
         return true;
     }
 
-    // Looked only: what is still to be made holds no link, so ".." there only undoes a name.
+    // Looked only (or refused already): what is still to be made holds no link, so ".." there
+    // only undoes a name.
     bool stopAtMissing(const std::string& name) {
-        m_result.missing = true;
+        m_result.missing = !refused();
         m_result.path = pathOfRest(name);
         m_stopped = true;
         return true;
@@ -515,8 +585,14 @@ private:
         }
         if (madeNow && st.st_uid == geteuid()) dropInheritedAcl(next);
         if (std::optional<ForeignFolder> foreign = judge(next, st, at, isPlace(), m_me)) {
-            close(next);
-            return refuse(*foreign);
+            // A folder only open to others is walked on, so that one refusal tells every
+            // folder at fault on the way; past anything else nothing more can be judged.
+            const bool onlyOpen = foreign->fix == ForeignFolder::Fix::Commands || foreign->fix == ForeignFolder::Fix::Administrator;
+            refuse(*foreign);
+            if (!onlyOpen) {
+                close(next);
+                return false;
+            }
         }
         if (m_current >= 0) close(m_current);
         m_current = next;
@@ -577,10 +653,14 @@ private:
         m_result.failedToMake = true;
         return fail(error, at);
     }
-    bool refuse(const ForeignFolder& foreign) {
-        m_result.foreign = foreign;
+    // Records a folder at fault (false, for the caller to return where the walk ends there).
+    bool refuse(ForeignFolder foreign) {
+        if (!m_lastLink.empty() && m_lastLink != foreign.folder) foreign.via = m_lastLink;
+        if (refused()) m_result.further.push_back(std::move(foreign));
+        else m_result.foreign = std::move(foreign);
         return false;
     }
+    bool refused() const { return !m_result.foreign.folder.empty(); }
 
     const bool m_make;
     const uid_t m_me;
@@ -593,6 +673,7 @@ private:
     int m_makes = 0;
     bool m_checkedRest = false;
     bool m_stopped = false;
+    std::string m_lastLink;  // the link followed last, as reached ("/a/link")
     std::string m_madeName;  // the name just made in the current folder, until it is entered
     bool m_madeLast = false;  // the folder reached was made by this walk
 };
@@ -605,40 +686,198 @@ OwnFolder openOwnFolderAs(const std::string& path, bool make, uid_t user) { retu
 
 OwnFolder openOwnFolder(const std::string& path, bool make) { return detail::openOwnFolderAs(path, make, geteuid()); }
 
-std::string folderProblem(const OwnFolder& folder) {
-    const ForeignFolder& foreign = folder.foreign;
-    if (!foreign.folder.empty())
-        return (foreign.isFolder ? "the folder \"" + foreign.folder + "\" is not yours alone: "
-                                 : "\"" + foreign.folder + "\" is not yours: ") +
-               foreign.why;
+namespace {
+
+// ---- The words ---------------------------------------------------------------------------------
+
+std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
+
+std::string problemOf(const ForeignFolder& foreign) {
+    std::string at = quotedPath(foreign.folder);
+    if (!foreign.via.empty()) at += " (reached through the link " + quotedPath(foreign.via) + ")";
+    return (foreign.isFolder ? "the folder " + at + " is not yours alone: " : at + " is not yours: ") + foreign.why;
+}
+
+std::string failureOf(const OwnFolder& folder) {
     if (folder.error == 0) return {};
-    const std::string at = "\"" + folder.failedAt + "\"";
+    const std::string at = quotedPath(folder.failedAt);
     if (folder.error == ENOTDIR) return at + " is not a folder";
-    if (folder.error == ENAMETOOLONG) return at + " is longer than the system takes";
+    if (folder.error == ENAMETOOLONG)
+        return folder.longName.empty() ? at + " is longer than the system takes"
+                                       : "the name " + quotedPath(folder.longName) + " is longer than the system takes (" +
+                                             std::to_string(NAME_MAX) + " bytes at most)";
     const char* step = folder.failedToMake ? " cannot be made: " : folder.error == EACCES ? " cannot be entered: "
                                                                                         : " cannot be opened: ";
     return at + step + std::strerror(folder.error);
 }
 
-std::string folderAdvice(const OwnFolder& folder, const char* variable) {
-    const ForeignFolder& foreign = folder.foreign;
-    const std::string own = std::string(variable) + " to a folder of your own that no other user may write to";
-    if (foreign.folder.empty()) return "Set HOME to your own home folder, or " + own + ".";
-    switch (foreign.fix) {
-    case ForeignFolder::Fix::Commands: {
-        std::string words = !foreign.isFolder ? "Remove it with this command, then start the game again:\n"
-                            : foreign.commands.size() == 1
-                                ? "Close it to other users with this command, then start the game again:\n"
-                                : "Close it to other users with these commands, then start the game again:\n";
-        for (const std::string& command : foreign.commands) words += "\n    " + command;
-        return words;
+// Every folder at fault on a walk's way, in the order met.
+std::vector<const ForeignFolder*> faultsOf(const OwnFolder& folder) {
+    std::vector<const ForeignFolder*> list;
+    if (!folder.foreign.folder.empty()) list.push_back(&folder.foreign);
+    for (const ForeignFolder& more : folder.further) list.push_back(&more);
+    return list;
+}
+
+// A sentence's first letter made a capital.
+std::string sentence(std::string text) {
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// "A", "A and B", "A, B and C"
+std::string spoken(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+void addOnce(std::vector<std::string>& list, const std::string& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+// "XDG_DATA_HOME to a folder of your own", "XDG_DATA_HOME and XDG_CONFIG_HOME to folders of your
+// own", then what the folders must be.
+std::string ownFolders(const std::vector<std::string>& variables, const std::string& such) {
+    return spoken(variables) + (variables.size() == 1 ? " to a folder of your own " : " to folders of your own ") + such;
+}
+const char* const kClosed = "that no other user may write to";
+
+// The folder a variable's base comes from HOME: the variable names no absolute folder.
+bool fromHome(const char* variable) {
+    const char* value = std::getenv(variable);
+    return !(value && value[0] == '/');
+}
+
+// $HOME when it names another folder than the user's home in the user list (left so by a
+// change of user that kept the environment); empty when it is the user's own, or not set.
+std::string foreignHome(std::string* own) {
+    const char* home = std::getenv("HOME");
+    const passwd* p = getpwuid(geteuid());
+    if (!home || home[0] != '/' || !p || !p->pw_dir || p->pw_dir[0] != '/') return {};
+    struct stat a {}, b {};
+    if (std::string(home) == p->pw_dir ||
+        (stat(home, &a) == 0 && stat(p->pw_dir, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino))
+        return {};
+    *own = p->pw_dir;
+    return home;
+}
+
+}  // namespace
+
+std::string folderProblem(const OwnFolder& folder) {
+    std::vector<std::string> problems;
+    for (const ForeignFolder* foreign : faultsOf(folder)) problems.push_back(problemOf(*foreign));
+    if (const std::string failure = failureOf(folder); !failure.empty()) problems.push_back(failure);
+    return joined(problems, "; ");
+}
+
+std::string foldersRefusal(const std::vector<NeededFolder>& folders) {
+    // What may be done where no command helps: a sentence that ends in "set " and the variables
+    // of every needed folder that meets the fault (key: the folder at fault, or the failure).
+    struct OtherFix {
+        std::string key, lead, such;
+        std::vector<std::string> variables;
+    };
+    std::vector<OtherFix> otherFixes;
+    auto fixBy = [&](const std::string& key, const std::string& lead, const char* variable, const std::string& such) {
+        auto it = std::find_if(otherFixes.begin(), otherFixes.end(), [&](const OtherFix& fix) { return fix.key == key; });
+        if (it == otherFixes.end()) it = otherFixes.insert(otherFixes.end(), OtherFix{key, lead, such, {}});
+        addOnce(it->variables, variable);
+    };
+    std::vector<std::string> refusedPaths, problems, noHome, commands, told, closed;
+    bool foreignMet = false, removes = false, closes = false;
+    std::string ownHome;
+    const std::string strangeHome = foreignHome(&ownHome);
+    const std::string homeIsNotYours =
+        strangeHome.empty() ? std::string()
+                            : "HOME is " + quotedPath(strangeHome) + ", which is not your home folder (" + quotedPath(ownHome) +
+                                  " is), and the game keeps its files under it: ";
+    for (const NeededFolder& needed : folders) {
+        if (needed.path.empty()) {
+            addOnce(noHome, needed.variable);
+            continue;
+        }
+        const OwnFolder& walk = needed.walk;
+        const std::vector<const ForeignFolder*> faults = faultsOf(walk);
+        const std::string failure = failureOf(walk);
+        const size_t longest = walk.path.size() + 1 + needed.room;
+        const bool tooLong = (walk.fd >= 0 || walk.missing) && faults.empty() && longest >= PATH_MAX;
+        if (faults.empty() && failure.empty() && !tooLong) continue;
+        refusedPaths.push_back(quotedPath(needed.path));
+        // HOME names another user's home: that is what to mend where the folder is found under it.
+        const bool homeAtFault = fromHome(needed.variable) && !strangeHome.empty();
+        for (const ForeignFolder* foreign : faults) {
+            foreignMet = true;
+            const std::string at = quotedPath(foreign->folder);
+            if (std::find(told.begin(), told.end(), foreign->folder) == told.end()) {
+                told.push_back(foreign->folder);
+                problems.push_back(sentence(problemOf(*foreign)) + ".");
+            }
+            switch (foreign->fix) {
+            case ForeignFolder::Fix::Commands:
+                for (const std::string& command : foreign->commands) addOnce(commands, command);
+                (foreign->isFolder ? closes : removes) = true;
+                if (foreign->isFolder) addOnce(closed, foreign->folder);
+                break;
+            case ForeignFolder::Fix::OwnersStart:
+                if (homeAtFault)
+                    fixBy(foreign->folder,
+                          homeIsNotYours + "start the game with HOME set to your own home folder (as \"su -l\" and "
+                                           "\"sudo -H\" do), or set ",
+                          needed.variable, kClosed);
+                else
+                    fixBy(foreign->folder, "Start the game as the user " + at + " belongs to, or set ", needed.variable, kClosed);
+                break;
+            case ForeignFolder::Fix::Planted:
+                fixBy(foreign->folder, "Ask the system's administrator to remove " + at + ", or set ", needed.variable, kClosed);
+                break;
+            case ForeignFolder::Fix::Administrator:
+                fixBy(foreign->folder, "Ask the system's administrator to close " + at + " to other users, or set ",
+                      needed.variable, kClosed);
+                break;
+            }
+        }
+        if (!failure.empty()) {
+            addOnce(problems, sentence(failure) + ".");
+            if (homeAtFault) fixBy("HOME", homeIsNotYours + "set HOME to your own home folder, or set ", needed.variable, kClosed);
+            else fixBy("failed", "Set ", needed.variable, kClosed);
+        }
+        if (tooLong) {
+            problems.push_back("The paths of the game's files in " + quotedPath(walk.path) + " would be up to " +
+                               std::to_string(longest) + " characters long, and the system takes " +
+                               std::to_string(PATH_MAX - 1) + " at most.");
+            fixBy("long", "Set ", needed.variable, std::string("with a shorter path, ") + kClosed);
+        }
     }
-    case ForeignFolder::Fix::OwnersStart: return "Start the game as the user that folder belongs to, or set " + own + ".";
-    case ForeignFolder::Fix::Planted:
-        return "Set " + own + ", or ask the system's administrator to remove \"" + foreign.folder + "\".";
-    case ForeignFolder::Fix::Administrator: break;
+    if (refusedPaths.empty() && noHome.empty()) return {};
+
+    std::string text;
+    if (!noHome.empty())
+        text += "The game has no folder to keep its files in: HOME is not set, and the user list gives no home folder "
+                "for your user.";
+    if (!refusedPaths.empty()) {
+        // One problem goes on the line; several, one on each line.
+        const char* between = problems.size() == 1 ? " " : "\n";
+        text += std::string(text.empty() ? "" : " ") + "The game cannot keep its files in " +
+                joined(refusedPaths, " nor in ") + (foreignMet ? ": another user could change or replace them there." : ":") +
+                between + joined(problems, between);
     }
-    return "Set " + own + ", or ask the system's administrator to close \"" + foreign.folder + "\" to other users.";
+    text += refusedPaths.empty() ? " Nothing was written." : problems.size() == 1 ? " Nothing was written there."
+                                                                                 : "\nNothing was written there.";
+    if (!noHome.empty()) text += "\n\nSet HOME to your own home folder, or " + ownFolders(noHome, kClosed) + ".";
+    for (const OtherFix& fix : otherFixes) text += "\n\n" + fix.lead + ownFolders(fix.variables, fix.such) + ".";
+    if (!commands.empty()) {
+        const std::string lead = closes && removes ? "Run these commands"
+                                 : removes         ? (commands.size() == 1 ? "Remove it with this command"
+                                                                           : "Remove them with these commands")
+                                 : commands.size() == 1 ? "Close it to other users with this command"
+                                                        : std::string(closed.size() == 1 ? "Close it" : "Close them") +
+                                                              " to other users with these commands";
+        text += "\n\n" + lead + ", then start the game again:\n";
+        for (const std::string& command : commands) text += "\n    " + command;
+    }
+    return text + "\n";
 }
 
 }  // namespace platform

@@ -37,9 +37,9 @@ std::vector<std::string> otherUsersInGroup(gid_t group, const std::vector<std::s
                                            const AccountLookup& uidOf, const AccountList& accounts, size_t enough);
 
 // Who may write by an access control list (the bytes of the attribute
-// "system.posix_acl_access" or "system.posix_acl_default"), its mask applied: the owning
-// group's entry, the named users and groups, and others. Users and groups are those of the
-// entries, whoever they are.
+// "system.posix_acl_access" or "system.posix_acl_default"), its mask applied when masked: the
+// owning group's entry, the named users and groups, and others. Users and groups are those of
+// the entries, whoever they are.
 struct AclWriters {
     bool readable = true;      // false: not an access control list this program knows
     bool owningGroup = false;  // the owning group's entry may write
@@ -48,7 +48,7 @@ struct AclWriters {
     std::vector<uid_t> users;
     std::vector<gid_t> groups;
 };
-AclWriters aclWriters(const void* bytes, size_t size);
+AclWriters aclWriters(const void* bytes, size_t size, bool masked = true);
 
 // "another user, \"name\" (user id N)", the name left out where the user list has none.
 std::string anotherUser(uid_t uid);

@@ -76,8 +76,12 @@ std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome) {
         if (home.empty()) return {};
         base = home + fallbackUnderHome;
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base;
+    // One "/" between names ("/" as HOME gives "/.local/share", not "//.local/share").
+    std::string single;
+    for (char c : base)
+        if (c != '/' || single.empty() || single.back() != '/') single += c;
+    while (single.size() > 1 && single.back() == '/') single.pop_back();
+    return single;
 }
 
 void advanceTestClock(uint32_t ms) { state().testClock += ms; }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -226,7 +227,7 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
     using Fix = platform::ForeignFolder::Fix;
     const std::string theirs = "it belongs to another user, \"nobody\" (user id 65534)";
     const std::string open = "other users may write to it";
-    const std::string byEntry = "an entry of its access control list lets another user, \"nobody\" (user id 65534) write";
+    const std::string byEntry = "an entry of its access control list lets another user, \"nobody\" (user id 65534)";
     struct Case {
         const char* what;
         std::function<fs::path()> make;  // the place judged
@@ -288,7 +289,7 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
              lchown((root / "tmp/data").c_str(), kNobody, kNobody);
              return root / "tmp/data/game";
          },
-         "tmp/data", "it is a link of another user, \"nobody\" (user id 65534)", {}, Fix::Planted},
+         "tmp/data", "it is a link put there by another user, \"nobody\" (user id 65534)", {}, Fix::Planted},
         {"another user's link in a sticky folder of the user's own: the user may remove it",
          [&] {
              folder("mine/data", 0700);
@@ -297,7 +298,7 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
              lchown((root / "tmp/data").c_str(), kNobody, kNobody);
              return root / "tmp/data/game";
          },
-         "tmp/data", "it is a link of another user", {"rm"}},
+         "tmp/data", "it is a link put there by another user", {"rm"}},
         {"another user's file at the folder's name in a sticky folder",
          [&] {
              folder("tmp", 01777, 0, 0);
@@ -305,7 +306,7 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
              chown((root / "tmp/data").c_str(), kNobody, kNobody);
              return root / "tmp/data/game";
          },
-         "tmp/data", "it is a file of another user, \"nobody\" (user id 65534)", {}, Fix::Planted},
+         "tmp/data", "it is a file put there by another user, \"nobody\" (user id 65534)", {}, Fix::Planted},
         {"\"..\" after a missing name, into another user's folder",
          [&] {
              folder("mine", 0700);
@@ -351,7 +352,7 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
              giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kNobody}, {16, 7, kNoId}, {32, 5, kNoId}});
              return p / "data";
          },
-         "mine", "lets the group \"nogroup\" write to it, which has other users in it (\"", {"setfacl -x 'g:nogroup'"}},
+         "mine", "lets the group \"nogroup\", which has other users in it (\"", {"setfacl -x 'g:nogroup'"}},
         {"the mask lets its group write, the owning group's own entry does not",
          [&] {
              const fs::path p = folder("mine", 0750, kMe, kNobody);
@@ -366,7 +367,7 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
              giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}}, true);
              return p;
          },
-         "mine/data", open + "; other users may write to it: its group \"nogroup\" may",
+         "mine/data", "other users may write to it: its mode lets everyone; its group \"nogroup\" may",
          {"setfacl -x 'u:nobody,g:nogroup' -d -x 'u:nobody'", "chmod go-w"}},
         {"a default entry on the place lets another user write to what is made there",
          [&] {
@@ -377,7 +378,7 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
          },
          "mine/data",
          "other users may write to what is made in it: an entry of its default access control list lets another "
-         "user, \"nobody\" (user id 65534) do so",
+         "user, \"nobody\" (user id 65534)",
          {"setfacl -d -x 'u:nobody'"}},
         {"a default list that lets everyone write to what is made in the place",
          [&] {
@@ -386,6 +387,14 @@ TEST_F(FolderTrustOnDisk, AFolderIsTheUsersOwnOnlyWhenNoOtherUserCanChangeItsWay
              return p;
          },
          "mine/data", "its default access control list lets everyone", {"setfacl -d -m 'o::r-x'"}},
+        {"a default entry for another user under a closed default mask: a file's mode set anew opens it",
+         [&] {
+             const fs::path p = folder("mine/data", 0700);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 0, kNoId}, {32, 0, kNoId}}, true);
+             return p;
+         },
+         "mine/data", "an entry of its default access control list lets another user, \"nobody\"",
+         {"setfacl -d -x 'u:nobody'"}},
         {"a default entry on a folder on the way: what the walk makes is the user's alone",
          [&] {
              const fs::path p = folder("mine", 0700);
@@ -451,7 +460,7 @@ TEST_F(FolderTrustOnDisk, AWalkThatFailsNamesWhereAndWhyAndMakesNothing) {
         std::function<std::string()> make;  // the path walked
         std::string failedAt;               // relative to root; "PATH": the path itself
         int error;
-        std::string problem;                // folderProblem's words, after the quoted path
+        std::string problem;                // folderProblem's words, after the quoted path where they begin with " "
     } cases[] = {
         {"a file of the user's on the way, after the first folder",
          [&] {
@@ -467,8 +476,8 @@ TEST_F(FolderTrustOnDisk, AWalkThatFailsNamesWhereAndWhyAndMakesNothing) {
              return (root / "mine/a/game").string();
          },
          "", ELOOP, ""},
-        {"a name longer than the system takes", [&] { return (folder("mine", 0700) / longName / "game").string(); },
-         "PATH", ENAMETOOLONG, " is longer than the system takes"},
+        {"a name longer than the system takes, named alone", [&] { return (folder("mine", 0700) / longName / "game").string(); },
+         "PATH", ENAMETOOLONG, "the name \"" + longName + "\" is longer than the system takes (255 bytes at most)"},
         {"a path longer than the system takes", [&] { return folder("mine", 0700).string() + tooLong; }, "PATH",
          ENAMETOOLONG, " is longer than the system takes"},
         {"sixty missing names: made, no links among them", [&] { return folder("mine", 0700).string() + deep; }, "", 0, ""},
@@ -490,7 +499,7 @@ TEST_F(FolderTrustOnDisk, AWalkThatFailsNamesWhereAndWhyAndMakesNothing) {
         if (!c.failedAt.empty()) {
             const std::string at = c.failedAt == "PATH" ? path : (root / c.failedAt).string();
             EXPECT_EQ(made.failedAt, at);
-            EXPECT_EQ(platform::folderProblem(made), "\"" + at + "\"" + c.problem);
+            EXPECT_EQ(platform::folderProblem(made), c.problem[0] == ' ' ? "\"" + at + "\"" + c.problem : c.problem);
         }
         EXPECT_EQ(listing(), before) << "something was made";
     }
@@ -559,6 +568,177 @@ TEST_F(FolderTrustOnDisk, AFolderIsJudgedAsItIsMadeNeverTrustedBecauseItWasMissi
 }
 
 
+// The environment variables a test changes, put back as they were when it ends.
+class SavedEnvironment {
+public:
+    explicit SavedEnvironment(std::vector<std::string> names) {
+        for (const std::string& name : names) {
+            const char* value = getenv(name.c_str());
+            m_saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    ~SavedEnvironment() {
+        for (const auto& [name, value] : m_saved) value ? (void)setenv(name.c_str(), value->c_str(), 1) : (void)unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// The start's two folders as the start looks at them, judged for the test's user.
+std::vector<platform::NeededFolder> lookedAt(const std::string& data, const std::string& config, size_t room = 0) {
+    std::vector<platform::NeededFolder> folders;
+    for (const auto& [path, variable] : {std::pair{data, "XDG_DATA_HOME"}, std::pair{config, "XDG_CONFIG_HOME"}}) {
+        platform::NeededFolder needed;
+        needed.path = path;
+        needed.variable = variable;
+        needed.room = room;
+        if (!path.empty()) needed.walk = platform::detail::openOwnFolderAs(path, false, kMe);
+        if (needed.walk.fd >= 0) close(needed.walk.fd);
+        needed.walk.fd = -1;
+        folders.push_back(needed);
+    }
+    return folders;
+}
+
+// How often part stands in text.
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A home made with the umask 002 of Debian and Ubuntu, whose private group lists another user:
+// ".local", ".local/share" and ".config" are open to that group. One refusal tells all three
+// folders, on both the data and the config folder's ways, and its commands run once as printed
+// let the next start go on. The walk goes on past a folder only open to others and makes
+// nothing beyond it.
+TEST_F(FolderTrustOnDisk, EveryFolderAtFaultOnBothWaysIsToldInOneRound) {
+    if (geteuid() != 0) GTEST_SKIP() << "folders of the judged user need root to make";
+    SavedEnvironment saved({"XDG_DATA_HOME", "XDG_CONFIG_HOME"});
+    const fs::path home = folder("home", 0755);
+    for (const char* open : {".local", ".local/share", ".config"}) folder("home/" + std::string(open), 02775, kMe, kNobody);
+    fs::create_directory_symlink(root / "home/.config", root / "home/settings");
+    const std::string data = (home / ".local/share/game").string(), config = (home / "settings/game").string();
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "settings").c_str(), 1);
+
+    const std::vector<platform::NeededFolder> looks = lookedAt(data, config);
+    const platform::OwnFolder& dataLook = looks[0].walk;
+    EXPECT_EQ(dataLook.foreign.folder, (home / ".local").string());
+    ASSERT_EQ(dataLook.further.size(), 1u);
+    EXPECT_EQ(dataLook.further[0].folder, (home / ".local/share").string());
+    EXPECT_EQ(looks[1].walk.foreign.via, (home / "settings").string()) << "the link it was reached by is not named";
+    const std::string text = platform::foldersRefusal(looks);
+    EXPECT_NE(text.find("The game cannot keep its files in \"" + data + "\" nor in \"" + config + "\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("The folder \"" + (home / ".config").string() + "\" (reached through the link \"" +
+                        (home / "settings").string() + "\") is not yours alone"),
+              std::string::npos)
+        << text;
+    const std::string commands = "Close them to other users with these commands, then start the game again:\n\n"
+                                 "    chmod g-w '" + (home / ".local").string() + "'\n"
+                                 "    chmod g-w '" + (home / ".local/share").string() + "'\n"
+                                 "    chmod g-w '" + (home / ".config").string() + "'\n";
+    EXPECT_NE(text.find(commands), std::string::npos) << text;
+    EXPECT_EQ(text.find("Set "), std::string::npos) << "no variable needs setting: " << text;
+
+    // Made where missing, the walk goes on to tell the same and makes nothing.
+    const std::string before = listing();
+    const platform::OwnFolder made = platform::detail::openOwnFolderAs(data, true, kMe);
+    EXPECT_EQ(made.fd, -1);
+    EXPECT_EQ(made.further.size(), 1u);
+    EXPECT_EQ(listing(), before) << "something was made on a refused way";
+
+    for (const char* open : {".local", ".local/share", ".config"})
+        ASSERT_EQ(std::system(("chmod g-w '" + (home / open).string() + "'").c_str()), 0);
+    EXPECT_EQ(platform::foldersRefusal(lookedAt(data, config)), "") << "one round was not enough";
+}
+
+// Each cause is told once: a folder open three ways says "other users may write to it" once,
+// with every way after it, and what is made in it once more. Where no command helps, every
+// variable to set is named at once: with no home both folders' variables, with another user's
+// folder on both ways, both.
+TEST_F(FolderTrustOnDisk, EachCauseIsToldOnceAndEveryVariableToSetIsNamed) {
+    if (geteuid() != 0) GTEST_SKIP() << "folders of other users need root to make";
+    SavedEnvironment saved({"XDG_DATA_HOME", "XDG_CONFIG_HOME"});
+    const fs::path open = folder("open", 0777, kMe, kNobody);
+    giveAcl(open, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 7, kNoId}, {16, 7, kNoId}, {32, 7, kNoId}});
+    giveAcl(open, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 7, kNoId}, {16, 7, kNoId}, {32, 7, kNoId}}, true);
+    if (aclMissing) GTEST_SKIP() << "the temporary folder's file system keeps no access control lists";
+    const platform::OwnFolder look = platform::detail::openOwnFolderAs(open.string(), false, kMe);
+    const std::string why = look.foreign.why;
+    EXPECT_EQ(countOf(why, "other users may"), 1u) << why;
+    EXPECT_EQ(countOf(why, "Other users may also write to what is made in it"), 1u) << why;
+    for (const char* way : {"its mode lets everyone", "its group \"nogroup\" may",
+                            "an entry of its access control list lets another user, \"nobody\""})
+        EXPECT_EQ(countOf(why, way), 1u) << way << " in: " << why;
+
+    setenv("XDG_DATA_HOME", (root / "theirs").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "theirs").c_str(), 1);
+    folder("theirs", 0755, kNobody, kNobody);
+    const std::string text = platform::foldersRefusal(lookedAt((root / "theirs/game").string(), (root / "theirs/game2").string()));
+    EXPECT_EQ(countOf(text, "is not yours alone"), 1u) << "a folder on both ways is told twice: " << text;
+    EXPECT_NE(text.find("or set XDG_DATA_HOME and XDG_CONFIG_HOME to folders of your own that no other user may write to."),
+              std::string::npos)
+        << text;
+
+    const std::string noHome = platform::foldersRefusal(lookedAt("", ""));
+    EXPECT_NE(noHome.find("Set HOME to your own home folder, or XDG_DATA_HOME and XDG_CONFIG_HOME to folders of your own"),
+              std::string::npos)
+        << noHome;
+}
+
+// HOME left at another user's home (a change of user that kept the environment) is told as
+// the cause, naming HOME; HOME as "/" names no path beginning "//"; a name too long is named
+// alone; and a folder whose files' paths would be longer than the system takes is refused
+// before anything is made.
+TEST_F(FolderTrustOnDisk, TheWordsNameWhatThePlayerCanMend) {
+    if (geteuid() != 0) GTEST_SKIP() << "folders of other users need root to make";
+    SavedEnvironment saved({"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"});
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/", 1);
+    EXPECT_EQ(platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share"), "/.local/share");
+    setenv("XDG_CONFIG_HOME", "//etc//conf//", 1);
+    EXPECT_EQ(platform::xdgBaseFolder("XDG_CONFIG_HOME", "/.config"), "/etc/conf");
+    unsetenv("XDG_CONFIG_HOME");
+
+    const fs::path theirs = folder("theirs", 0700, kNobody, kNobody);
+    setenv("HOME", theirs.c_str(), 1);
+    const std::string data = platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share") + "/game";
+    const std::string config = platform::xdgBaseFolder("XDG_CONFIG_HOME", "/.config") + "/game";
+    const std::string text = platform::foldersRefusal(lookedAt(data, config));
+    EXPECT_NE(text.find("HOME is \"" + theirs.string() + "\", which is not your home folder"), std::string::npos) << text;
+    EXPECT_NE(text.find("start the game with HOME set to your own home folder"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Start the game as the user"), std::string::npos) << text;
+
+    // The user's own HOME is never the advice where a name is too long.
+    setenv("HOME", getpwuid(geteuid())->pw_dir, 1);
+    const std::string longName(NAME_MAX + 1, 'n');
+    setenv("XDG_DATA_HOME", (root / longName).c_str(), 1);
+    const std::string tooLongName = platform::foldersRefusal(lookedAt((root / longName / "game").string(), (root / "c").string()));
+    EXPECT_NE(tooLongName.find("The name \"" + longName + "\" is longer than the system takes"), std::string::npos)
+        << tooLongName;
+    EXPECT_EQ(tooLongName.find(root.string() + "/" + longName + "\" is longer"), std::string::npos) << tooLongName;
+    EXPECT_EQ(tooLongName.find("Set HOME"), std::string::npos) << tooLongName;
+
+    // 4,070 characters in names of 250: the path is one the system takes, the game's files in
+    // it would not be.
+    std::string deep = folder("mine", 0700).string();
+    while (deep.size() + 251 < 4070) deep += "/" + std::string(250, 'd');
+    deep += "/" + std::string(4070 - deep.size() - 1, 'e');
+    ASSERT_EQ(deep.size(), 4070u);
+    setenv("XDG_DATA_HOME", deep.c_str(), 1);
+    const std::string before = listing();
+    const std::string tooLong = platform::foldersRefusal(lookedAt(deep + "/game", (root / "c").string(), 128));
+    EXPECT_NE(tooLong.find("would be up to " + std::to_string(deep.size() + 5 + 1 + 128) + " characters long"),
+              std::string::npos)
+        << tooLong;
+    EXPECT_NE(tooLong.find("Set XDG_DATA_HOME to a folder of your own with a shorter path"), std::string::npos) << tooLong;
+    EXPECT_EQ(listing(), before);
+}
+
 // The commands a refusal prints work when run as they stand, and one round of them is enough:
 // names and paths hold what the shell would split or end (a blank, a quote), and a folder with
 // several causes is closed by them all. A group named "domain users" (the usual name on
@@ -569,9 +749,10 @@ TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
     if (std::system("command -v setfacl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setfacl here (Debian's acl)";
     {
         std::ofstream groups(root / "group");
-        groups << std::ifstream("/etc/group").rdbuf() << "domain users:x:5555:nobody\n";
+        groups << std::ifstream("/etc/group").rdbuf() << "domain users:x:5555:nobody\n"
+               << "5799:x:5702:nobody\nlab :x:5703:nobody\nreaders:x:5799:nobody\n";
     }
-    const gid_t kDomainUsers = 5555;
+    const gid_t kDomainUsers = 5555, kNamed5799 = 5702, kLab = 5703, kReaders = 5799;
     auto enter = [&]() -> std::string {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount((root / "group").c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
@@ -582,6 +763,7 @@ TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
         const char* what;
         std::function<fs::path()> make;
         std::vector<std::string> commands;  // each before the folder's quoted path
+        std::string quoted = "";            // the path as quoted; empty: in single quotes
     } cases[] = {
         {"a quote in the folder's name", [&] { return folder("it's mine", 0777, 0, 0); }, {"chmod go-w"}},
         {"an entry for a group whose name holds a blank",
@@ -600,6 +782,22 @@ TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
              return p;
          },
          {"setfacl -x 'u:nobody,g:domain users' -d -x 'u:nobody,g:domain users' -m 'o::r-x,g::r-x'", "chmod go-w"}},
+        {"a group named by digits alone, beside the group whose id they are",
+         [&] {
+             const fs::path p = folder("digits", 0700, 0, 0);
+             giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kNamed5799}, {8, 5, kReaders}, {16, 7, kNoId}, {32, 5, kNoId}});
+             return p;
+         },
+         {"setfacl -x 'g:5702'"}},
+        {"a group named with a blank at its end",
+         [&] {
+             const fs::path p = folder("lab", 0700, 0, 0);
+             giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kLab}, {16, 7, kNoId}, {32, 5, kNoId}});
+             return p;
+         },
+         {"setfacl -x 'g:5703'"}},
+        {"a byte that is no UTF-8 character in the folder's name", [&] { return folder("caf\xE9 \xFF", 0777, 0, 0); },
+         {"chmod go-w"}, "'" + (root / "caf").string() + "'\"$(printf '\\351')\"' '\"$(printf '\\377')\"''"},
     };
     auto body = [&]() -> std::vector<std::string> {
         std::vector<std::string> faults;
@@ -608,7 +806,8 @@ TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
                 if (entry.path().filename() != "group") fs::remove_all(entry.path());
             const fs::path place = c.make();
             if (aclMissing) return {"no access control lists here"};
-            const std::string quoted = "'" + std::regex_replace(place.string(), std::regex("'"), "'\\''") + "'";
+            const std::string quoted =
+                c.quoted.empty() ? "'" + std::regex_replace(place.string(), std::regex("'"), "'\\''") + "'" : c.quoted;
             platform::OwnFolder look = platform::detail::openOwnFolderAs(place.string(), false, 0);
             std::vector<std::string> expected;
             for (const std::string& command : c.commands) expected.push_back(command + " " + quoted);
@@ -624,6 +823,14 @@ TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
             if (look.fd >= 0) close(look.fd);
             if (!look.foreign.folder.empty())
                 faults.push_back(std::string(c.what) + ": still refused after one round: " + look.foreign.why);
+            // Only the entry named was removed: the group whose id the digits are keeps its own.
+            if (place.filename() == "digits") {
+                char bytes[256];
+                const ssize_t size = getxattr(place.c_str(), "system.posix_acl_access", bytes, sizeof bytes);
+                const std::string readers = aclBytes({{8, 5, kReaders}}).substr(4);
+                if (size <= 0 || std::string(bytes, size_t(size)).find(readers) == std::string::npos)
+                    faults.push_back(std::string(c.what) + ": the read-only entry of the group 5799 is gone");
+            }
         }
         return faults;
     };
@@ -662,15 +869,16 @@ TEST_F(FolderTrustOnDisk, ALongAccessControlListIsReadWhole) {
     if (!results) GTEST_SKIP() << why;
     ASSERT_EQ(results->size(), 2u) << (*results)[0];
     EXPECT_EQ((*results)[0], "") << "600 entries that only read refuse the folder";
-    EXPECT_NE((*results)[1].find("lets another user (user id 20600) write to it"), std::string::npos) << (*results)[1];
+    EXPECT_NE((*results)[1].find("lets another user (user id 20600)"), std::string::npos) << (*results)[1];
 }
 
 // A list that cannot be read at all (no /proc to read it through, and a folder the user may not
-// list) refuses the folder: it is never passed by its mode bits.
+// list) refuses the folder: it is never passed by its mode bits, which are judged all the same,
+// so that one round of commands closes it.
 TEST_F(FolderTrustOnDisk, AnAccessControlListThatCannotBeReadRefusesTheFolder) {
     if (geteuid() != 0) GTEST_SKIP() << "hiding /proc and becoming another user need root";
     chmod(root.c_str(), 0755);  // the way is readable to all: only the place is not
-    const fs::path place = folder("unlisted", 0300, kNobody, kNobody);
+    const fs::path place = folder("unlisted", 0302, kNobody, kNobody);
     auto enter = [&]() -> std::string {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") != 0)
@@ -683,14 +891,18 @@ TEST_F(FolderTrustOnDisk, AnAccessControlListThatCannotBeReadRefusesTheFolder) {
     auto body = [&]() -> std::vector<std::string> {
         const platform::OwnFolder look = platform::openOwnFolder(place.string(), false);
         if (look.fd >= 0) close(look.fd);
-        return {look.foreign.why, look.foreign.commands.empty() ? "" : look.foreign.commands[0]};
+        std::vector<std::string> found{look.foreign.why};
+        found.insert(found.end(), look.foreign.commands.begin(), look.foreign.commands.end());
+        return found;
     };
     std::string why;
     const std::optional<std::vector<std::string>> found = file_test::inChildProcess(enter, body, &why);
     if (!found) GTEST_SKIP() << why;
-    ASSERT_EQ(found->size(), 2u) << (*found)[0];
+    ASSERT_EQ(found->size(), 3u) << (*found)[0];
     EXPECT_NE((*found)[0].find("its access control list cannot be read"), std::string::npos) << (*found)[0];
+    EXPECT_NE((*found)[0].find("its mode lets everyone"), std::string::npos) << (*found)[0];
     EXPECT_EQ((*found)[1], "chmod u+r '" + place.string() + "'");
+    EXPECT_EQ((*found)[2], "chmod go-w '" + place.string() + "'");
 }
 
 }  // namespace

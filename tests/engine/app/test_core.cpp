@@ -499,8 +499,11 @@ TEST_F(CoreTest, ADataFolderTheWalkCannotHaveEndsTheStartNamingItAndWhy) {
                            ". Nothing was written there."),
                   std::string::npos)
             << box;
-        EXPECT_NE(box.find("Set HOME to your own home folder, or XDG_DATA_HOME to a folder of your own"), std::string::npos)
+        // HOME is the user's own: only the variable is to be set.
+        EXPECT_NE(box.find("\n\nSet XDG_DATA_HOME to a folder of your own that no other user may write to."),
+                  std::string::npos)
             << box;
+        EXPECT_EQ(box.find("Set HOME"), std::string::npos) << box;
         EXPECT_EQ(std::find(log.lines.begin(), log.lines.end(), "Check DirectX version..."), log.lines.end())
             << "the start went on";
         if (c.foundByLooking) EXPECT_TRUE(fs::is_empty(env.root() / "run")) << "a lock was taken";

@@ -68,6 +68,14 @@ TEST(GameProcessFailure, AStartItsFoldersEndMakesNothingAndNamesTheFolder) {
          65534u, "\"/root\" cannot be entered: Permission denied", "new-data"},
         {"no home at all", {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"XDG_RUNTIME_DIR", ""}},
          kNoAccount, "HOME is not set, and the user list gives no home folder for your user", "new-data"},
+        {"HOME left at another user's home", {{"HOME", "ROOT/theirs"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""},
+                                              {"XDG_RUNTIME_DIR", ""}},
+         std::nullopt, "HOME is \"ROOT/theirs\", which is not your home folder", "theirs/.local"},
+        {"a home made with umask 002 whose group has another user: both ways told in one round",
+         {{"HOME", "ROOT/home"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"XDG_RUNTIME_DIR", ""}}, std::nullopt,
+         "Close them to other users with these commands, then start the game again:\n\n    chmod g-w "
+         "'ROOT/home/.local'\n    chmod g-w 'ROOT/home/.local/share'\n    chmod g-w 'ROOT/home/.config'\n",
+         "home/.local/share/sandwich-restaurant"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,6 +87,13 @@ TEST(GameProcessFailure, AStartItsFoldersEndMakesNothingAndNamesTheFolder) {
         };
         fs::create_directory(env.root() / "open");
         fs::permissions(env.root() / "open", fs::perms::all);
+        fs::create_directory(env.root() / "theirs");
+        if (root) ASSERT_EQ(::chown((env.root() / "theirs").c_str(), 65534, 65534), 0);
+        else if (c.changes.count("HOME") && c.changes.at("HOME") != "/root") continue;  // other users' folders need root
+        for (const char* open : {"home/.local/share", "home/.config"}) fs::create_directories(env.root() / open);
+        for (const char* open : {"home/.local", "home/.local/share", "home/.config"})
+            if (root && (::chown((env.root() / open).c_str(), 0, 65534) != 0 || ::chmod((env.root() / open).c_str(), 02775) != 0))
+                FAIL() << open;
         fs::permissions(env.root(), fs::perms::all | fs::perms::sticky_bit);  // the ordinary user writes stderr.txt
         std::map<std::string, std::string> changes = {{"RW_BACKEND", "headless"}, {"SDL_VIDEODRIVER", "offscreen"}};
         for (const auto& [name, value] : c.changes) changes[name] = rooted(value);
@@ -98,6 +113,26 @@ TEST(GameProcessFailure, AStartItsFoldersEndMakesNothingAndNamesTheFolder) {
                 EXPECT_NE(st.st_uid, *c.asUser) << entry.path() << " was made in /tmp";
         }
     }
+}
+
+// A data path the system takes, but not with the game's files in it (4,070 characters, in names
+// of 250), is refused before anything is made on it.
+TEST(GameProcessFailure, ADataPathTooLongForTheGamesFilesMakesNothing) {
+    if (!fs::exists(GAME)) GTEST_SKIP() << "the game is not built: " << GAME;
+    TempEnvironment env;
+    const std::string first = std::string(250, 'l');
+    std::string data = (env.root() / first).string();
+    while (data.size() + 251 < 4070) data += "/" + std::string(250, 'l');
+    data += "/" + std::string(4070 - data.size() - 1, 'm');
+    const ProcessRun run = runGame(env.root(), {{"RW_BACKEND", "headless"}, {"SDL_VIDEODRIVER", "offscreen"},
+                                                {"XDG_DATA_HOME", data}, {"XDG_RUNTIME_DIR", ""}},
+                                   60);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("characters long, and the system takes 4095 at most"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Set XDG_DATA_HOME to a folder of your own with a shorter path"), std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(env.root() / first)) << "folders were made on the way";
+    EXPECT_TRUE(fs::is_empty(env.root() / "run")) << "a lock was taken";
 }
 
 TEST(GameProcessFailure, TheSdlBackendWithoutADisplayStopsAtOnce) {

@@ -172,7 +172,7 @@ std::string listing(const fs::path& folder) {
 TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root to make";
     const fs::path theirs = root / "theirs", sticky = root / "sticky";
-    const std::string ownersStart = "Start the game as the user that folder belongs to, or set ";
+    const std::string ownersStart = "Start the game as the user \"FOREIGN\" belongs to, or set ";
     const std::string theirsWhy = "it belongs to another user, \"nobody\" (user id 65534)";
     auto mine = [&](const fs::path& path, mode_t mode) {
         fs::create_directories(path);
@@ -184,7 +184,7 @@ TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
         std::string base;    // the variable's value
         fs::path foreign;    // the folder named as not the user's alone
         std::string why;
-        std::string advice;  // "VAR" stands for the variable
+        std::string advice;  // "VAR" stands for the variable, "FOREIGN" for the foreign folder
         fs::path watched;    // gets nothing
         std::function<void()> plant;
     } cases[] = {
@@ -209,7 +209,7 @@ TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
         {"an entry of the data folder's access control list lets another user write", "XDG_DATA_HOME",
          (root / "acl").string(), root / "acl",
          "other users may write to it: an entry of its access control list lets another user, \"nobody\" (user id "
-         "65534) write to it",
+         "65534)",
          "Close it to other users with this command, then start the game again:\n\n    setfacl -x 'u:nobody' '" +
              (root / "acl").string() + "'",
          root / "acl",
@@ -222,7 +222,7 @@ TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
                  GTEST_SKIP() << "the temporary folder's file system keeps no access control lists";
          }},
         {"another user's file at the data folder's name in a sticky folder", "XDG_DATA_HOME", (sticky / "data").string(),
-         sticky / "data", "it is a file of another user, \"nobody\" (user id 65534)",
+         sticky / "data", "it is a file put there by another user, \"nobody\" (user id 65534)",
          "Remove it with this command, then start the game again:\n\n    rm '" + (sticky / "data").string() + "'", sticky,
          [&] {
              mine(sticky, 01777);
@@ -266,6 +266,7 @@ TEST_F(DamagedStart, AFolderAnotherUserCouldChangeGetsNothingAndTheStartEnds) {
         ASSERT_EQ(platform::shownMessageBoxes().size(), 1u);
         std::string advice = c.advice;
         if (const size_t at = advice.find("VAR"); at != std::string::npos) advice.replace(at, 3, c.variable);
+        if (const size_t at = advice.find("FOREIGN"); at != std::string::npos) advice.replace(at, 7, c.foreign.string());
         for (const std::string& told : {platform::shownMessageBoxes()[0], errors})
             for (const std::string& part :
                  {"The game cannot keep its files in \"" + c.base + "/sandwich-restaurant/\"",
