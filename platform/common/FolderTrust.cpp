@@ -94,6 +94,15 @@ std::function<void(const std::string&)>& beforeMake() {
 
 void setBeforeMakeHook(std::function<void(const std::string& path)> hook) { beforeMake() = std::move(hook); }
 
+namespace {
+std::function<void(const std::string&)>& beforeEnter() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+void setBeforeEnterHook(std::function<void(const std::string& path)> hook) { beforeEnter() = std::move(hook); }
+
 }  // namespace detail
 
 namespace {
@@ -576,6 +585,7 @@ private:
     // Opens name in from (the current folder, or the root), judges it and makes it the current
     // one. madeNow: the walk has just made it.
     bool enter(int from, const char* name, const std::string& at, bool madeNow = false) {
+        if (detail::beforeEnter()) detail::beforeEnter()(at);
         const int next = openat(from, name, kFolderFlags);
         struct stat st {};
         if (next < 0 || fstat(next, &st) != 0) {

@@ -60,5 +60,8 @@ OwnFolder openOwnFolderAs(const std::string& path, bool make, uid_t user);
 // Called with the path of each folder just before the walk makes it; tests make what another
 // user could make in that moment. Null: none.
 void setBeforeMakeHook(std::function<void(const std::string& path)> hook);
+// Called with the path of each folder just before the walk opens it; tests put a link in its
+// place in that moment. Null: none.
+void setBeforeEnterHook(std::function<void(const std::string& path)> hook);
 
 }  // namespace platform::detail

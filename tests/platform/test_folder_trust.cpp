@@ -24,6 +24,7 @@
 
 #include "platform/Platform.h"
 #include "platform/common/FolderTrust.h"
+#include "tests/engine/core/test_file_env.h"
 #include "tests/engine/core/test_ordinary_user.h"
 
 namespace {
@@ -903,6 +904,168 @@ TEST_F(FolderTrustOnDisk, AnAccessControlListThatCannotBeReadRefusesTheFolder) {
     EXPECT_NE((*found)[0].find("its mode lets everyone"), std::string::npos) << (*found)[0];
     EXPECT_EQ((*found)[1], "chmod u+r '" + place.string() + "'");
     EXPECT_EQ((*found)[2], "chmod go-w '" + place.string() + "'");
+}
+
+// No walk leaves a handle open, whether it refuses the folder (for each kind of reason), fails,
+// stops at a missing name or hands the folder over (its handle closed by the caller).
+TEST_F(FolderTrustOnDisk, NoWalkLeavesAHandleOpen) {
+    if (geteuid() != 0) GTEST_SKIP() << "folders of other users need root to make";
+    const struct Case {
+        const char* what;
+        std::function<fs::path()> make;  // the path walked
+        bool makes = false;              // the walk makes what is missing
+        bool accepted = false;
+    } cases[] = {
+        {"a folder anyone may write to", [&] { return folder("open", 0777) / "data"; }},
+        {"an entry of its access control list lets another user write",
+         [&] {
+             const fs::path p = folder("acl", 0700);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 5, kNoId}});
+             return p / "data";
+         }},
+        {"a default entry on the place", [&] {
+             const fs::path p = folder("default", 0700);
+             giveAcl(p, {{1, 7, kNoId}, {2, 7, kNobody}, {4, 5, kNoId}, {16, 7, kNoId}, {32, 0, kNoId}}, true);
+             return p;
+         }},
+        {"a folder of another user", [&] { return folder("theirs", 0755, kNobody) / "data"; }},
+        {"a file on the way", [&] {
+             folder("mine", 0700);
+             std::ofstream(root / "mine/file") << "x";
+             return root / "mine/file/data";
+         }},
+        {"another user's link in a sticky folder", [&] {
+             folder("mine/data", 0700);
+             folder("tmp", 01777, 0, 0);
+             fs::create_directory_symlink(root / "mine/data", root / "tmp/link");
+             lchown((root / "tmp/link").c_str(), kNobody, kNobody);
+             return root / "tmp/link";
+         }},
+        {"a missing name, looked only", [&] { return folder("mine", 0700) / "missing" / "data"; }},
+        {"the user's own folder", [&] { return folder("mine/data", 0700); }, false, true},
+        {"the user's own folder, reached by a link", [&] {
+             folder("mine/data", 0700);
+             fs::create_directory_symlink("data", root / "mine/link");
+             return root / "mine/link";
+         }, false, true},
+        {"folders made", [&] { return folder("mine", 0700) / "new" / "data"; }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+        const fs::path path = c.make();
+        if (aclMissing) continue;
+        auto walk = [&] {
+            const platform::OwnFolder walked = platform::detail::openOwnFolderAs(path.string(), c.makes, kMe);
+            EXPECT_EQ(walked.fd >= 0, c.accepted) << walked.failedAt << ": " << std::strerror(walked.error);
+            if (walked.fd >= 0) close(walked.fd);
+            if (c.makes) fs::remove_all(root / "mine/new");
+        };
+        walk();  // the system's user list, once read, may stay open
+        const size_t before = file_test::openHandles();
+        for (int i = 0; i < 20; ++i) walk();
+        EXPECT_EQ(file_test::openHandles(), before) << "handles left open by 20 walks";
+    }
+    if (aclMissing) GTEST_SKIP() << "the temporary folder's file system keeps no access control lists";
+}
+
+// A walk follows as many links as the system does (40), and fails on the next one.
+TEST_F(FolderTrustOnDisk, AWalkFollowsFortyLinksAndFailsOnTheFortyFirst) {
+    if (geteuid() != 0) GTEST_SKIP() << "the judged folders are made as root";
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(std::to_string(links) + " links");
+        for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+        const fs::path mine = folder("mine/data", 0700).parent_path();
+        // link1 -> link2 -> ... -> linkN -> data
+        for (int i = 1; i <= links; ++i)
+            fs::create_directory_symlink(i == links ? "data" : "link" + std::to_string(i + 1),
+                                         mine / ("link" + std::to_string(i)));
+        // No link on the way to the temporary folder counts.
+        const fs::path start = fs::canonical(mine) / "link1";
+        const platform::OwnFolder walked = platform::detail::openOwnFolderAs(start.string(), false, kMe);
+        if (walked.fd >= 0) close(walked.fd);
+        if (links <= 40) {
+            EXPECT_GE(walked.fd, 0) << walked.failedAt << ": " << std::strerror(walked.error);
+            EXPECT_EQ(walked.path, (fs::canonical(mine) / "data").string());
+        } else {
+            EXPECT_EQ(walked.fd, -1);
+            EXPECT_EQ(walked.error, ELOOP) << std::strerror(walked.error);
+        }
+    }
+}
+
+// Another user's link or file in a sticky folder of root's: root, who owns that folder, is told
+// the command that removes it; an ordinary user, who cannot remove it, is told none.
+TEST_F(FolderTrustOnDisk, AnotherUsersEntryInRootsStickyFolderIsRemovedByRootAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "entries of another user need root to make";
+    using Fix = platform::ForeignFolder::Fix;
+    for (const bool link : {true, false})
+        for (const uid_t me : {uid_t(0), kMe}) {
+            SCOPED_TRACE(std::string(link ? "a link" : "a file") + (me == 0 ? ", judged for root" : ", for a user"));
+            for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+            folder("mine/data", 0700, me, me);
+            folder("tmp", 01777, 0, 0);
+            const fs::path planted = root / "tmp/data";
+            if (link)
+                fs::create_directory_symlink(root / "mine/data", planted);
+            else
+                std::ofstream(planted) << "theirs";
+            ASSERT_EQ(lchown(planted.c_str(), kNobody, kNobody), 0);
+            const platform::OwnFolder looked =
+                platform::detail::openOwnFolderAs((planted / "game").string(), false, me);
+            if (looked.fd >= 0) close(looked.fd);
+            EXPECT_EQ(looked.fd, -1);
+            EXPECT_EQ(looked.foreign.folder, planted.string());
+            EXPECT_FALSE(looked.foreign.isFolder);
+            if (me == 0) {
+                EXPECT_EQ(looked.foreign.fix, Fix::Commands);
+                EXPECT_EQ(looked.foreign.commands, std::vector<std::string>{"rm '" + planted.string() + "'"});
+            } else {
+                EXPECT_NE(looked.foreign.fix, Fix::Commands);
+                EXPECT_TRUE(looked.foreign.commands.empty());
+            }
+        }
+}
+
+// A folder swapped for a link in the moment the walk opens it is never followed: the walk fails
+// there, wherever the link leads (a folder of the user's own off the way, or another user's),
+// and makes nothing where it leads.
+TEST_F(FolderTrustOnDisk, AFolderSwappedForALinkAsTheWalkOpensItIsNeverFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "folders of other users need root to make";
+    const struct Case {
+        const char* what;
+        const char* swapped;  // relative to root: the folder swapped
+        const char* target;   // relative to root: where the link leads
+        uid_t owner;          // the target's
+    } cases[] = {
+        {"on the way, for a link to a folder of the user's own", "mine/data", "elsewhere", kMe},
+        {"on the way, for a link to another user's folder", "mine/data", "theirs", kNobody},
+        {"the folder the last is made in, for a link to a folder of the user's own", "mine/data/game", "elsewhere",
+         kMe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+        folder("mine/data/game", 0700);
+        folder(c.target, 0700, c.owner, c.owner);
+        const fs::path swapped = root / c.swapped;
+        int swaps = 0;
+        platform::detail::setBeforeEnterHook([&](const std::string& path) {
+            if (path != swapped.string() || swaps++) return;
+            fs::remove_all(swapped);
+            fs::create_directory_symlink(root / c.target, swapped);
+        });
+        const platform::OwnFolder walked =
+            platform::detail::openOwnFolderAs((root / "mine/data/game/save").string(), true, kMe);
+        platform::detail::setBeforeEnterHook(nullptr);
+        if (walked.fd >= 0) close(walked.fd);
+        EXPECT_EQ(swaps, 1) << "the walk never opened " << swapped;
+        EXPECT_EQ(walked.fd, -1) << "the walk followed the link to " << walked.path;
+        EXPECT_TRUE(walked.error == ELOOP || walked.error == ENOTDIR) << std::strerror(walked.error);
+        EXPECT_EQ(walked.failedAt, swapped.string());
+        EXPECT_EQ(std::distance(fs::directory_iterator(root / c.target), fs::directory_iterator()), 0)
+            << "something was made where the link leads";
+    }
 }
 
 }  // namespace

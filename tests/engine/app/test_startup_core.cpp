@@ -423,4 +423,23 @@ TEST_F(DamagedStart, SettingsTheUserCannotReadStayAsTheyAre) {
     }
 }
 
+// The user folder is made when a file is first written there, never by the start, its reset or
+// the rescan after it, also where the folder it would be made in is there to make it in.
+TEST_F(DamagedStart, TheFirstStartsResetMakesNoUserFolderWhereItsBaseIsThere) {
+    const fs::path common = root / "xdg-data" / "sandwich-restaurant", base = root / "xdg-config";
+    for (const bool commonThere : {false, true}) {
+        SCOPED_TRACE(commonThere ? "a game's folder without its version file" : "no game's folder");
+        fs::remove_all(common);
+        if (commonThere) file_test::writeDiskFile(common / "old" / "stats.log", "old");
+        fs::create_directories(base);
+        ::chmod(base.c_str(), 0700);
+        core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+        const bool started = core->isStarted();
+        core.reset();
+        ASSERT_TRUE(started) << getErrorCallStack();
+        EXPECT_FALSE(fs::exists(common / "old")) << "no reset ran";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(base / "sandwich-restaurant"))) << "the user folder was made";
+    }
+}
+
 }  // namespace

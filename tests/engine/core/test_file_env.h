@@ -86,6 +86,11 @@ std::string thrownText(Fn fn) {
     return "(nothing thrown)";
 }
 
+// The number of open file handles of this process.
+inline size_t openHandles() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
 // A limit of this process lowered while the object lives. Whatever user runs the test, it
 // stands for a system that refuses a program another open file (RLIMIT_NOFILE: EMFILE) or room
 // for a larger file (RLIMIT_FSIZE, whose signal is ignored meanwhile: EFBIG).

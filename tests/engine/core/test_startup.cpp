@@ -37,6 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using file_test::openHandles;
 using file_test::readDiskFile;
 using file_test::utf16;
 using file_test::writeDiskFile;
@@ -343,11 +344,6 @@ TEST_F(Startup, DeleteFolderKeepsDotNamesAndNeverFollowsLinks) {
     EXPECT_EQ(readDiskFile(outside / "precious"), "keep");
 }
 
-// The number of open file handles of this process.
-size_t openHandles() {
-    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
-}
-
 // A very deep tree: the walk holds at most 64 folders open at once and leaves what lies deeper
 // (with the folders that lead to it); every handle is closed when it is done.
 TEST_F(Startup, AVeryDeepTreeNeitherExhaustsNorLeaksHandles) {
@@ -580,6 +576,29 @@ TEST(GraphicsCheck, OffscreenDriverOffersOpenGL33) {
     DriverAllocations ignored;
     if (!canCreateOpenGL33()) GTEST_SKIP() << "no OpenGL 3.3 on this machine";
     EXPECT_NO_THROW(checkDirectX());
+}
+
+// At the bound: emptying a folder holds it and 63 folders below it open at once, so a tree 63
+// folders deep goes whole, and in one 64 deep the 64th folder stays, with what it holds and the
+// folders that lead to it; what the 63rd holds beside it goes.
+TEST_F(Startup, EmptyingAFolderGoesSixtyThreeFoldersDownAndNoDeeper) {
+    for (const int depth : {63, 64}) {
+        SCOPED_TRACE(std::to_string(depth) + " folders deep");
+        const fs::path folder = root / "bound";
+        fs::remove_all(folder);
+        fs::path last = folder;
+        for (int level = 1; level < depth; ++level) last /= "d";
+        writeDiskFile(last / "loose.txt", "goes");
+        writeDiskFile(last / "d" / "bottom.txt", "deepest");
+        emptyFolder(cStringA(folder.string()));
+        ASSERT_TRUE(fs::is_directory(folder)) << "the folder itself went";
+        EXPECT_FALSE(fs::exists(last / "loose.txt"));
+        if (depth <= 63) {
+            EXPECT_TRUE(fs::is_empty(folder)) << "a folder " << depth << " deep stayed";
+        } else {
+            EXPECT_EQ(readDiskFile(last / "d" / "bottom.txt"), "deepest") << "a folder " << depth << " deep was entered";
+        }
+    }
 }
 
 }  // namespace
