@@ -86,21 +86,19 @@ std::string anotherUser(uid_t uid) {
 }
 
 namespace {
-std::function<void(const std::string&)>& beforeMake() {
-    static std::function<void(const std::string&)> hook;
+// The tests' hooks, called with a folder's path just before the walk makes it or opens it.
+using PathHook = std::function<void(const std::string&)>;
+PathHook& beforeMake() {
+    static PathHook hook;
+    return hook;
+}
+PathHook& beforeEnter() {
+    static PathHook hook;
     return hook;
 }
 }  // namespace
 
 void setBeforeMakeHook(std::function<void(const std::string& path)> hook) { beforeMake() = std::move(hook); }
-
-namespace {
-std::function<void(const std::string&)>& beforeEnter() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-}  // namespace
-
 void setBeforeEnterHook(std::function<void(const std::string& path)> hook) { beforeEnter() = std::move(hook); }
 
 }  // namespace detail

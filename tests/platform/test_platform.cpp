@@ -643,7 +643,8 @@ TEST_F(PlatformTest, WhatStandsAtTheLocksPlaceIsLeftAsItIs) {
              chmod(fallback.parent_path().c_str(), 0777);
          }},
         {"no private runtime folder, and a data folder anyone may write to", false,
-         "its folder \"DATA\" cannot hold it: the folder \"DATA\" is not yours alone: other users may write to it. It is "
+         "its folder \"DATA\" cannot hold it: the folder \"DATA\" is not yours alone: other users may write to it: its "
+         "mode lets everyone. It is "
          "left as it is, and the game starts "
          "without the lock",
          "",
