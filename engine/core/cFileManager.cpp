@@ -259,6 +259,14 @@ cStringA foldersRefusalFor(const cStringA& root) {
     return refused.empty() ? lookAtOwnFolder(userFolderFor(appFolder), "XDG_CONFIG_HOME") : refused;
 }
 
+cStringA commonFolderOfData(const cStringA& root) {
+    std::vector<uint8_t> bytes;
+    cStringA appFolder;
+    if (readWholeFile(resolveUnder(dataFolderPath(root), "config/config.ini"), bytes, size_t(1) << 20) == 0)
+        appFolder = appFolderIn(bytes);
+    return commonFolderFor(appFolder);
+}
+
 cStringA commonFolderFor(const cStringA& appFolder) {
     const std::string base = platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share");
     return base.empty() ? cStringA() : cStringA(base + "/" + sanitiseAppFolder(appFolder) + "/");
@@ -304,6 +312,9 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
             if (!refused.empty()) throw refused;
         m_user_path = userReal;  // made when a file is first written there
         m_common_new = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
+        // The single-instance lock may have made it a moment before, as its last place.
+        if (!m_common_new && !platform::singleInstanceMadeFolder().empty())
+            m_common_new = asFolder(platform::singleInstanceMadeFolder()) == m_common_path;
     } catch (...) {
         g_noReportFolder = true;
         throw;
