@@ -49,7 +49,7 @@ void setMessageBoxProgram(const std::string& path);
 // written to standard error. A failed hand-over never starts a second copy: two copies would
 // write the same save and settings.
 bool singleInstanceHandedOver();
-// What the last acquireSingleInstance has to say of the lock's place (taken in its second place,
+// What the last acquireSingleInstance has to say of the lock's place (taken in a later place,
 // or not at all); empty when nothing. It is not written anywhere: the caller tells it on
 // standard error and keeps it in its log once the start goes on, so that a start its folders
 // end says nothing of a lock first.

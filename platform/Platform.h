@@ -292,9 +292,13 @@ std::string foldersRefusal(const std::vector<NeededFolder>& folders);
 // and is not the user's own lock file (a link, another user's file, a second name of a file) is
 // never written to: the start says so (singleInstanceWarning, for the caller to tell) and takes
 // the lock at singleInstanceFallbackLockPath; when that cannot be had either (its folder is not
-// the user's own, or another user could change it or a folder on its way: openOwnFolder), it
-// says so and starts without a lock.
-bool acquireSingleInstance(const std::string& name);
+// the user's own, or another user could change it or a folder on its way: openOwnFolder; or it
+// is a sticky folder such as /tmp, never accepted as the place), it takes the lock in
+// gameFolder (singleInstanceGameFolderLockPath), and only when none of them can hold it, says
+// so and starts without a lock. gameFolder is the folder the caller keeps the user's files in
+// (its real or its expected path; empty: none): whenever the program may keep its files there,
+// it holds the lock too. Each folder is walked (and made where missing) as openOwnFolder walks.
+bool acquireSingleInstance(const std::string& name, const std::string& gameFolder = {});
 void releaseSingleInstance();
 // The lock file's path for a name: in $XDG_RUNTIME_DIR when that is the user's private folder
 // (a folder of the user's own, as openOwnFolder judges it, that belongs to the user), else in
@@ -304,5 +308,13 @@ std::string singleInstanceLockPath(const std::string& name);
 // Where the lock is taken when its first place holds what is not the user's own: the user's
 // data folder, made for the user alone where it is missing; empty when no home is known.
 std::string singleInstanceFallbackLockPath(const std::string& name);
+// The lock's last place: the hidden file "." + name in gameFolder, so that emptying that folder
+// while leaving the names that begin with "." never removes a lock that is held; empty for an
+// empty or relative gameFolder.
+std::string singleInstanceGameFolderLockPath(const std::string& name, const std::string& gameFolder);
+// The real path of the folder that the last acquireSingleInstance made to hold its lock
+// (without a trailing '/'); empty when it made none. A game folder made so is still new to the
+// game, which may tell a first start by it.
+const std::string& singleInstanceMadeFolder();
 
 }  // namespace platform

@@ -84,7 +84,7 @@ cRenderWren::cRenderWren(const char* dataFolder, void* instance, platform::Windo
         setUserFilesKeptByReset(gameEntry().filesKeptByReset);
         checkUserDataVersion();  // m_user_version_path against m_data_version_path
         // What the start said of its single-instance lock on standard error is kept in the log
-        // too, once a reset (which deletes the log) is behind.
+        // too, after what the reset has to say.
         if (const std::string& lock = platform::singleInstanceWarning(); !lock.empty())
             writeGameLog(("  warning: " + lock).c_str());
 
@@ -298,10 +298,12 @@ cStringA buildWindowClassName() {
     return cStringA("Kestrelgate-" + name);
 }
 
-bool checkSingleInstance() {
+bool checkSingleInstance(const char* dataFolder) {
     g_windowClassName = buildWindowClassName();
     if (g_windowClassName.isEmpty()) return true;
-    return platform::acquireSingleInstance(g_windowClassName);
+    // The game's own folder is the lock's last place: wherever the game may keep the save, a
+    // second start finds the first.
+    return platform::acquireSingleInstance(g_windowClassName, commonFolderOfData(cStringA(dataFolder ? dataFolder : "")));
 }
 
 cStringA firstCommandWord(const cStringA& commandLine) {
@@ -324,7 +326,7 @@ int WinMain(const char* commandLine, const char* dataFolder) {
         guardedStep(SIG_CONSTRUCTOR, [&] { throw refused; });
         return 1;
     }
-    if (!checkSingleInstance()) return platform::singleInstanceHandedOver() ? 0 : 1;
+    if (!checkSingleInstance(dataFolder)) return platform::singleInstanceHandedOver() ? 0 : 1;
     const unsigned reportsBefore = fatalReportCount();
     setUnsavedDataNotice(cStringA());
 

@@ -81,8 +81,9 @@ private:
 // "Kestrelgate-" + the lower-cased file name of the executable; empty when it cannot be found.
 cStringA buildWindowClassName();
 // False when another instance runs (it was asked to come to the front, or could not be, which
-// is then written to standard error): the program ends.
-bool checkSingleInstance();
+// is then written to standard error): the program ends. dataFolder as for WinMain: its app
+// folder names the game's common folder, the lock's last place.
+bool checkSingleInstance(const char* dataFolder);
 // The first blank-delimited word of the command line (empty for a blank line).
 cStringA firstCommandWord(const cStringA& commandLine);
 // The exit code of a run that ended with the user's data not stored (the last save failed,

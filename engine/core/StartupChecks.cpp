@@ -307,6 +307,41 @@ void emptyOpenFolder(int folder) {
     if (entered.back().handle.get() >= 0) emptyEntered(entered);
 }
 
+// This run's game log, begun before the reset: read from the common folder (an open handle;
+// path names it) before the folder is emptied, and written again whole after, so that it keeps
+// its header and first lines. It is never set aside with the kept files: what a reset cut short
+// leaves there comes back at the next start as a leftover, and the next start's log begins anew.
+class RunLog {
+public:
+    RunLog(int common, const cStringA& path) {
+        cLogManager* logs = getLogManager();
+        const cLogChannel* channel = logs ? logs->findChannel(cStringA("game")) : nullptr;
+        if (!channel || channel->isSilent()) return;
+        const cStringA& file = channel->getPath();
+        if (file.size() <= path.size() || file.compare(0, path.size(), path) != 0) return;
+        m_name = file.substr(path.size());
+        if (m_name.find('/') != std::string::npos) return;
+        const Handle fd(::openat(common, m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st;
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+        m_bytes.resize(static_cast<size_t>(st.st_size));
+        m_bytes.resize(readFully(fd.get(), m_bytes.data(), m_bytes.size()));
+        m_mode = st.st_mode & 0777;
+        m_read = true;
+    }
+    // Made anew beside nothing: where the reset left the file, it is still whole.
+    void writeBack(int common) const {
+        if (!m_read) return;
+        const Handle fd(::openat(common, m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_mode));
+        if (fd.get() >= 0) writeFully(fd.get(), m_bytes.data(), m_bytes.size());
+    }
+
+private:
+    std::string m_name, m_bytes;
+    mode_t m_mode = 0;
+    bool m_read = false;
+};
+
 // A damaged settings copy would be deleted with the folder unseen: it is kept as the settings
 // manager keeps one. False when no copy can be kept (a file the game cannot read among them):
 // the file itself must then outlive the reset.
@@ -331,7 +366,8 @@ bool keepDamagedSettings() {
 }
 
 // A reset never loses the player's save: the kept files are set aside first and come back
-// under their own names. The log is deleted with the rest, so the reset is logged after it.
+// under their own names. The log is written again after the folder is emptied, and the reset
+// logged after it.
 void resetUserData(const cStringA& reason, Restored earlier) {
     // The stored copy is deleted and written anew.
     if (cResourceManager* resources = getResourceManager()) resources->unload(kStoredVersion);
@@ -345,8 +381,10 @@ void resetUserData(const cStringA& reason, Restored earlier) {
         const Handle folder = openCommonFolder(common);
         if (folder.get() >= 0) {
             setKeptFilesAside(folder.get(), common, !keepDamagedSettings());
+            const RunLog log(folder.get(), common);
             // The folder itself stays: made again, it could be another user's by then.
             emptyOpenFolder(folder.get());
+            log.writeBack(folder.get());
             Restored restored = restoreKeptFiles(folder.get());
             kept = restored.names;
             earlier.notes.insert(earlier.notes.end(), restored.notes.begin(), restored.notes.end());

@@ -25,7 +25,9 @@ void setGraphicsTest(GraphicsTest test);
 // its contents are deleted as emptyFolder deletes them (entries whose names begin with "."
 // stay) except the kept files (see setUserFilesKeptByReset), which are set aside first and
 // come back under their own names (a damaged "config.ini" is kept as a copy first;
-// "call_stack.log" is kept as well); the file manager rescans, the version file is copied and
+// "call_stack.log" is kept as well), and this run's log of the channel "game", begun before the
+// reset, is written again whole once the folder is emptied (it is no kept file: it keeps its
+// name and is never set aside); the file manager rescans, the version file is copied and
 // the reset is logged with what was kept (a start that made the folder logs instead that it
 // set the user data folder up). A kept file that cannot be set aside stops the reset with a
 // thrown text before anything is deleted.

@@ -256,21 +256,27 @@ cStringA makeReportFolder() {
 
 void keepNoReportsOnDisk() { g_noReportFolder = true; }
 
-cStringA foldersRefusalFor(const cStringA& root) {
-    std::vector<uint8_t> bytes;
-    cStringA appFolder;
-    if (readWholeFile(resolveUnder(dataFolderPath(root), "config/config.ini"), bytes, size_t(1) << 20) == 0)
-        appFolder = appFolderIn(bytes);
-    return lookAtOwnFolders(commonFolderFor(appFolder), userFolderFor(appFolder));
-}
-
 namespace {
 // The app folder in base (empty: none, where no home is known), with a trailing "/".
 cStringA appFolderUnder(const std::string& base, const cStringA& appFolder) {
     if (base.empty()) return cStringA();
     return cStringA((base == "/" ? std::string() : base) + "/" + sanitiseAppFolder(appFolder) + "/");
 }
+
+// The setting Game/app_folder of a loose "config/config.ini" in the data folder root.
+cStringA appFolderOfData(const cStringA& root) {
+    std::vector<uint8_t> bytes;
+    if (readWholeFile(resolveUnder(dataFolderPath(root), "config/config.ini"), bytes, size_t(1) << 20) != 0) return cStringA();
+    return appFolderIn(bytes);
+}
 }  // namespace
+
+cStringA foldersRefusalFor(const cStringA& root) {
+    const cStringA appFolder = appFolderOfData(root);
+    return lookAtOwnFolders(commonFolderFor(appFolder), userFolderFor(appFolder));
+}
+
+cStringA commonFolderOfData(const cStringA& root) { return commonFolderFor(appFolderOfData(root)); }
 
 cStringA commonFolderFor(const cStringA& appFolder) {
     return appFolderUnder(platform::xdgBaseFolder("XDG_DATA_HOME", "/.local/share"), appFolder);
@@ -313,6 +319,9 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
         if (const cStringA refused = lookAtOwnFolders(m_common_path, m_user_path, &userReal); !refused.empty()) throw refused;
         m_user_path = userReal;  // made when a file is first written there
         m_common_new = makeOwnFolder(m_common_path, "XDG_DATA_HOME");
+        // The single-instance lock may have made it a moment before, as its last place.
+        if (!m_common_new && !platform::singleInstanceMadeFolder().empty())
+            m_common_new = asFolder(platform::singleInstanceMadeFolder()) == m_common_path;
     } catch (...) {
         g_noReportFolder = true;
         throw;

@@ -44,7 +44,8 @@ public:
     // Real folders, each with a trailing "/".
     virtual const cStringA& getRootPath() const { return m_root_path; }
     virtual const cStringA& getCommonPath() const { return m_common_path; }
-    // True when this start made the common folder: the game's first start for this user.
+    // True when this start made the common folder (here, or as the single-instance lock's
+    // place: platform::singleInstanceMadeFolder): the game's first start for this user.
     bool isCommonFolderNew() const { return m_common_new; }
     virtual const cStringA& getUserPath() const { return m_user_path; }
     const cStringA& getAppFolder() const { return m_app_folder; }
@@ -126,6 +127,9 @@ cStringA getFullPath(const cStringA& path);
 // The folder behind "$common$/" or "$user$/" for an app folder, from the environment
 // (XDG_DATA_HOME / XDG_CONFIG_HOME, else HOME), with a trailing "/"; empty when no home is known.
 cStringA commonFolderFor(const cStringA& appFolder);
+// The common folder the file manager takes for the data folder root, by the app folder that a
+// loose "config/config.ini" there names, as commonFolderFor; reads only that file.
+cStringA commonFolderOfData(const cStringA& root);
 cStringA userFolderFor(const cStringA& appFolder);
 // The folder that fatal reports made without a log manager are kept in, made for them where
 // missing as the file manager makes its common folder, with a trailing "/": the file manager's

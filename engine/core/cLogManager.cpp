@@ -16,6 +16,11 @@ cLogChannel* cLogManager::getChannel(const cStringA& name, bool truncate) {
     return result;
 }
 
+cLogChannel* cLogManager::findChannel(const cStringA& name) const {
+    auto it = m_channels.find(name);
+    return it == m_channels.end() ? nullptr : it->second.get();
+}
+
 cLogManager* getLogManager() { return cLogManager::instance(); }
 
 bool logText(const char* channel, const cStringA& text) {

@@ -20,6 +20,8 @@ public:
     // at creation (true empties the file). Throws the channel's failure when its file cannot be
     // created; the name then stands for a silent channel, returned without a failure later.
     virtual cLogChannel* getChannel(const cStringA& name, bool truncate = false);
+    // The channel of that name when it has been made; null otherwise (nothing is made).
+    cLogChannel* findChannel(const cStringA& name) const;
 
 private:
     std::map<cStringA, std::unique_ptr<cLogChannel>> m_channels;

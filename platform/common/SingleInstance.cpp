@@ -11,12 +11,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
@@ -31,6 +33,7 @@ int g_lockFd = -1;
 int g_listenFd = -1;
 std::string g_lockedName;
 std::string g_lockWarning;  // what the last start said of its lock's place; empty: nothing
+std::string g_madeFolder;   // the folder the last start made to hold its lock; empty: none
 
 // $XDG_RUNTIME_DIR when it is the user's private folder: a folder of the user's own (judged as
 // every folder the program keeps files in) that belongs to the user, as the system makes it for
@@ -84,60 +87,51 @@ int openOwnLock(int folder, const char* path, std::string* why) {
     return -1;
 }
 
-// The folder at path, made where missing for the user alone, open for openat; -1 with the
-// reason when it is not a folder of the user's own, or another user could change it or a
-// folder on its way. Nothing is made on a way another user could change.
-int openLockFolder(const std::string& path, std::string* why) {
-    const OwnFolder folder = openOwnFolder(path, true);
-    if (folder.fd < 0) *why = folderProblem(folder);
-    return folder.fd;
-}
-
 // Takes the lock's file at path in a folder of the user's own; -1 with the reason, which names
-// the folder when it is the folder that is not the user's own.
-int openLockAt(const std::string& path, std::string* why) {
+// the folder when it is the folder that is not the user's own. *made: the folder's real path
+// when this walk made it, else left as it is.
+int openLockAt(const std::string& path, std::string* why, std::string* made) {
     if (path.empty()) {
         *why = "no home folder is known to keep it in";
         return -1;
     }
     const std::string folderPath = path.substr(0, path.rfind('/'));
-    std::string folderWhy;
-    int folder = openLockFolder(folderPath, &folderWhy);
-    if (folder < 0) {
-        *why = "its folder \"" + folderPath + "\" cannot hold it: " + folderWhy;
+    const OwnFolder folder = openOwnFolder(folderPath, true);
+    if (folder.fd < 0) {
+        *why = "its folder \"" + folderPath + "\" cannot hold it: " + folderProblem(folder);
         return -1;
     }
-    int fd = openOwnLock(folder, path.c_str() + folderPath.size() + 1, why);
-    close(folder);
+    if (folder.made) *made = folder.path;
+    int fd = openOwnLock(folder.fd, path.c_str() + folderPath.size() + 1, why);
+    close(folder.fd);
     return fd;
 }
 
-// Takes the lock's file at its place; where that holds what is not the user's own lock (a link,
-// a file of another's), says so, leaves it as it is and takes the one in the user's data folder.
-// Returns -1 after saying why neither could be had; *path is the place of the lock taken.
-int openLockFile(const std::string& name, std::string* path) {
-    const std::string first = singleInstanceLockPath(name);
-    std::string why;
-    int fd = openLockAt(first, &why);
-    if (fd >= 0) {
-        *path = first;
-        return fd;
-    }
-    const std::string fallback = singleInstanceFallbackLockPath(name);
-    std::string fallbackWhy;
-    if (fallback != first) fd = openLockAt(fallback, &fallbackWhy);
+// Takes the lock's file at its place; where that cannot hold it (what stands there is not the
+// user's own lock file, or its folder is not the user's own), says so, leaves it as it is and
+// tries the one in the user's data folder, then the one in the game's folder. Returns -1 after
+// saying why none could be had; *path is the place of the lock taken.
+int openLockFile(const std::string& name, const std::string& gameFolder, std::string* path) {
+    std::vector<std::string> places{singleInstanceLockPath(name)};
+    for (const std::string& more : {singleInstanceFallbackLockPath(name), singleInstanceGameFolderLockPath(name, gameFolder)})
+        if (!more.empty() && std::find(places.begin(), places.end(), more) == places.end()) places.push_back(more);
+    static const char* const left[] = {"It is left as it is", "Both are left as they are", "All three are left as they are"};
     std::string text;
-    if (fd >= 0) {
-        text = "The single-instance lock \"" + first + "\" is not used: " + why + ". It is left as it is; the lock \"" +
-               fallback + "\" is used instead.";
-        *path = fallback;
-    } else {
-        const std::string also = fallback != first
-                                     ? "; nor is \"" + fallback + "\": " + fallbackWhy + ". Both are left as they are"
-                                     : ". It is left as it is";
-        text = "The single-instance lock \"" + first + "\" is not used: " + why + also +
-               ", and the game starts without the lock, so a second start would not be stopped.";
+    int fd = -1;
+    for (size_t i = 0; i < places.size(); ++i) {
+        std::string why;
+        fd = openLockAt(places[i], &why, &g_madeFolder);
+        if (fd >= 0) {
+            *path = places[i];
+            if (i > 0) text += std::string(". ") + left[i - 1] + "; the lock \"" + places[i] + "\" is used instead.";
+            break;
+        }
+        text += i == 0 ? "The single-instance lock \"" + places[i] + "\" is not used: " + why
+                       : "; nor is \"" + places[i] + "\": " + why;
     }
+    if (fd < 0)
+        text += std::string(". ") + left[places.size() - 1] +
+                ", and the game starts without the lock, so a second start would not be stopped.";
     // Told by the caller once the start is sure to go on: a start that its folders end says
     // nothing of a lock first.
     g_lockWarning = text;
@@ -353,15 +347,20 @@ std::string singleInstanceLockPath(const std::string& name) {
 
 std::string singleInstanceFallbackLockPath(const std::string& name) { return inFolder(userDataFolder(), name); }
 
-bool acquireSingleInstance(const std::string& name) {
+std::string singleInstanceGameFolderLockPath(const std::string& name, const std::string& gameFolder) {
+    return gameFolder.empty() || gameFolder[0] != '/' ? std::string() : inFolder(gameFolder, "." + name);
+}
+
+bool acquireSingleInstance(const std::string& name, const std::string& gameFolder) {
     g_handedOver = false;
     g_lockWarning.clear();
     if (g_lockFd >= 0) {
         if (name == g_lockedName) return true;
         releaseSingleInstance();
     }
+    g_madeFolder.clear();
     std::string path;
-    int fd = openLockFile(name, &path);
+    int fd = openLockFile(name, gameFolder, &path);
     if (fd < 0) return true;  // no lock possible: start anyway
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
@@ -421,6 +420,8 @@ bool singleInstanceHandedOver() { return g_handedOver; }
 
 const std::string& singleInstanceWarning() { return g_lockWarning; }
 
+const std::string& singleInstanceMadeFolder() { return g_madeFolder; }
+
 // Closing (not unlocking) lets a forked child drop its inherited copies without freeing the
 // parent's lock.
 void releaseSingleInstance() {
@@ -429,6 +430,7 @@ void releaseSingleInstance() {
     g_listenFd = g_lockFd = -1;
     g_lockedName.clear();
     g_lockWarning.clear();
+    g_madeFolder.clear();
 }
 
 namespace detail {

@@ -107,20 +107,21 @@ protected:
 };
 
 // A second start of the program in a child process, which exits with 0 when it handed over to
-// the running copy, 1 when it started, 2 when it was refused without a hand-over.
-pid_t forkSecondStart(const char* name) {
+// the running copy, 1 when it started, 2 when it was refused without a hand-over. gameFolder:
+// the folder the game keeps the user's files in, as the caller of acquireSingleInstance names it.
+pid_t forkSecondStart(const char* name, const std::string& gameFolder = {}) {
     pid_t child = fork();
     if (child == 0) {
         releaseSingleInstance();  // the inherited copies, not the parent's lock
-        const bool started = acquireSingleInstance(name);
+        const bool started = acquireSingleInstance(name, gameFolder);
         _exit(started ? 1 : singleInstanceHandedOver() ? 0 : 2);
     }
     return child;
 }
 
 // A second start, waited for: its exit code (see forkSecondStart).
-int startSecond(const char* name) {
-    const pid_t child = forkSecondStart(name);
+int startSecond(const char* name, const std::string& gameFolder = {}) {
+    const pid_t child = forkSecondStart(name, gameFolder);
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -573,6 +574,37 @@ TEST_F(PlatformTest, AnotherUsersFilesInASharedTempFolderLeaveTheLockOn) {
     drain();
     EXPECT_FALSE(isMinimized()) << "the running copy did not come back";
     EXPECT_EQ(describe(shared), planted);
+}
+
+// With no private runtime folder and the user's data folder a sticky folder that every user
+// shares (XDG_DATA_HOME=/tmp, as where su, ssh or cron give no session), which never holds the
+// lock, the lock is taken in the game's own folder that the caller names, hidden, and the
+// folder is made for the user alone: a second start hands over to the first, and the start
+// says where its lock is.
+TEST_F(PlatformTest, WithTheDataFolderASharedStickyFolderTheLockIsTakenInTheGamesFolder) {
+    namespace fs = std::filesystem;
+    const fs::path shared = useSharedTempFolder(), game = shared / "game", lock = game / ".Kestrelgate-x";
+    setenv("XDG_DATA_HOME", shared.c_str(), 1);
+    EXPECT_EQ(singleInstanceGameFolderLockPath("Kestrelgate-x", game.string() + "/"), lock.string());
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x", game.string()));
+    const std::string said = singleInstanceWarning();
+    EXPECT_TRUE(fs::is_regular_file(lock));
+    EXPECT_FALSE(fs::exists(shared / "Kestrelgate-x")) << "a lock was made in the shared folder";
+    EXPECT_EQ(singleInstanceMadeFolder(), game.string());
+    struct stat st {};
+    ASSERT_EQ(stat(game.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_NE(said.find("\"" + (shared / "Kestrelgate-x").string() + "\" is not used: its folder \"" + shared.string() +
+                        "\" cannot hold it"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("; the lock \"" + lock.string() + "\" is used instead."), std::string::npos) << said;
+    openWindow();
+    minimizeWindow();
+    drain();
+    EXPECT_EQ(startSecond("Kestrelgate-x", game.string()), 0) << "two starts make two games on one save";
+    drain();
+    EXPECT_FALSE(isMinimized()) << "the running copy did not come back";
 }
 
 // What stands at the lock's place and is not the user's own lock file (a link, another user's

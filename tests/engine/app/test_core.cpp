@@ -33,6 +33,7 @@
 #include "engine/core/cTimer.h"
 #include "game/data/cProfile.h"
 #include "game/flow/cGame.h"
+#include "platform/Lifetime.h"
 #include "tests/engine/core/test_core_env.h"
 #include "tests/engine/core/test_file_env.h"
 #include "tests/game/flow/test_game_env.h"
@@ -738,7 +739,7 @@ TEST(CoreSingleInstance, ClassNameIsTheLowerCasedExecutableName) {
 }
 
 TEST_F(CoreTest, SecondStartRaisesTheFirstAndEndsAtOnce) {
-    ASSERT_TRUE(checkSingleInstance());
+    ASSERT_TRUE(checkSingleInstance(builtDataFolder()));
     start();
     platform::minimizeWindow();
     pump();
@@ -763,6 +764,45 @@ TEST_F(CoreTest, SecondStartRaisesTheFirstAndEndsAtOnce) {
     pump();  // the first instance serves the request: its window comes back
     EXPECT_FALSE(platform::isMinimized());
     EXPECT_FALSE(core->isMinimized());
+    platform::releaseSingleInstance();
+}
+
+// With no private runtime folder and the user's data folder a sticky folder that every user
+// shares (XDG_DATA_HOME=/tmp), the lock is held in the game's own folder: the first start's
+// reset, which empties that folder, leaves it, and a second start hands over to the first.
+// The start whose lock made the folder still logs the first set-up, not a reset.
+TEST_F(CoreTest, WithTheDataFolderASharedStickyFolderASecondStartHandsOver) {
+    const std::filesystem::path shared = env.root() / "shared", common = shared / "sandwich-restaurant";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    setenv("XDG_DATA_HOME", shared.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(checkSingleInstance(builtDataFolder()));
+    start();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_regular_file(common / ("." + buildWindowClassName())))
+        << "the lock is not in the game's folder, or the reset removed it";
+    const std::string gameLog = readAll((common / "game.log").string());
+    EXPECT_NE(gameLog.find("the user data folder was set up for the first time"), std::string::npos) << gameLog;
+    platform::minimizeWindow();
+    pump();
+    ASSERT_TRUE(core->isMinimized());
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::releaseSingleInstance();
+        platform::postMessage(platform::MSG_CLOSE);  // a second copy that starts ends at once
+        const int rc = WinMain("", builtDataFolder());
+        _exit(rc == 0 && platform::singleInstanceHandedOver() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second start ran as a second copy on the same save";
+    pump();
+    EXPECT_FALSE(core->isMinimized()) << "the running copy did not come back";
     platform::releaseSingleInstance();
 }
 

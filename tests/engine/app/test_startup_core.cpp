@@ -351,6 +351,55 @@ TEST_F(DamagedStart, TheLogTellsAFirstSetUpFromAReset) {
     }
 }
 
+// The first start's reset and a reset for another version empty the game's folder after the
+// log has begun: the log is written again whole, so game.log begins with its header and holds
+// the first steps. It is no kept file, and the next start (no reset) finds nothing left of it.
+TEST_F(DamagedStart, TheLogOfAStartWithAResetIsWhole) {
+    const fs::path common = root / "xdg-data" / "sandwich-restaurant";
+    struct Row {
+        const char* what;
+        std::function<void()> before;
+        const char* logged;
+    };
+    const Row rows[] = {
+        {"a first start", [&] { fs::remove_all(root / "xdg-data"); }, "  the user data folder was set up for the first time"},
+        {"a start after another version",
+         [&] { file_test::writeDiskFile(common / "version.ini", file_test::utf16(L"[UserData]\r\nversion=\"0.9\"\r\n")); },
+         "  the user data was reset: the stored user-data version \"0.9\""},
+    };
+    const std::string header = "\n--- Log started at ";
+    auto count = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.before();
+        core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+        ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
+        core.reset();
+        const std::string log = file_test::readDiskFile(common / "game.log");
+        EXPECT_EQ(log.rfind(header, 0), 0u) << log;
+        EXPECT_EQ(count(log, header), 1u) << log;
+        for (const char* part : {"Check DirectX version...", "Initializing resource manager...", row.logged})
+            EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+        if (std::string(row.logged).find("reset") != std::string::npos) {
+            EXPECT_NE(log.find("; kept: nothing"), std::string::npos) << "the log counts as a kept file\n" << log;
+        }
+
+        core.reset(new cRenderWren(data.c_str(), nullptr, nullptr));
+        ASSERT_TRUE(core->isStarted()) << getErrorCallStack();
+        core.reset();
+        const std::string next = file_test::readDiskFile(common / "game.log");
+        EXPECT_EQ(next.rfind(header, 0), 0u) << next;
+        EXPECT_EQ(next.find("the user data"), std::string::npos) << next;
+        EXPECT_EQ(next.find("warning"), std::string::npos) << next;
+        for (const auto& entry : fs::directory_iterator(common))
+            EXPECT_EQ(entry.path().filename().string().find(".kept"), std::string::npos) << entry.path();
+    }
+}
+
 // A start that goes on without the single-instance lock, or with it in its second place, says
 // so on standard error once its folders are taken, and keeps it in game.log too.
 TEST_F(DamagedStart, WhatTheStartSaidOfItsLockIsInTheGameLog) {

@@ -106,7 +106,7 @@ struct VersionCase {
 class UserDataVersion : public Startup, public testing::WithParamInterface<VersionCase> {};
 
 // A reset deletes everything but the save, the kept copies of damaged files, the fatal
-// reports' log and dot-named entries, and says so in the log written after it.
+// reports' log and dot-named entries, and says so in the run's log, which it keeps whole.
 TEST_P(UserDataVersion, ResetsTheCommonFolderButNeverTheSave) {
     const VersionCase& c = GetParam();
     setUserFilesKeptByReset({"data.ssp", "data_damaged*.ssp"});
@@ -120,6 +120,7 @@ TEST_P(UserDataVersion, ResetsTheCommonFolderButNeverTheSave) {
     writeDiskFile(common / ".hidden", "stays");
     if (c.stored) writeDiskFile(common / "version.ini", *c.stored);
     start(false);
+    logs->getChannel(cStringA("game"), true)->writeText("begun before the check");  // as the core's start does
     checkUserDataVersion();
 
     EXPECT_EQ(readDiskFile(common / "data.ssp"), "save");
@@ -134,6 +135,9 @@ TEST_P(UserDataVersion, ResetsTheCommonFolderButNeverTheSave) {
     EXPECT_EQ(readDiskFile(common / ".hidden"), "stays");
     logs.reset();
     std::string log = fs::exists(common / "game.log") ? readDiskFile(common / "game.log") : "";
+    // The run's log is whole: the reset wrote it again after emptying the folder.
+    EXPECT_EQ(log.rfind("\n--- Log started at ", 0), 0u) << log;
+    EXPECT_NE(log.find("begun before the check"), std::string::npos) << log;
     if (c.reset) {
         EXPECT_EQ(readDiskFile(common / "version.ini"), readDiskFile(data / "config" / "version.ini"));
         EXPECT_TRUE(files->exists("$common$/version.ini"));
