@@ -218,11 +218,13 @@ void setKeptFilesAside(int common, const cStringA& path, bool keepSettingsFile) 
         };
         if (kept.get() < 0) {
             beforeStep(kKeptFolder);
-            if (::mkdirat(common, kKeptFolder, 0700) != 0 && errno != EEXIST) throw cannotKeep(getSystemErrorText());
+            const bool made = ::mkdirat(common, kKeptFolder, 0700) == 0;
+            if (!made && errno != EEXIST) throw cannotKeep(getSystemErrorText());
             // Opened without following: a link put in its place is never moved into.
             beforeStep(kKeptFolder);
             kept = Handle(::openat(common, kKeptFolder, kFolderOpen));
             if (kept.get() < 0) throw cannotKeep(getSystemErrorText());
+            if (made) dropInheritedAcl(kept.get());
         }
         std::string used;
         int error = moveToFreeName(common, name, kept.get(), name, &used);

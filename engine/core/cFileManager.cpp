@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -106,7 +107,18 @@ cStringA appFolderIn(const std::vector<uint8_t>& bytes) {
     }
 }
 
+std::function<void(const std::string&)>& mountOpenHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+void beforeMountOpen(const std::string& path) {
+    if (mountOpenHook()) mountOpenHook()(path);
+}
+
 }  // namespace
+
+void setMountOpenHook(std::function<void(const std::string& path)> hook) { mountOpenHook() = std::move(hook); }
 
 cFileManager* getFileManager() { return cFileManager::instance(); }
 
@@ -114,9 +126,20 @@ cFileManager* getFileManager() { return cFileManager::instance(); }
 
 int createFolder(const cStringA& path) {
     int failure = 0;
-    for (size_t i = 1; i < path.size(); ++i)
-        if (path[i] == '/' && ::mkdir(path.substr(0, i).c_str(), 0777) != 0 && errno != EEXIST && failure == 0)
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (path[i] != '/') continue;
+        const std::string folder = path.substr(0, i);
+        if (::mkdir(folder.c_str(), 0777) == 0) {
+            // What it made keeps nothing of a default access control list above it.
+            const int made = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (made >= 0) {
+                dropInheritedAcl(made);
+                ::close(made);
+            }
+        } else if (errno != EEXIST && failure == 0) {
             failure = errno;
+        }
+    }
     return failure;
 }
 
@@ -327,8 +350,8 @@ cFileManager::cFileManager(const cStringA& root, const cStringA& archiveExtensio
         throw;
     }
     g_reportFolder = m_common_path;
-    mountFolder(m_common_path, cStringA("$common$/"));
-    mountFolder(m_user_path, cStringA("$user$/"));
+    mountOwnFolder(m_common_path, cStringA("$common$/"));
+    mountOwnFolder(m_user_path, cStringA("$user$/"));
 }
 
 cFileManager::~cFileManager() {
@@ -376,6 +399,58 @@ void cFileManager::mountFolder(const cStringA& realFolder, const cStringA& prefi
     }
 }
 
+void cFileManager::mountOwnFolder(const cStringA& realFolder, const cStringA& prefix) {
+    // Walked and judged again, as every time the game reads there: a folder missing now holds
+    // nothing of the user's, and one that is not the user's own is never read.
+    beforeMountOpen(realFolder);
+    const platform::OwnFolder own = platform::openOwnFolder(realFolder, false);
+    if (own.fd < 0) return;
+    const int top = ::openat(own.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(own.fd);
+    if (top >= 0) mountFolderAt(top, realFolder, std::string(), prefix);
+}
+
+void cFileManager::mountFolderAt(int folder, const std::string& realFolder, const std::string& relative,
+                                 const cStringA& prefix) {
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{folder};
+    for (const std::string& name : listFolderAt(folder)) {
+        if (name.empty() || name[0] == '.') continue;
+        const std::string path = realFolder + relative + name;
+        struct stat entry;
+        if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(entry.st_mode)) {
+            // Opened from this folder's handle, never through a link put in its place: the walk
+            // holds one handle for each level it is down.
+            beforeMountOpen(path);
+            const int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) mountFolderAt(sub, realFolder, relative + name + "/", prefix);
+        } else if (getExtension(cStringA(name)) == m_archive_extension) {
+            if (!S_ISREG(entry.st_mode)) continue;   // a link is not followed out to a pack elsewhere
+            // Never waited on: what stands there by the time it is opened is read only when it is
+            // still a file (a pipe put in its place is passed over).
+            beforeMountOpen(path);
+            const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            struct stat opened;
+            if (fd < 0 && errno == ELOOP) continue;
+            if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+                ::close(fd);
+                continue;
+            }
+            m_archives.push_back(std::make_unique<cPackFile>(fd, cStringA(path)));
+        } else if (S_ISREG(entry.st_mode) ||
+                   (S_ISLNK(entry.st_mode) && ::fstatat(folder, name.c_str(), &entry, 0) == 0 && S_ISREG(entry.st_mode))) {
+            // A loose file may be the user's link to a file elsewhere (the settings kept with
+            // other dotfiles): it is read and replaced through it, as the file's path leads.
+            const cStringA key = cStringA(prefix + relative + name).toLower();
+            m_table[key] = nullptr;
+            m_real_paths[key] = cStringA(path);
+        }
+    }
+}
+
 void cFileManager::mergeArchives() {
     for (const auto& archive : m_archives)
         for (const cStringA& name : archive->getNames()) m_table.emplace(name, archive.get());
@@ -390,8 +465,8 @@ void cFileManager::rescan() {
     // The common folder is made again where it went missing; the user folder only ever when a
     // file is first written there.
     makeOwnFolder(m_common_path, "XDG_DATA_HOME");
-    mountFolder(m_common_path, cStringA("$common$/"));
-    mountFolder(m_user_path, cStringA("$user$/"));
+    mountOwnFolder(m_common_path, cStringA("$common$/"));
+    mountOwnFolder(m_user_path, cStringA("$user$/"));
 }
 
 cStringA cFileManager::resolvePath(const cStringA& name) const {
@@ -432,7 +507,7 @@ cStringA cFileManager::prepareWrite(const cStringA& path, cStringA& name) {
 cStream* cFileManager::openWrite(const cStringA& path) {
     cStringA name;
     cStringA realPath = prepareWrite(path, name);
-    int fd = ::open(realPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = openFileToWrite(realPath, O_RDWR | O_TRUNC);
     if (fd < 0) throw std::string("File \"" + path + "\" cannot be created.");
     m_table[name] = nullptr;
     m_real_paths[name] = realPath;

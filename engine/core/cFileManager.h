@@ -11,6 +11,7 @@
 // archive that holds it. Loose files win over archive entries; of two archives the one found
 // first wins. Folder scans are sorted, so the outcome is repeatable.
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -34,12 +35,14 @@ public:
     // known; such a start keeps its fatal report off the disk. The common folder is made where
     // missing, for the user alone, each folder of its way judged as it is opened or made
     // (platform::openOwnFolder); the user folder is made so when a file is first written there.
-    // Both are named by their real paths.
+    // Both are named by their real paths, and read only where a walk finds them the user's own
+    // (mountOwnFolder): a folder missing then, or another user's, is not read.
     cFileManager(const cStringA& root, const cStringA& archiveExtension);
     // Logs "  free pack files" on the channel "game" and closes every archive.
     ~cFileManager() override;
 
-    // Rebuilds the archives and the table (after files were deleted behind our back).
+    // Rebuilds the archives and the table (after files were deleted behind our back); the
+    // application folders are walked and judged again, as at the start.
     virtual void rescan();
     // Real folders, each with a trailing "/".
     virtual const cStringA& getRootPath() const { return m_root_path; }
@@ -55,8 +58,9 @@ public:
     virtual cStream* openRead(const cStringA& path);
     // As openRead, owned.
     std::unique_ptr<cStream> openReadUnique(const cStringA& path) { return std::unique_ptr<cStream>(openRead(path)); }
-    // A new stream over a created or truncated disk file (its folders are created first);
-    // the name enters the table. Throws "File \"<path>\" cannot be created." on failure.
+    // A new stream over a created or truncated disk file (its folders are created first; a
+    // file or folder made keeps no inherited access control list: dropInheritedAcl); the name
+    // enters the table. Throws "File \"<path>\" cannot be created." on failure.
     virtual cStream* openWrite(const cStringA& path);
     // Writes a whole disk file so that it is never seen partly written: the bytes go to a
     // hidden ".<name>.tmp" beside it (its folders are created first), made anew as
@@ -92,7 +96,14 @@ public:
     size_t getArchiveCount() const { return m_archives.size(); }
 
 private:
+    // The data folder: walked by its paths, links followed.
     void mountFolder(const cStringA& realFolder, const cStringA& prefix);
+    // An application folder: listed only when a walk (platform::openOwnFolder) finds it the
+    // user's own, from that walk's handle; its subfolders and archives are opened from their
+    // folder's handle, never through links, and its loose files are entered by their paths.
+    void mountOwnFolder(const cStringA& realFolder, const cStringA& prefix);
+    // The names in the open folder (closed when done), whose path is realFolder + relative.
+    void mountFolderAt(int folder, const std::string& realFolder, const std::string& relative, const cStringA& prefix);
     void mergeArchives();
     cStringA readAppFolder();
     // The real path a name is written to (its folders created) and its table name.
@@ -111,8 +122,14 @@ private:
 
 cFileManager* getFileManager();
 
-// Creates every folder named by the text before each "/" of the path. Returns 0, or the errno
-// of the first folder that could not be made (callers that go on regardless may ignore it).
+// Test hook: called with a path just before the file manager opens it as it reads an
+// application folder: the folder before its walk, then each subfolder and archive. Null
+// removes it.
+void setMountOpenHook(std::function<void(const std::string& path)> hook);
+
+// Creates every folder named by the text before each "/" of the path, each without what a
+// default access control list above it would hand down (dropInheritedAcl). Returns 0, or the
+// errno of the first folder that could not be made (callers that go on regardless may ignore it).
 int createFolder(const cStringA& path);
 // The first folder of the path (the text before one of its "/") that does not exist; empty
 // when every folder of it exists. Looks only: nothing is made.

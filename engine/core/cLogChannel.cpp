@@ -57,6 +57,20 @@ cStringA unableToOpen(const cStringA& path, int error) {
     return cStringA(text);
 }
 
+// The channel's file opened as fopen opens it ("w" with truncate, else "a"), and where missing
+// made without an inherited access control list (openFileToWrite). nullptr with errno on failure.
+FILE* openChannelFile(const std::string& path, bool truncate) {
+    const int fd = openFileToWrite(path, O_WRONLY | (truncate ? O_TRUNC : O_APPEND));
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, truncate ? "w" : "a");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return f;
+}
+
 }  // namespace
 
 void cLogChannel::setClock(Clock clock) { clockHook() = std::move(clock); }
@@ -110,7 +124,7 @@ cLogChannel::cLogChannel(const cStringA& name, bool truncate)
     if (m_path.empty())
         throw cStringA(getErrorCallStack() + "Unable to open [" + name + ".log] log file.\nThe game has no folder of the "
                        "user's own to keep it in.\n");
-    FILE* f = std::fopen(m_path.c_str(), truncate ? "w" : "a");
+    FILE* f = openChannelFile(m_path, truncate);
     if (!f) throw cStringA(getErrorCallStack() + unableToOpen(m_path, errno));
     std::tm t = now();
     std::fprintf(f, "\n--- Log started at %02d/%02d/%02d - %02d:%02d:%02d ---\n\n", t.tm_mon + 1, t.tm_mday,
@@ -121,7 +135,7 @@ cLogChannel::cLogChannel(const cStringA& name, bool truncate)
 
 void cLogChannel::append(const std::string& text) {
     if (m_silent) return;
-    FILE* f = std::fopen(m_path.c_str(), "a");
+    FILE* f = openChannelFile(m_path, false);
     if (!f) {
         m_silent = true;
         cStringA message(unableToOpen(m_path, errno));

@@ -30,8 +30,10 @@ cStringA cPackFile::readErrorText() const {
     return cStringA("An error has occurred while reading the pack file \"" + m_path + "\".");
 }
 
-cPackFile::cPackFile(const cStringA& path) : m_path(path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Not blocking: a pipe at the name is refused below, not waited on.
+cPackFile::cPackFile(const cStringA& path) : cPackFile(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), path) {}
+
+cPackFile::cPackFile(int fd, const cStringA& path) : m_path(path) {
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);

@@ -40,6 +40,10 @@ public:
     //   "An error has occurred while reading the pack file \"<path>\"."
     //                                                        short, truncated or forged file
     explicit cPackFile(const cStringA& path);
+    // The same over fd, an open handle the archive takes over (closed in every case; -1: it
+    // could not be opened), named path in the texts. Only a regular file is read: anything
+    // else is refused as a file that cannot be opened, never read or waited on.
+    cPackFile(int fd, const cStringA& path);
     ~cPackFile();
     cPackFile(const cPackFile&) = delete;
     cPackFile& operator=(const cPackFile&) = delete;

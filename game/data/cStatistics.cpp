@@ -1,13 +1,17 @@
 #include "game/data/cStatistics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
+#include "engine/core/FileSystem.h"
+#include "engine/core/cFileManager.h"
 #include "game/data/GameConstants.h"
 
 namespace fs = std::filesystem;
@@ -224,15 +228,16 @@ void cStatistics::writeLogs() {
         if (statName.empty()) statName = "statistics";
         std::string record = m_folder.substr(std::strlen(game::kStatisticsFolder) + 1);
         fs::path dir = fs::path(common) / statName / record;
-        fs::create_directories(dir, ec);
+        // What is made keeps nothing of a default access control list above it.
+        createFolder(cStringA(dir.string() + "/"));
         const std::pair<const char*, std::string> files[3] = {
             {"level.log", levelLogText()}, {"mood.log", moodLogText()}, {"combo.log", comboLogText()}};
         for (const auto& [name, text] : files) {
             fs::path path = dir / name;
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            if (out) out.close();
-            if (!out && m_services.log)
+            const int fd = openFileToWrite(path.string(), O_WRONLY | O_TRUNC);
+            bool written = fd >= 0 && writeFully(fd, text.data(), text.size()) == text.size();
+            if (fd >= 0 && ::close(fd) != 0) written = false;
+            if (!written && m_services.log)
                 m_services.log("  statistics: cannot write \"" + path.string() + "\", skipped");
         }
     }

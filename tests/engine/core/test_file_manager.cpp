@@ -2,13 +2,19 @@
 // any case on a case-sensitive disk, the application folders, writing, scans and paths.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/cFileManager.h"
+#include "engine/core/cLogChannel.h"
 #include "engine/core/cPackWriter.h"
 #include "tests/engine/core/test_file_env.h"
+#include "tests/engine/core/test_ordinary_user.h"
 
 using namespace file_test;
 
@@ -206,4 +212,197 @@ TEST(FileManager, PathHelpers) {
     for (const Case& c : cases) EXPECT_EQ(isPathUnder(cStringA(c.name), cStringA(c.folder)), c.under) << c.name << " | " << c.folder;
     EXPECT_EQ(skipSeparators(cStringA("//\\a"), 0), 3u);
     EXPECT_EQ(getFullPath(cStringA("/a/./b/../c\\d")), "/a/c/d");
+}
+
+// An application folder is read only where a walk finds it the user's own, and from that
+// walk's handles: a folder missing at the look that another user makes (in a shared sticky
+// folder) is never read, at the start or at a rescan; inside the user's folder a link or a
+// pipe, even one put in place as the game opens the name, never takes the reading elsewhere
+// or makes it wait. Every row holds a damaged archive where the reading must not go (reading
+// it ends the start) and runs in a child process with a time limit.
+TEST(FileManager, AnApplicationFolderIsReadOnlyFromItsOwnWalk) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root to make";
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path& user, const fs::path& elsewhere)> before;   // before the start
+        std::function<void(const fs::path& user, const fs::path& elsewhere)> onOpen;   // as that path is opened
+        std::string opened;   // the path (relative to the user folder) whose opening onOpen waits for
+        bool atRescan;        // onOpen waits for the rescan after the start
+        std::vector<std::string> listed;   // the "$user$/" names the table holds then
+        const char* reads;                 // what the first of them reads, when given
+    };
+    auto theirs = [](const fs::path& user, const fs::path&) {
+        fs::create_directory(user);
+        writeDiskFile(user / "damaged.kbf", "not a pack");
+        writeDiskFile(user / "theirs.txt", "theirs");
+        ::chmod(user.c_str(), 0755);
+        giveToNobody(user);
+    };
+    const Row rows[] = {
+        {"another user makes the missing folder as the start reads it", nullptr, theirs, "", false, {}, nullptr},
+        {"another user makes the missing folder before a rescan", nullptr, theirs, "", true, {}, nullptr},
+        {"a subfolder swapped for a link to a folder elsewhere as it is opened",
+         [](const fs::path& user, const fs::path&) {
+             writeDiskFile(user / "mine.txt", "mine");
+             writeDiskFile(user / "sub" / "mine.txt", "mine");
+         },
+         [](const fs::path& user, const fs::path& elsewhere) {
+             fs::remove_all(user / "sub");
+             fs::create_directory_symlink(elsewhere, user / "sub");
+         },
+         "sub", false, {"$user$/mine.txt"}, "mine"},
+        {"an archive swapped for a pipe as it is opened",
+         [](const fs::path& user, const fs::path&) { writeArchive(user / "pack.kbf", {{"packed.txt", "x"}}); },
+         [](const fs::path& user, const fs::path&) {
+             fs::remove(user / "pack.kbf");
+             ::mkfifo((user / "pack.kbf").c_str(), 0600);
+         },
+         "pack.kbf", false, {}, nullptr},
+        {"links to a folder and an archive elsewhere are not followed, a link to a file is",
+         [](const fs::path& user, const fs::path& elsewhere) {
+             fs::create_directories(user);
+             fs::create_directory_symlink(elsewhere, user / "linked");
+             fs::create_symlink(elsewhere / "damaged.kbf", user / "other.kbf");
+             fs::create_symlink(elsewhere / "stray.txt", user / "settings.ini");
+         },
+         nullptr, "", false, {"$user$/settings.ini"}, "stray"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempWorld world;
+        // The config base is a shared sticky folder, as /tmp is.
+        fs::create_directories(world.xdgConfig);
+        ::chmod(world.xdgConfig.c_str(), 01777);
+        ::chmod(world.root.c_str(), 0755);
+        const fs::path user = world.xdgConfig / cFileManager::DEFAULT_APP_FOLDER, elsewhere = world.root / "elsewhere";
+        writeDiskFile(elsewhere / "damaged.kbf", "not a pack");
+        writeDiskFile(elsewhere / "stray.txt", "stray");
+        if (row.before) {
+            fs::create_directories(user);
+            ::chmod(user.c_str(), 0700);
+            row.before(user, elsewhere);
+        }
+        auto body = [&]() -> std::vector<std::string> {
+            ::alarm(20);   // a start that waits is ended: the child fails
+            std::vector<std::string> faults;
+            bool armed = !row.atRescan, done = false;
+            const std::string wanted = row.opened.empty() ? user.string() : (user / row.opened).string();
+            setMountOpenHook([&](std::string path) {
+                if (!path.empty() && path.back() == '/') path.pop_back();
+                if (!row.onOpen || !armed || done || path != wanted) return;
+                done = true;
+                row.onOpen(user, elsewhere);
+            });
+            try {
+                cFileManager files(cStringA(world.dataArg()), cStringA("kbf"));
+                armed = true;
+                if (row.atRescan) files.rescan();
+                if (row.onOpen && !done) faults.push_back("the game never opened \"" + row.opened + "\"");
+                std::vector<std::string> listed;
+                for (const auto& [name, archive] : files.getTable())
+                    if (startsWith(name, "$user$/", false)) listed.push_back(name);
+                if (listed != row.listed) {
+                    std::string text = "the table holds:";
+                    for (const std::string& name : listed) text += " " + name;
+                    faults.push_back(text);
+                }
+                if (files.getArchiveCount() != 0) faults.push_back("an archive was opened");
+                if (row.reads && !listed.empty() && readAll(files, listed[0].c_str()) != row.reads)
+                    faults.push_back("\"" + listed[0] + "\" does not read \"" + row.reads + "\"");
+            } catch (const std::string& text) {
+                faults.push_back("the start ended: " + text);
+            }
+            setMountOpenHook(nullptr);
+            return faults;
+        };
+        std::string why;
+        const std::optional<std::vector<std::string>> faults = inChildProcess([] { return std::string(); }, body, &why);
+        ASSERT_TRUE(faults) << why;
+        for (const std::string& fault : *faults) ADD_FAILURE() << fault;
+    }
+}
+
+namespace {
+
+// The ids of the named entries (users and groups) of path's access and default control lists.
+std::vector<unsigned> namedAclEntries(const fs::path& path) {
+    std::vector<unsigned> ids;
+    for (const char* list : {"system.posix_acl_access", "system.posix_acl_default"}) {
+        char bytes[4096];
+        const ssize_t size = ::lgetxattr(path.c_str(), list, bytes, sizeof bytes);
+        for (ssize_t at = 4; at + 8 <= size; at += 8) {
+            const unsigned tag = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+            if (tag == 0x02 || tag == 0x08) ids.push_back(static_cast<uint8_t>(bytes[at + 4]) | static_cast<uint8_t>(bytes[at + 5]) << 8);
+        }
+    }
+    return ids;
+}
+
+// A default control list that names the user "nobody" under a closed mask: judged closed, and
+// handed down to all that is made in folder.
+bool giveNobodyADefaultEntry(const fs::path& folder) {
+    return std::system(("setfacl -d -m u:nobody:rwx,m::--- '" + folder.string() + "' 2>/dev/null").c_str()) == 0;
+}
+
+}  // namespace
+
+// What the game makes in a folder whose default control list names another user carries no
+// entry of that list: that user can write to none of it, even after a file replaced keeps an
+// old mode whose group bits would set the mask (0664); and the owning group gets no more than
+// the list's closed mask gave it.
+TEST(FileManager, FilesTheGameMakesInheritNoEntryForAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's rights need root to test";
+    if (std::system("command -v setfacl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setfacl here (Debian's acl)";
+    TempWorld world;
+    world.put("config/config.ini", utf16Ini("[Game]\r\n"));
+    cFileManager files(cStringA(world.dataArg()), cStringA("kbf"));
+    const fs::path common = world.xdgData / cFileManager::DEFAULT_APP_FOLDER, stored = world.data / "kept" / "config.ini";
+    writeDiskFile(stored, "old");
+    ::chmod(stored.c_str(), 0664);
+    for (const fs::path& folder : {world.root, world.xdgData}) ::chmod(folder.c_str(), 0755);
+    for (const fs::path& folder : {common, world.data, world.data / "kept"}) {
+        ::chmod(folder.c_str(), 0755);
+        if (!giveNobodyADefaultEntry(folder)) GTEST_SKIP() << "the temporary folder keeps no access control lists";
+    }
+    const struct Row {
+        const char* what;
+        std::function<void()> make;
+        std::vector<fs::path> made;
+        unsigned groupBits;   // the owning group's bits of each
+    } rows[] = {
+        {"a file replaced, keeping its mode",
+         [&] { EXPECT_TRUE(::replaceFile(stored.string(), stored.string() + ".tmp", "new", 3, nullptr)); }, {stored}, 060},
+        {"a copy", [&] { EXPECT_EQ(copyToNewFile(stored.string(), stored.string() + ".copy"), 0); },
+         {stored.string() + ".copy"}, 0},
+        {"a file the file manager opens for writing",
+         [&] { delete files.openWrite(cStringA("kept/new.txt")); }, {world.data / "kept/new.txt"}, 0},
+        {"a folder the file manager makes for a file",
+         [&] { delete files.openWrite(cStringA("made/new.txt")); }, {world.data / "made"}, 0},
+        {"a log channel's file", [&] { cLogChannel(cStringA("game"), true).writeText(cStringA("line")); },
+         {common / "game.log"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.make();
+        for (const fs::path& path : row.made) {
+            ASSERT_TRUE(fs::exists(path)) << path;
+            EXPECT_EQ(namedAclEntries(path), std::vector<unsigned>()) << path << " keeps a named entry";
+            struct stat st {};
+            EXPECT_EQ(::stat(path.c_str(), &st) == 0 ? st.st_mode & 070 : 07777, row.groupBits) << path;
+        }
+        std::string why;
+        const auto written = asOrdinaryUser(world.data, [&] {
+            std::vector<std::string> opened;
+            for (const fs::path& path : row.made) {
+                const bool folder = fs::is_directory(path);
+                const int fd = folder ? ::open((path / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+                                      : ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0) opened.push_back(path.string());
+                if (fd >= 0) ::close(fd);
+            }
+            return opened;
+        }, &why);
+        ASSERT_TRUE(written) << why;
+        EXPECT_EQ(*written, std::vector<std::string>()) << "the other user could write there";
+    }
 }

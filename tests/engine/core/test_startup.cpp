@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -421,6 +422,30 @@ TEST_F(Startup, AKeptFolderSwappedForALinkIsNeverUsed) {
             EXPECT_TRUE(fs::is_symlink(common / ".kept-by-reset.kept")) << "the link was not kept aside";
         }
     }
+}
+
+// The reset's kept folder keeps nothing of a default access control list above it (one that
+// names another user under a closed mask).
+TEST_F(Startup, TheKeptFolderKeepsNoInheritedAccessList) {
+    writeDiskFile(common / "data.ssp", "save");
+    writeDiskFile(common / "old.txt", "old");
+    start(false);
+    if (std::system(("setfacl -d -m u:nobody:rwx,m::--- '" + common.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no setfacl here, or the folder keeps no access control lists";
+    setUserFilesKeptByReset({"data.ssp"});
+    bool seen = false;
+    std::vector<std::string> inherited;   // the lists the kept folder has while the folder is emptied
+    setEmptyFolderHook([&](const std::string& name) {
+        if (name != "old.txt" || seen) return;
+        seen = true;
+        for (const char* list : {"system.posix_acl_access", "system.posix_acl_default"})
+            if (::lgetxattr((common / ".kept-by-reset").c_str(), list, nullptr, 0) >= 0) inherited.push_back(list);
+    });
+    checkUserDataVersion();
+    setEmptyFolderHook(nullptr);
+    ASSERT_TRUE(seen) << "the reset never emptied the folder";
+    EXPECT_EQ(inherited, std::vector<std::string>());
+    EXPECT_EQ(readDiskFile(common / "data.ssp"), "save");
 }
 
 TEST_F(Startup, VersionFileCopyFailsQuietlyWithoutTheShippedFile) {

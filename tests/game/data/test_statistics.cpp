@@ -1,6 +1,8 @@
 // The statistics logs: their exact texts, the folder numbering and failures while writing.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -234,4 +236,20 @@ TEST_F(Statistics, DisabledOrUnwritableLogsAreSkippedSafely) {
     EXPECT_NO_THROW(s.writeLogs());
     EXPECT_EQ(m_log.size(), 3u);
     for (const auto& line : m_log) EXPECT_NE(line.find("01_level_5"), std::string::npos) << line;
+}
+
+// What the logs make under a folder whose default access control list names another user
+// keeps no list at all: the folders and the files are opened to no one by it.
+TEST_F(Statistics, WhatTheLogsMakeKeepsNoInheritedAccessList) {
+    if (std::system(("setfacl -d -m u:nobody:rwx,m::--- '" + m_folder.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no setfacl here, or the folder keeps no access control lists";
+    cStatistics& s = make();
+    s.setLevel(2);
+    s.writeLogs();
+    for (const fs::path& made : {m_folder / "statistics", m_folder / "statistics" / "01_level_2",
+                                 m_folder / "statistics" / "01_level_2" / "level.log"}) {
+        ASSERT_TRUE(fs::exists(made)) << made;
+        for (const char* list : {"system.posix_acl_access", "system.posix_acl_default"})
+            EXPECT_LT(::lgetxattr(made.c_str(), list, nullptr, 0), 0) << made << " keeps " << list;
+    }
 }
