@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -82,9 +83,14 @@ int openOwnLock(int folder, const char* path, std::string* why) {
         return -1;
     }
     *why = fstat(fd, &st) == 0 ? notOwnLock(st) : std::string(std::strerror(errno));
-    if (why->empty()) return fd;
-    close(fd);
-    return -1;
+    if (!why->empty()) {
+        close(fd);
+        return -1;
+    }
+    // The user's own lock file carries no entry another user's access list above it handed down
+    // (its mode, 0600, stays as it is).
+    fremovexattr(fd, "system.posix_acl_access");
+    return fd;
 }
 
 // Takes the lock's file at path in a folder of the user's own; -1 with the reason, which names

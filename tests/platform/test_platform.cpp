@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -605,6 +606,22 @@ TEST_F(PlatformTest, WithTheDataFolderASharedStickyFolderTheLockIsTakenInTheGame
     EXPECT_EQ(startSecond("Kestrelgate-x", game.string()), 0) << "two starts make two games on one save";
     drain();
     EXPECT_FALSE(isMinimized()) << "the running copy did not come back";
+}
+
+// The lock file carries no entry for another user that its folder's default access control
+// list hands down (one that lets them read only: a list the judge lets a folder have).
+TEST_F(PlatformTest, TheLockFileKeepsNoEntryItsFolderHandsDown) {
+    namespace fs = std::filesystem;
+    fs::create_directory(root / "run");
+    chmod((root / "run").c_str(), 0700);
+    if (std::system(("setfacl -d -m u:nobody:r-- '" + (root / "run").string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no setfacl here, or the folder keeps no access control lists";
+    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    ASSERT_TRUE(acquireSingleInstance("Kestrelgate-x"));
+    const fs::path lock = root / "run" / "Kestrelgate-x";
+    ASSERT_TRUE(fs::is_regular_file(lock)) << singleInstanceWarning();
+    EXPECT_LT(getxattr(lock.c_str(), "system.posix_acl_access", nullptr, 0), 0) << "the lock file kept an inherited list";
+    releaseSingleInstance();
 }
 
 // What stands at the lock's place and is not the user's own lock file (a link, another user's

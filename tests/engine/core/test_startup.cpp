@@ -425,12 +425,12 @@ TEST_F(Startup, AKeptFolderSwappedForALinkIsNeverUsed) {
 }
 
 // The reset's kept folder keeps nothing of a default access control list above it (one that
-// names another user under a closed mask).
+// names another user who may only read: a list the game's folder may have).
 TEST_F(Startup, TheKeptFolderKeepsNoInheritedAccessList) {
     writeDiskFile(common / "data.ssp", "save");
     writeDiskFile(common / "old.txt", "old");
     start(false);
-    if (std::system(("setfacl -d -m u:nobody:rwx,m::--- '" + common.string() + "' 2>/dev/null").c_str()) != 0)
+    if (std::system(("setfacl -d -m u:nobody:r-x '" + common.string() + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "no setfacl here, or the folder keeps no access control lists";
     setUserFilesKeptByReset({"data.ssp"});
     bool seen = false;
