@@ -187,6 +187,11 @@ size_t utf8Length(const std::string& text, size_t at) {
     return length;
 }
 
+// A byte as an octal escape: "\351".
+std::string octal(unsigned char byte) {
+    return {'\\', char('0' + (byte >> 6)), char('0' + ((byte >> 3) & 7)), char('0' + (byte & 7))};
+}
+
 // A word as the shell reads it whatever it holds: in single quotes. Bytes that are no UTF-8
 // character are written as the octal escapes of printf, run by the shell in their place
 // ('caf'"$(printf '\351')"), so that a command reads the same in a message box (which shows
@@ -199,8 +204,7 @@ std::string shellQuoted(const std::string& word) {
         if (printed != (length == 0)) out += printed ? "')\"'" : "'\"$(printf '";
         printed = length == 0;
         if (printed) {
-            const unsigned char byte = static_cast<unsigned char>(word[at++]);
-            out += {'\\', char('0' + (byte >> 6)), char('0' + ((byte >> 3) & 7)), char('0' + (byte & 7))};
+            out += octal(static_cast<unsigned char>(word[at++]));
             continue;
         }
         if (word[at] == '\'') out += "'\\''";
@@ -698,7 +702,21 @@ namespace {
 
 // ---- The words ---------------------------------------------------------------------------------
 
-std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
+// A path in quotes, as the words show it: a byte that is no UTF-8 character is written as its
+// octal escape ("\351", as ls -b writes it), which a message box shows as standard error does.
+std::string quotedPath(const std::string& path) {
+    std::string shown = "\"";
+    for (size_t at = 0; at < path.size();) {
+        const size_t length = utf8Length(path, at);
+        if (length == 0) {
+            shown += octal(static_cast<unsigned char>(path[at++]));
+            continue;
+        }
+        shown.append(path, at, length);
+        at += length;
+    }
+    return shown + "\"";
+}
 
 std::string problemOf(const ForeignFolder& foreign) {
     std::string at = quotedPath(foreign.folder);

@@ -724,6 +724,12 @@ TEST_F(FolderTrustOnDisk, TheWordsNameWhatThePlayerCanMend) {
     EXPECT_EQ(tooLongName.find(root.string() + "/" + longName + "\" is longer"), std::string::npos) << tooLongName;
     EXPECT_EQ(tooLongName.find("Set HOME"), std::string::npos) << tooLongName;
 
+    // A byte that is no UTF-8 character is shown by its octal escape, which a box shows too.
+    const fs::path odd = folder("caf\xE9", 0777);
+    const std::string oddText = platform::foldersRefusal(lookedAt((odd / "game").string(), (root / "c").string()));
+    EXPECT_NE(oddText.find("The folder \"" + root.string() + "/caf\\351\" is not yours alone"), std::string::npos)
+        << oddText;
+
     // 4,070 characters in names of 250: the path is one the system takes, the game's files in
     // it would not be.
     std::string deep = folder("mine", 0700).string();
