@@ -199,9 +199,9 @@ std::string executableDir();        // its folder, with a trailing '/'
 // The user's base folder that the XDG variable names when it holds an absolute path, else the
 // home folder ($HOME when it holds an absolute path, else the user's entry in the user list) +
 // fallbackUnderHome (such as "/.local/share"); with one '/' between names and none at its end
-// (but "/" itself). Relative values are
-// ignored: they would name folders wherever the program happens to be started. Empty when no
-// home is known either: the program then has no folder of the user's to keep files in.
+// (but "/" itself). Relative values are ignored: they would name folders wherever the program
+// happens to be started. Empty when no home is known either: the program then has no folder
+// of the user's to keep files in.
 std::string xdgBaseFolder(const char* variable, const char* fallbackUnderHome);
 
 // ---- Folders of the user's own ---------------------------------------------------------
@@ -252,14 +252,21 @@ struct OwnFolder {
 };
 // Walks an absolute path from "/" name by name (openat with O_NOFOLLOW): every folder opened is
 // judged before the next step (the walk ends at a refused folder, unless it is the user's or
-// root's and only open to others: then it goes on, making nothing, to find the rest), a link's way is walked the same (from "/", or from the link's
-// folder; at most 40 links), ".." is taken on the real folder reached so far, and ".." after a
-// missing name only cancels that name. With make, a missing name is made for the user alone
-// (mode 0700, keeping nothing a default access control list above it hands down), and what then
-// stands there is judged like the rest (another user may have made it first).
-// Nothing is made on a way that is refused, nor for a path longer than the system takes. A
-// relative path is never walked: it fails with EINVAL.
+// root's and only open to others: then it goes on, making nothing, to find the rest), a link's
+// way is walked the same (from "/", or from the link's folder; at most 40 links), ".." is taken
+// on the real folder reached so far, and ".." after a missing name only cancels that name. With
+// make, a missing name is made for the user alone (mode 0700, keeping nothing a default access
+// control list above it hands down), and what then stands there is judged like the rest
+// (another user may have made it first). Nothing is made on a way that is refused, nor for a
+// path longer than the system takes. A relative path is never walked: it fails with EINVAL.
 OwnFolder openOwnFolder(const std::string& path, bool make);
+// Takes away what a file or folder just made (fd: opened to read or write, not as a path only)
+// took from its folder's default access control list: a folder's default list, and the access
+// list whose named entries could let another user or group in. Its mode bits alone then say who
+// may use it, each class keeping no more than the list gave it (the owning group: its entry
+// within the mask), so that a later chmod opens nothing to anyone named there. A file system
+// without such lists leaves it as it is.
+void dropInheritedAccess(int fd);
 // Why a walk did not end in a folder of the user's own, naming every folder at fault: "the
 // folder \"/a\" is not yours alone: <why>", "\"/a/b\" is not a folder", "\"/a\" cannot be
 // entered: Permission denied"..., joined by "; ". Empty for a folder that was had (or is only

@@ -4,13 +4,14 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/Platform.h"
 
 namespace {
 
@@ -42,28 +43,8 @@ int fillAndClose(int fd, const void* data, size_t size) {
 // A file made so keeps nothing of its folder's default access control list.
 int openNewFile(const std::string& path, mode_t mode) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd >= 0) dropInheritedAcl(fd);
+    if (fd >= 0) platform::dropInheritedAccess(fd);
     return fd;
-}
-
-// The permission bits an access control list (its stored form: a 4-byte version, then 8-byte
-// entries of tag, permission and id, little-endian) gives the owner, the owning group within
-// the mask, and others; where it cannot be read, the owner's bits of mode alone.
-mode_t modeOfAcl(const std::vector<uint8_t>& list, mode_t mode) {
-    const mode_t ownerOnly = mode & 0700;
-    if (list.size() < 4 || (list.size() - 4) % 8 != 0) return ownerOnly;
-    unsigned owner = 0, group = 0, mask = 7, other = 0;
-    for (size_t at = 4; at < list.size(); at += 8) {
-        const unsigned tag = list[at] | list[at + 1] << 8, perm = (list[at + 2] | list[at + 3] << 8) & 7;
-        switch (tag) {
-        case 0x01: owner = perm; break;   // the owner
-        case 0x04: group = perm; break;   // the owning group
-        case 0x10: mask = perm; break;    // the mask over groups and named entries
-        case 0x20: other = perm; break;   // everyone else
-        default: break;                   // a named user or group: what is taken away
-        }
-    }
-    return static_cast<mode_t>(owner << 6 | (group & mask) << 3 | other);
 }
 
 const char kHexDigits[] = "0123456789abcdef";
@@ -122,42 +103,19 @@ void removeUnforeseenLeftovers(const std::string& temp) {
 
 }  // namespace
 
-void dropInheritedAcl(int fd) {
-    // Only a folder has a default list; a file has none to remove.
-    ::fremovexattr(fd, "system.posix_acl_default");
-    std::vector<uint8_t> list;
-    for (int tries = 0; tries < 4; ++tries) {
-        const ssize_t size = ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0);
-        if (size < 0) return;   // no list (or none kept here): the mode bits say it all already
-        list.resize(static_cast<size_t>(size));
-        const ssize_t got = ::fgetxattr(fd, "system.posix_acl_access", list.data(), list.size());
-        if (got >= 0) {
-            list.resize(static_cast<size_t>(got));
-            break;
-        }
-        if (errno != ERANGE) return;
-        list.clear();
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return;
-    const mode_t mode = modeOfAcl(list, st.st_mode);
-    // Without the list the group bits are the owning group's own again: set them from it.
-    if (::fremovexattr(fd, "system.posix_acl_access") == 0) ::fchmod(fd, (st.st_mode & 07000) | mode);
-}
-
 int openFileToWrite(const std::string& path, int flags) {
     flags |= O_CLOEXEC;
-    // Made where it is missing (at the end of its links, as O_CREAT makes it), it is known as
-    // made; what stands there already is opened as it is.
+    // What stands there already (as for every line a log appends) is opened as it is; where it
+    // is missing it is made (at the end of its links, as O_CREAT makes it) and so known as made.
     for (int tries = 0; tries < 8; ++tries) {
-        int fd = ::open(followLinks(path).c_str(), flags | O_CREAT | O_EXCL, 0666);
+        int fd = ::open(path.c_str(), flags);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = ::open(followLinks(path).c_str(), flags | O_CREAT | O_EXCL, 0666);
         if (fd >= 0) {
-            dropInheritedAcl(fd);
+            platform::dropInheritedAccess(fd);
             return fd;
         }
         if (errno != EEXIST) return -1;
-        fd = ::open(path.c_str(), flags);
-        if (fd >= 0 || errno != ENOENT) return fd;
     }
     return -1;
 }

@@ -16,16 +16,9 @@ std::vector<std::string> listFolder(const std::string& folder);
 // handle; folder stays open (its file offset is shared with the copy and moves).
 std::vector<std::string> listFolderAt(int folder);
 
-// Takes away what a file or folder just made (fd: opened to read or write, not O_PATH) took
-// from its folder's default access control list: a folder's default list, and the access list
-// whose named entries could let another user or group in. Its mode bits alone then say who
-// may use it, each class keeping no more than the list gave it (the owning group: its entry
-// within the mask), so that a later chmod opens nothing to anyone named there. A file system
-// without such lists leaves it as it is.
-void dropInheritedAcl(int fd);
 // Opens path for writing as open(2) with O_CREAT and mode 0666 does (flags: O_WRONLY or O_RDWR,
 // with O_TRUNC or O_APPEND; a symbolic link is followed), and a file it makes is made without
-// an inherited list (dropInheritedAcl); a file that was there keeps its own. -1 with errno on
+// an inherited list (platform::dropInheritedAccess); a file that was there keeps its own. -1 with errno on
 // failure.
 int openFileToWrite(const std::string& path, int flags);
 

@@ -224,7 +224,7 @@ void setKeptFilesAside(int common, const cStringA& path, bool keepSettingsFile) 
             beforeStep(kKeptFolder);
             kept = Handle(::openat(common, kKeptFolder, kFolderOpen));
             if (kept.get() < 0) throw cannotKeep(getSystemErrorText());
-            if (made) dropInheritedAcl(kept.get());
+            if (made) platform::dropInheritedAccess(kept.get());
         }
         std::string used;
         int error = moveToFreeName(common, name, kept.get(), name, &used);
@@ -335,7 +335,9 @@ public:
     void writeBack(int common) const {
         if (!m_read) return;
         const Handle fd(::openat(common, m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_mode));
-        if (fd.get() >= 0) writeFully(fd.get(), m_bytes.data(), m_bytes.size());
+        if (fd.get() < 0) return;
+        platform::dropInheritedAccess(fd.get());
+        writeFully(fd.get(), m_bytes.data(), m_bytes.size());
     }
 
 private:

@@ -133,7 +133,7 @@ int createFolder(const cStringA& path) {
             // What it made keeps nothing of a default access control list above it.
             const int made = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (made >= 0) {
-                dropInheritedAcl(made);
+                platform::dropInheritedAccess(made);
                 ::close(made);
             }
         } else if (errno != EEXIST && failure == 0) {

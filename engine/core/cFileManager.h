@@ -59,8 +59,8 @@ public:
     // As openRead, owned.
     std::unique_ptr<cStream> openReadUnique(const cStringA& path) { return std::unique_ptr<cStream>(openRead(path)); }
     // A new stream over a created or truncated disk file (its folders are created first; a
-    // file or folder made keeps no inherited access control list: dropInheritedAcl); the name
-    // enters the table. Throws "File \"<path>\" cannot be created." on failure.
+    // file or folder made keeps no inherited access control list:
+    // platform::dropInheritedAccess); the name enters the table. Throws "File \"<path>\" cannot be created." on failure.
     virtual cStream* openWrite(const cStringA& path);
     // Writes a whole disk file so that it is never seen partly written: the bytes go to a
     // hidden ".<name>.tmp" beside it (its folders are created first), made anew as
@@ -128,8 +128,9 @@ cFileManager* getFileManager();
 void setMountOpenHook(std::function<void(const std::string& path)> hook);
 
 // Creates every folder named by the text before each "/" of the path, each without what a
-// default access control list above it would hand down (dropInheritedAcl). Returns 0, or the
-// errno of the first folder that could not be made (callers that go on regardless may ignore it).
+// default access control list above it would hand down (platform::dropInheritedAccess).
+// Returns 0, or the errno of the first folder that could not be made (callers that go on
+// regardless may ignore it).
 int createFolder(const cStringA& path);
 // The first folder of the path (the text before one of its "/") that does not exist; empty
 // when every folder of it exists. Looks only: nothing is made.

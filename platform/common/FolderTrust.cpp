@@ -56,13 +56,15 @@ AclWriters aclWriters(const void* bytes, size_t size, bool masked) {
         return writers;
     }
     unsigned mask = 7;  // without a mask entry nothing narrows the group class
-    for (size_t at = 4; masked && at < size; at += 8)
-        if (u16(at) == MASK) mask = u16(at + 2) & 7;
+    for (size_t at = 4; at < size; at += 8)
+        if (u16(at) == MASK) writers.maskPerm = u16(at + 2) & 7;
+    if (masked) mask = writers.maskPerm;
     for (size_t at = 4; at < size; at += 8) {
         const unsigned tag = u16(at);
         const bool writes = (u16(at + 2) & mask & WRITE) != 0;
         switch (tag) {
-        case USER_OBJ: case MASK: break;
+        case USER_OBJ: writers.ownerPerm = u16(at + 2) & 7; break;
+        case MASK: break;
         case OTHER:  // outside the group class: no mask narrows it
             writers.othersPerm = u16(at + 2) & 7;
             writers.others = (writers.othersPerm & WRITE) != 0;
@@ -230,16 +232,9 @@ struct FolderAcl {
     detail::AclWriters writers;
 };
 
-FolderAcl readAcl(int folder, const char* attribute) {
-    // The folder is open as a path only; the attribute is read through a real opening where the
-    // user may read the folder, else through the process's view of the open folder.
-    const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const std::string viaProc = "/proc/self/fd/" + std::to_string(folder);
-    auto get = [&](void* into, size_t size) {
-        return readable >= 0 ? fgetxattr(readable, attribute, into, size) : getxattr(viaProc.c_str(), attribute, into, size);
-    };
-    FolderAcl acl;
-    std::vector<unsigned char> bytes;
+// Reads an attribute whole, however long, through get (shaped as getxattr): true with its
+// bytes; false with errno where there is none or it cannot be read.
+bool readWhole(const std::function<ssize_t(void*, size_t)>& get, std::vector<unsigned char>& bytes) {
     for (int attempt = 0;; ++attempt) {
         ssize_t size = get(nullptr, 0);
         if (size > 0) {
@@ -247,29 +242,40 @@ FolderAcl readAcl(int folder, const char* attribute) {
             size = get(bytes.data(), bytes.size());
         }
         if (size >= 0) {
-            acl.state = FolderAcl::Read;
-            acl.writers = detail::aclWriters(bytes.data(), static_cast<size_t>(size),
-                                             std::strcmp(attribute, "system.posix_acl_default") != 0);
-            break;
+            bytes.resize(static_cast<size_t>(size));
+            return true;
         }
-        if (errno == ERANGE && attempt < 8) continue;  // it grew between the two reads
-        // None, or a file system that keeps none: the mode bits judge.
-        if (errno == ENODATA || errno == ENOTSUP) break;
+        if (errno != ERANGE || attempt >= 8) return false;  // ERANGE: it grew between the two reads
+    }
+}
+
+FolderAcl readAcl(int folder, const char* attribute) {
+    // The folder is open as a path only; the attribute is read through a real opening where the
+    // user may read the folder, else through the process's view of the open folder.
+    const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string viaProc = "/proc/self/fd/" + std::to_string(folder);
+    FolderAcl acl;
+    std::vector<unsigned char> bytes;
+    if (readWhole([&](void* into, size_t size) {
+            return readable >= 0 ? fgetxattr(readable, attribute, into, size) : getxattr(viaProc.c_str(), attribute, into, size);
+        }, bytes)) {
+        acl.state = FolderAcl::Read;
+        acl.writers = detail::aclWriters(bytes.data(), bytes.size(), std::strcmp(attribute, "system.posix_acl_default") != 0);
+    } else if (errno != ENODATA && errno != ENOTSUP) {  // else none, or a file system that keeps none
         acl.state = FolderAcl::Unreadable;
         acl.error = errno;
-        break;
     }
     if (readable >= 0) close(readable);
     return acl;
 }
 
-// Takes away what a folder the walk has just made inherited from its parent's default access
-// control list: made for the user alone, it stays so, and so does what is made in it.
+// Takes away what a folder the walk has just made (open as a path only) inherited from its
+// parent's default access control list: made for the user alone, it stays so, and so does what
+// is made in it.
 void dropInheritedAcl(int folder) {
     const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    fremovexattr(fd, "system.posix_acl_default");
-    fremovexattr(fd, "system.posix_acl_access");
+    dropInheritedAccess(fd);
     close(fd);
 }
 
@@ -697,6 +703,21 @@ OwnFolder openOwnFolderAs(const std::string& path, bool make, uid_t user) { retu
 }  // namespace detail
 
 OwnFolder openOwnFolder(const std::string& path, bool make) { return detail::openOwnFolderAs(path, make, geteuid()); }
+
+void dropInheritedAccess(int fd) {
+    fremovexattr(fd, "system.posix_acl_default");  // a folder's; a file has none
+    std::vector<unsigned char> bytes;
+    const bool listed = readWhole([fd](void* into, size_t size) { return fgetxattr(fd, "system.posix_acl_access", into, size); },
+                                  bytes);
+    struct stat st {};
+    if (!listed || fstat(fd, &st) != 0) return;  // no list (or none kept here): the mode says it all already
+    // Without the list the group bits are the owning group's own again: each class keeps what
+    // the list gave it (the owning group within the mask); a list not known keeps the owner's.
+    const detail::AclWriters list = detail::aclWriters(bytes.data(), bytes.size());
+    const mode_t mode = list.readable ? mode_t(list.ownerPerm << 6 | (list.owningGroupPerm & list.maskPerm) << 3 | list.othersPerm)
+                                      : st.st_mode & 0700;
+    if (fremovexattr(fd, "system.posix_acl_access") == 0) fchmod(fd, (st.st_mode & 07000) | mode);
+}
 
 namespace {
 

@@ -45,6 +45,7 @@ struct AclWriters {
     bool owningGroup = false;  // the owning group's entry may write
     bool others = false;       // the entry for everyone else may write
     unsigned owningGroupPerm = 0, othersPerm = 0;  // those two entries' own permissions (rwx: 7)
+    unsigned ownerPerm = 0, maskPerm = 7;           // the owner's and the mask's (none: 7)
     std::vector<uid_t> users;
     std::vector<gid_t> groups;
 };

@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -87,9 +86,8 @@ int openOwnLock(int folder, const char* path, std::string* why) {
         close(fd);
         return -1;
     }
-    // The user's own lock file carries no entry another user's access list above it handed down
-    // (its mode, 0600, stays as it is).
-    fremovexattr(fd, "system.posix_acl_access");
+    // The user's own lock file carries no entry its folder's default list handed down.
+    dropInheritedAccess(fd);
     return fd;
 }
 

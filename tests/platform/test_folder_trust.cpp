@@ -766,6 +766,15 @@ TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
             return std::string("no group list of the test's own can be mounted: ") + std::strerror(errno);
         return std::string();
     };
+    // A folder of root's whose access list lets the group gid write, and the groups readers read.
+    auto groupMayWrite = [&](const char* name, gid_t gid, std::vector<gid_t> readers = {}) {
+        const fs::path p = folder(name, 0700, 0, 0);
+        std::vector<AclEntry> entries = {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, gid}};
+        for (gid_t reader : readers) entries.push_back({8, 5, reader});
+        entries.insert(entries.end(), {{16, 7, kNoId}, {32, 5, kNoId}});
+        giveAcl(p, entries);
+        return p;
+    };
     const struct Case {
         const char* what;
         std::function<fs::path()> make;
@@ -773,12 +782,7 @@ TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
         std::string quoted = "";            // the path as quoted; empty: in single quotes
     } cases[] = {
         {"a quote in the folder's name", [&] { return folder("it's mine", 0777, 0, 0); }, {"chmod go-w"}},
-        {"an entry for a group whose name holds a blank",
-         [&] {
-             const fs::path p = folder("domain", 0700, 0, 0);
-             giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kDomainUsers}, {16, 7, kNoId}, {32, 5, kNoId}});
-             return p;
-         },
+        {"an entry for a group whose name holds a blank", [&] { return groupMayWrite("domain", kDomainUsers); },
          {"setfacl -x 'g:domain users'"}},
         {"every cause at once, the default list's too",
          [&] {
@@ -790,19 +794,8 @@ TEST_F(FolderTrustOnDisk, ThePrintedCommandsCloseTheFolderWhenRunAsTheyStand) {
          },
          {"setfacl -x 'u:nobody,g:domain users' -d -x 'u:nobody,g:domain users' -m 'o::r-x,g::r-x'", "chmod go-w"}},
         {"a group named by digits alone, beside the group whose id they are",
-         [&] {
-             const fs::path p = folder("digits", 0700, 0, 0);
-             giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kNamed5799}, {8, 5, kReaders}, {16, 7, kNoId}, {32, 5, kNoId}});
-             return p;
-         },
-         {"setfacl -x 'g:5702'"}},
-        {"a group named with a blank at its end",
-         [&] {
-             const fs::path p = folder("lab", 0700, 0, 0);
-             giveAcl(p, {{1, 7, kNoId}, {4, 5, kNoId}, {8, 7, kLab}, {16, 7, kNoId}, {32, 5, kNoId}});
-             return p;
-         },
-         {"setfacl -x 'g:5703'"}},
+         [&] { return groupMayWrite("digits", kNamed5799, {kReaders}); }, {"setfacl -x 'g:5702'"}},
+        {"a group named with a blank at its end", [&] { return groupMayWrite("lab", kLab); }, {"setfacl -x 'g:5703'"}},
         {"a byte that is no UTF-8 character in the folder's name", [&] { return folder("caf\xE9 \xFF", 0777, 0, 0); },
          {"chmod go-w"}, "'" + (root / "caf").string() + "'\"$(printf '\\351')\"' '\"$(printf '\\377')\"''"},
     };

@@ -338,8 +338,9 @@ std::vector<unsigned> namedAclEntries(const fs::path& path) {
     return ids;
 }
 
-// A default control list that names the user "nobody" under a closed mask: judged closed, and
-// handed down to all that is made in folder.
+// A default control list that names the user "nobody" under a closed mask, handed down to all
+// that is made in folder. The game refuses a folder of its own with such a list; here it is set
+// after the start, as another program of the user's could set it.
 bool giveNobodyADefaultEntry(const fs::path& folder) {
     return std::system(("setfacl -d -m u:nobody:rwx,m::--- '" + folder.string() + "' 2>/dev/null").c_str()) == 0;
 }

@@ -424,14 +424,16 @@ TEST_F(Startup, AKeptFolderSwappedForALinkIsNeverUsed) {
     }
 }
 
-// The reset's kept folder keeps nothing of a default access control list above it (one that
-// names another user who may only read: a list the game's folder may have).
-TEST_F(Startup, TheKeptFolderKeepsNoInheritedAccessList) {
+// The reset's kept folder, and the run's log it writes again, keep nothing of a default access
+// control list above them (one that names another user who may only read: a list the game's
+// folder may have).
+TEST_F(Startup, TheKeptFolderAndTheLogWrittenAgainKeepNoInheritedAccessList) {
     writeDiskFile(common / "data.ssp", "save");
     writeDiskFile(common / "old.txt", "old");
     start(false);
     if (std::system(("setfacl -d -m u:nobody:r-x '" + common.string() + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "no setfacl here, or the folder keeps no access control lists";
+    logs->getChannel(cStringA("game"))->writeText(cStringA("begun before the reset"));
     setUserFilesKeptByReset({"data.ssp"});
     bool seen = false;
     std::vector<std::string> inherited;   // the lists the kept folder has while the folder is emptied
@@ -446,6 +448,10 @@ TEST_F(Startup, TheKeptFolderKeepsNoInheritedAccessList) {
     ASSERT_TRUE(seen) << "the reset never emptied the folder";
     EXPECT_EQ(inherited, std::vector<std::string>());
     EXPECT_EQ(readDiskFile(common / "data.ssp"), "save");
+    EXPECT_NE(readDiskFile(common / "game.log").find("begun before the reset"), std::string::npos)
+        << "the log was not written again";
+    EXPECT_LT(::lgetxattr((common / "game.log").c_str(), "system.posix_acl_access", nullptr, 0), 0)
+        << "the log written again took the folder's default list";
 }
 
 TEST_F(Startup, VersionFileCopyFailsQuietlyWithoutTheShippedFile) {
